@@ -1,0 +1,29 @@
+#pragma once
+// The command line of the ragfight binary.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace rf {
+
+struct Options {
+    bool headless = false;
+    std::string scene;       ///< scene to load instead of the start scene
+    int frames = -1;         ///< frames to run; -1 runs until quit
+    uint64_t seed = 1;
+    std::string profile;     ///< folder of the preference database and log
+    std::string data;        ///< content folder
+    std::string screenshot;  ///< PNG written after the last frame
+    bool play = false;
+    bool autoplay = false;
+    int simulate = 0;
+    std::string drill;
+    bool debugDraw = false;
+    std::string configUrl;
+    bool fullscreen = false;
+};
+
+/// Parses argv; returns the exit code when the program should stop at once (--help, errors).
+std::optional<int> ParseOptions(int argc, char** argv, Options& out);
+
+}  // namespace rf

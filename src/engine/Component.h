@@ -1,0 +1,88 @@
+#pragma once
+// Base of every behaviour. The scene calls these hooks; each runs only on components of shown objects,
+// and (Awake aside) only while the component is enabled.
+#include <functional>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace rf {
+
+struct Collision;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner; }
+    Transform& transform() const { return owner->transform; }
+    const std::string& name() const { return owner->name; }
+
+    bool enabled() const { return isEnabled; }
+    /// Enabling runs OnEnable (and a pending Start), disabling OnDisable; routines keep running.
+    void SetEnabled(bool value);
+    bool HasStarted() const { return started; }
+    bool isActiveAndEnabled() const { return isEnabled && owner && owner->activeInHierarchy(); }
+
+    /// Once, when the object is first shown (even if this component is disabled).
+    virtual void Awake() {}
+    /// Each time the component becomes enabled on a shown object.
+    virtual void OnEnable() {}
+    /// Once, just before the component's first FixedUpdate or Update.
+    virtual void Start() {}
+    /// Every frame, after input.
+    virtual void Update() {}
+    /// Every physics step, before the world steps; Time::deltaTime reads the step length.
+    virtual void FixedUpdate() {}
+    /// Every frame, after Updates, routines and delayed calls.
+    virtual void LateUpdate() {}
+    /// After the physics step in which this object's body started touching another collider.
+    virtual void OnCollisionEnter(const Collision&) {}
+    /// After every physics step in which the contact goes on.
+    virtual void OnCollisionStay(const Collision&) {}
+    /// When disabled, hidden or about to be destroyed.
+    virtual void OnDisable() {}
+    /// At the end of the frame in which the component or its object was destroyed.
+    virtual void OnDestroy() {}
+
+    /// Starts a routine owned by this component; it runs at once up to its first wait.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    /// Stops this component's routines only.
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineId id) const;
+    /// Calls fn after `seconds` of game time; survives StopAllRoutines and hiding, not destruction.
+    void Invoke(std::function<void()> fn, float seconds);
+    void CancelInvokes();
+
+    template <class T>
+    T* GetComponent() const { return owner->GetComponent<T>(); }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const { return owner->GetComponentInChildren<T>(includeInactive); }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        return owner->GetComponentsInChildren<T>(includeInactive);
+    }
+    template <class T>
+    T* GetComponentInParent() const { return owner->GetComponentInParent<T>(); }
+
+    /// Name of the registered type, for diagnostics.
+    std::string TypeName() const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner = nullptr;
+    bool isEnabled = true;
+    bool awakeDone = false;
+    bool started = false;
+    bool enableDone = false;  // OnEnable ran and OnDisable has not yet
+    bool startPending = false;
+    bool destroyed = false;
+    int liveSlot = -1;  // index in the scene's list of enabled components
+};
+
+}  // namespace rf

@@ -1,0 +1,64 @@
+#include "engine/Log.h"
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <filesystem>
+
+namespace rf::log {
+namespace {
+
+struct State {
+    std::shared_ptr<spdlog::logger> logger;
+    std::string lastLine;
+    int counts[3] = {0, 0, 0};
+    State() {
+        auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+        logger = std::make_shared<spdlog::logger>("ragfight", console);
+        logger->set_pattern("[%l] %v");
+        logger->set_level(spdlog::level::info);
+        logger->flush_on(spdlog::level::warn);
+    }
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+void OpenFile(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    try {
+        auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(folder + "/ragfight.log", true);
+        file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+        S().logger->sinks().push_back(file);
+    } catch (const spdlog::spdlog_ex& e) {
+        Warning("cannot open the log file in {}: {}", folder, e.what());
+    }
+}
+
+void SetQuiet(bool quiet) {
+    for (auto& sink : S().logger->sinks())
+        if (dynamic_cast<spdlog::sinks::stderr_color_sink_mt*>(sink.get()))
+            sink->set_level(quiet ? spdlog::level::warn : spdlog::level::info);
+}
+
+void Write(Level level, std::string_view message) {
+    State& s = S();
+    s.lastLine = message;
+    s.counts[static_cast<int>(level)]++;
+    switch (level) {
+        case Level::Info: s.logger->info(message); break;
+        case Level::Warning: s.logger->warn(message); break;
+        case Level::Error: s.logger->error(message); break;
+    }
+}
+
+const std::string& LastLine() { return S().lastLine; }
+int CountOf(Level level) { return S().counts[static_cast<int>(level)]; }
+
+}  // namespace rf::log

@@ -1,0 +1,28 @@
+#pragma once
+// Diagnostic lines at info, warning and error level, to the console and a log file in the profile folder.
+#include <spdlog/fmt/fmt.h>
+
+#include <string>
+#include <string_view>
+
+namespace rf::log {
+
+enum class Level { Info, Warning, Error };
+
+/// Adds a log file in `folder` (created if missing); console output goes on.
+void OpenFile(const std::string& folder);
+/// Keeps console output to warnings and errors (tests, benchmarks).
+void SetQuiet(bool quiet);
+void Write(Level level, std::string_view message);
+/// The last lines written, newest last; tests read diagnostics from here.
+const std::string& LastLine();
+int CountOf(Level level);
+
+template <class... A>
+void Info(fmt::format_string<A...> f, A&&... a) { Write(Level::Info, fmt::format(f, std::forward<A>(a)...)); }
+template <class... A>
+void Warning(fmt::format_string<A...> f, A&&... a) { Write(Level::Warning, fmt::format(f, std::forward<A>(a)...)); }
+template <class... A>
+void Error(fmt::format_string<A...> f, A&&... a) { Write(Level::Error, fmt::format(f, std::forward<A>(a)...)); }
+
+}  // namespace rf::log

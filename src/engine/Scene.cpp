@@ -1,0 +1,399 @@
+#include "engine/Scene.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+namespace rf {
+
+struct Scene::RoutineEntry {
+    RoutineId id;
+    Routine::Handle handle;
+    Ref<Component> owner;
+    Component* ownerRaw;
+    bool stopped = false;
+    bool running = false;
+};
+
+Scene::Scene() = default;
+
+Scene::~Scene() {
+    for (auto& e : routines)
+        if (e->handle) e->handle.destroy();
+    routines.clear();
+    // Children before parents is not needed: objects only hold raw pointers to each other.
+    objects.clear();
+}
+
+GameObject* Scene::CreateObject(const std::string& name, Transform* parent) {
+    std::vector<std::unique_ptr<GameObject>> tree;
+    tree.push_back(std::make_unique<GameObject>(name));
+    if (parent) tree.front()->transform.SetParent(parent, false);
+    return Adopt(std::move(tree), nullptr);
+}
+
+GameObject* Scene::Adopt(std::vector<std::unique_ptr<GameObject>> tree, Transform* parent) {
+    if (tree.empty()) return nullptr;
+    GameObject* root = tree.front().get();
+    for (auto& o : tree) o->ownerScene = this;
+    if (parent) root->transform.SetParent(parent, false);
+    for (auto& o : tree) objects.push_back(std::move(o));
+    RefreshActivation(*root);
+    return root;
+}
+
+void Scene::RefreshActivation(GameObject& o) {
+    if (o.ownerScene != this) return;
+    bool shouldBeActive = o.activeInHierarchy() && !o.destroyed;
+    if (shouldBeActive && !o.lifecycleActive) Activate(o);
+    else if (!shouldBeActive && o.lifecycleActive) Deactivate(o);
+}
+
+void Scene::Activate(GameObject& o) {
+    o.lifecycleActive = true;
+    bool first = !o.awakened;
+    o.awakened = true;
+    for (size_t i = 0; i < o.components.size(); ++i) {
+        Component* c = o.components[i].get();
+        if (first && !c->awakeDone) {
+            c->awakeDone = true;
+            c->Awake();
+            if (!o.lifecycleActive) return;  // Awake hid its own object
+        }
+        if (c->isEnabled && !c->destroyed) EnableComponent(c);
+    }
+    // Children snapshot: an Awake may re-parent or create objects.
+    auto kids = o.transform.children();
+    for (Transform* k : kids) {
+        GameObject& child = k->gameObject();
+        if (child.active && !child.destroyed && child.ownerScene == this && o.lifecycleActive) {
+            if (!child.lifecycleActive) Activate(child);
+        }
+    }
+}
+
+void Scene::Deactivate(GameObject& o) {
+    o.lifecycleActive = false;
+    for (size_t i = 0; i < o.components.size(); ++i) {
+        Component* c = o.components[i].get();
+        if (c->enableDone) DisableComponent(c);
+        StopAllRoutines(c);
+    }
+    auto kids = o.transform.children();
+    for (Transform* k : kids)
+        if (k->gameObject().lifecycleActive) Deactivate(k->gameObject());
+}
+
+void Scene::EnableComponent(Component* c) {
+    if (c->enableDone) return;
+    c->enableDone = true;
+    c->liveSlot = static_cast<int>(live.size());
+    live.push_back(c);
+    if (!c->started && !c->startPending) {
+        c->startPending = true;
+        pendingStarts.emplace_back(c);
+    }
+    c->OnEnable();
+}
+
+void Scene::DisableComponent(Component* c) {
+    if (!c->enableDone) return;
+    c->enableDone = false;
+    if (c->liveSlot >= 0) {
+        live[c->liveSlot] = nullptr;
+        c->liveSlot = -1;
+        liveHoles = true;
+    }
+    c->OnDisable();
+}
+
+void Scene::OnComponentAdded(Component* c) {
+    GameObject& o = *c->owner;
+    if (!o.lifecycleActive) return;  // Awake comes when the object is first shown
+    c->awakeDone = true;
+    c->Awake();
+    if (c->isEnabled && o.lifecycleActive && !c->destroyed) EnableComponent(c);
+}
+
+void Scene::OnComponentEnabledChanged(Component* c) {
+    if (!c->owner->lifecycleActive || c->destroyed) return;
+    if (c->isEnabled) EnableComponent(c);
+    else DisableComponent(c);
+}
+
+void Scene::FlushStarts() {
+    // Starts may enable more components; loop until nothing new is pending.
+    while (!pendingStarts.empty()) {
+        auto batch = std::move(pendingStarts);
+        pendingStarts.clear();
+        std::vector<Ref<Component>> keep;
+        for (auto& ref : batch) {
+            Component* c = ref.Get();
+            if (!c || c->started || c->destroyed) continue;
+            if (!c->enableDone) {
+                keep.push_back(ref);  // disabled again before its first frame: start later
+                continue;
+            }
+            c->started = true;
+            c->startPending = false;
+            c->Start();
+        }
+        if (pendingStarts.empty()) {
+            pendingStarts = std::move(keep);
+            break;
+        }
+        pendingStarts.insert(pendingStarts.end(), keep.begin(), keep.end());
+    }
+}
+
+void Scene::CompactLive() {
+    if (!liveHoles) return;
+    std::erase(live, nullptr);
+    for (size_t i = 0; i < live.size(); ++i) live[i]->liveSlot = static_cast<int>(i);
+    liveHoles = false;
+}
+
+template <class Fn>
+static void ForLive(std::vector<Component*>& live, Fn fn) {
+    size_t n = live.size();  // components enabled during the pass wait for the next one
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = live[i];
+        if (c && c->HasStarted()) fn(c);
+    }
+}
+
+void Scene::RunFixedUpdates() {
+    ForLive(live, [](Component* c) { c->FixedUpdate(); });
+    CompactLive();
+}
+
+void Scene::RunUpdates() {
+    ForLive(live, [](Component* c) { c->Update(); });
+    CompactLive();
+}
+
+void Scene::RunLateUpdates() {
+    ForLive(live, [](Component* c) { c->LateUpdate(); });
+    CompactLive();
+}
+
+RoutineId Scene::StartRoutine(Component* owner, Routine routine) {
+    auto e = std::make_unique<RoutineEntry>();
+    e->id = RoutineId{nextRoutineId++};
+    e->handle = routine.Release();
+    e->owner = owner;
+    e->ownerRaw = owner;
+    if (!e->handle) return {};
+    RoutineId id = e->id;
+    RoutineEntry* raw = e.get();
+    routines.push_back(std::move(e));
+    Resume(*raw);
+    return raw->handle.promise().done ? RoutineId{} : id;
+}
+
+void Scene::Resume(RoutineEntry& e) {
+    e.running = true;
+    e.handle.promise().wait = WaitKind::None;
+    e.handle.resume();
+    e.running = false;
+    if (e.handle.promise().done || e.stopped) {
+        e.stopped = true;
+        e.handle.destroy();
+        e.handle = {};
+    }
+}
+
+void Scene::StopRoutine(Component* owner, RoutineId id) {
+    for (auto& e : routines)
+        if (e->id == id && e->ownerRaw == owner && !e->stopped) {
+            e->stopped = true;
+            if (!e->running && e->handle) {
+                e->handle.destroy();
+                e->handle = {};
+            }
+        }
+}
+
+void Scene::StopAllRoutines(Component* owner) {
+    for (auto& e : routines)
+        if (e->ownerRaw == owner && !e->stopped) StopRoutine(owner, e->id);
+}
+
+bool Scene::IsRoutineRunning(RoutineId id) const {
+    for (auto& e : routines)
+        if (e->id == id) return !e->stopped;
+    return false;
+}
+
+int Scene::RunningRoutineCount() const {
+    int n = 0;
+    for (auto& e : routines) n += e->stopped ? 0 : 1;
+    return n;
+}
+
+void Scene::ResumeRoutines(bool fixedPass) {
+    const Time& t = Time::Get();
+    size_t n = routines.size();  // routines started during the pass have already run to their first wait
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry& e = *routines[i];
+        if (e.stopped || !e.handle) continue;
+        if (!e.owner) {  // owner gone without the usual stop
+            e.stopped = true;
+            continue;
+        }
+        auto& p = e.handle.promise();
+        bool ready = false;
+        switch (p.wait) {
+            case WaitKind::FixedStep: ready = fixedPass; break;
+            case WaitKind::NextFrame: ready = !fixedPass; break;
+            case WaitKind::GameSeconds: ready = !fixedPass && t.time >= p.until; break;
+            case WaitKind::RealSeconds: ready = !fixedPass && t.realtimeSinceStartup >= p.until; break;
+            case WaitKind::Until: ready = !fixedPass && p.condition && p.condition(); break;
+            case WaitKind::None: ready = !fixedPass; break;
+        }
+        if (ready) Resume(e);
+    }
+    CleanupRoutines();
+}
+
+void Scene::CleanupRoutines() {
+    std::erase_if(routines, [](const std::unique_ptr<RoutineEntry>& e) {
+        if (!e->stopped || e->running) return false;
+        if (e->handle) e->handle.destroy();
+        return true;
+    });
+}
+
+void Scene::Invoke(Component* owner, std::function<void()> fn, float seconds) {
+    delayed.push_back(DelayedCall{Ref<Component>(owner), true, Time::Get().time + static_cast<double>(seconds),
+                                  std::move(fn)});
+}
+
+void Scene::CancelInvokes(Component* owner) {
+    for (auto& d : delayed)
+        if (d.needsOwner && d.owner.Raw() == owner) d.fn = nullptr;
+}
+
+void Scene::RunDelayedCalls(double gameTime) {
+    // Calls added by a call wait for the next pass, so a call that re-invokes itself at 0 s cannot spin.
+    std::vector<DelayedCall> due;
+    for (auto& d : delayed)
+        if (d.fn && d.due <= gameTime) due.push_back(std::move(d));
+    std::erase_if(delayed, [](const DelayedCall& d) { return !d.fn; });
+    for (auto& d : due) {
+        if (d.needsOwner && !d.owner) continue;
+        d.fn();
+    }
+}
+
+void Scene::Destroy(GameObject* object, float delay) {
+    if (!object || object->destroyed) return;
+    if (delay > 0) {
+        Ref<GameObject> ref(object);
+        delayed.push_back(DelayedCall{{}, false, Time::Get().time + static_cast<double>(delay), [this, ref] {
+                                          if (ref) Destroy(ref.Get());
+                                      }});
+        return;
+    }
+    destroyQueue.emplace_back(object);
+}
+
+void Scene::Destroy(Component* component) {
+    if (!component || component->destroyed) return;
+    component->destroyed = true;
+    componentDestroyQueue.push_back(component);
+}
+
+void Scene::MarkDestroyed(GameObject& o) {
+    o.destroyed = true;
+    for (Transform* k : o.transform.children()) MarkDestroyed(k->gameObject());
+}
+
+void Scene::FlushDestroyed() {
+    while (!destroyQueue.empty() || !componentDestroyQueue.empty()) {
+        auto comps = std::move(componentDestroyQueue);
+        componentDestroyQueue.clear();
+        for (Component* c : comps) {
+            if (c->enableDone) DisableComponent(c);
+            StopAllRoutines(c);
+            if (c->awakeDone) c->OnDestroy();
+            auto& v = c->owner->components;
+            std::erase_if(v, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+
+        auto queue = std::move(destroyQueue);
+        destroyQueue.clear();
+        std::vector<GameObject*> roots;
+        for (auto& ref : queue) {
+            GameObject* o = ref.Get();
+            if (!o) continue;
+            if (std::find(roots.begin(), roots.end(), o) != roots.end()) continue;
+            roots.push_back(o);
+        }
+        for (GameObject* o : roots) {
+            MarkDestroyed(*o);
+            if (o->lifecycleActive) Deactivate(*o);
+        }
+        // OnDestroy for the whole subtrees, then free them.
+        std::vector<GameObject*> doomed;
+        for (auto& o : objects)
+            if (o->destroyed) doomed.push_back(o.get());
+        for (GameObject* o : doomed)
+            for (size_t i = 0; i < o->components.size(); ++i) {
+                Component* c = o->components[i].get();
+                StopAllRoutines(c);
+                if (c->awakeDone && !c->destroyed) {
+                    c->destroyed = true;
+                    c->OnDestroy();
+                }
+            }
+        for (GameObject* o : doomed) {
+            Transform* p = o->transform.parent();
+            if (p && !p->gameObject().destroyed) std::erase(p->kids, &o->transform);
+        }
+        CleanupRoutines();
+        // Pending starts and live entries of doomed components are gone with them.
+        std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
+        CompactLive();
+    }
+}
+
+void Scene::ClearForLoad() {
+    for (auto& o : objects)
+        if (!o->transform.parent() && !o->persistent) Destroy(o.get());
+    FlushDestroyed();
+}
+
+bool Scene::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return false;
+    GameObject& root = object->transform.root()->gameObject();
+    if (root.persistent) return true;
+    for (auto& o : objects)
+        if (o.get() != &root && o->persistent && !o->destroyed && o->name == root.name) {
+            Destroy(&root);
+            return false;
+        }
+    root.persistent = true;
+    return true;
+}
+
+std::vector<GameObject*> Scene::Roots() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects)
+        if (!o->transform.parent() && !o->destroyed) out.push_back(o.get());
+    return out;
+}
+
+GameObject* Scene::Find(const std::string& path) const {
+    size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (auto& o : objects) {
+        if (o->transform.parent() || o->destroyed || o->name != first) continue;
+        if (slash == std::string::npos) return o.get();
+        if (Transform* t = o->transform.Find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+}  // namespace rf
