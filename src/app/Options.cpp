@@ -6,7 +6,8 @@ namespace rf {
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     CLI::App app{"Ragfight: physics-driven stickmen fight on small side-view maps."};
-    app.add_flag("--headless", o.headless, "No window or audio; an exact fixed frame time, as fast as possible");
+    app.add_flag("--headless", o.headless,
+                 "No window or audio; an exact fixed frame time, as fast as possible");
     app.add_option("--scene", o.scene, "Scene to load instead of the start scene (name or .json path)");
     app.add_option("--frames", o.frames, "Number of frames to run, then quit");
     app.add_option("--seed", o.seed, "Seed of the random source");

@@ -8,8 +8,8 @@ namespace rf {
 
 struct Options {
     bool headless = false;
-    std::string scene;       ///< scene to load instead of the start scene
-    int frames = -1;         ///< frames to run; -1 runs until quit
+    std::string scene;  ///< scene to load instead of the start scene
+    int frames = -1;    ///< frames to run; -1 runs until quit
     uint64_t seed = 1;
     std::string profile;     ///< folder of the preference database and log
     std::string data;        ///< content folder

@@ -49,8 +49,9 @@ std::vector<std::string> FolderSource::List(const std::string& folder) const {
     if (!folder.empty() && !IsSafeAssetPath(folder)) return out;
     std::error_code ec;
     for (auto& e : fs::directory_iterator(fs::path(root) / folder, ec))
-        if (e.is_regular_file()) out.push_back(folder.empty() ? e.path().filename().string()
-                                                              : folder + "/" + e.path().filename().string());
+        if (e.is_regular_file())
+            out.push_back(folder.empty() ? e.path().filename().string()
+                                         : folder + "/" + e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
 }

@@ -9,7 +9,7 @@
 namespace rf {
 
 class AssetSource {
-public:
+  public:
     virtual ~AssetSource() = default;
     /// The bytes of the asset, or nothing when this source does not hold it.
     virtual std::optional<std::string> Read(const std::string& path) const = 0;
@@ -24,7 +24,7 @@ public:
 bool IsSafeAssetPath(const std::string& path);
 
 class FolderSource : public AssetSource {
-public:
+  public:
     explicit FolderSource(std::string root);
     std::optional<std::string> Read(const std::string& path) const override;
     bool Exists(const std::string& path) const override;
@@ -32,7 +32,7 @@ public:
     std::string Describe() const override { return "folder " + root; }
     const std::string& Root() const { return root; }
 
-private:
+  private:
     std::string root;
 };
 

@@ -14,11 +14,13 @@
 namespace rf {
 
 class Assets {
-public:
+  public:
     template <class T>
     using Loader = std::function<std::shared_ptr<T>(const std::string& path, const std::string& bytes)>;
 
-    void AddSource(std::shared_ptr<AssetSource> source) { sources.insert(sources.begin(), std::move(source)); }
+    void AddSource(std::shared_ptr<AssetSource> source) {
+        sources.insert(sources.begin(), std::move(source));
+    }
     void ClearSources() { sources.clear(); }
     const std::vector<std::shared_ptr<AssetSource>>& Sources() const { return sources; }
 
@@ -30,7 +32,9 @@ public:
         };
     }
     template <class T>
-    bool HasLoader() const { return loaders.count(typeid(T)) > 0; }
+    bool HasLoader() const {
+        return loaders.count(typeid(T)) > 0;
+    }
 
     /// The cached asset, loading it on first use; null (with an error line) when missing or broken.
     template <class T>
@@ -50,11 +54,12 @@ public:
     nlohmann::json LoadJson(const std::string& path) const;
     void ClearCache() { cache.clear(); }
 
-private:
+  private:
     std::shared_ptr<void> LoadErased(std::type_index type, const std::string& path);
 
     std::vector<std::shared_ptr<AssetSource>> sources;
-    std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&, const std::string&)>> loaders;
+    std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&, const std::string&)>>
+        loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
 };
 

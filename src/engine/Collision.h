@@ -20,7 +20,7 @@ struct ContactPoint {
 
 struct Collision {
     std::vector<ContactPoint> contacts;
-    Vec3 relativeVelocity;             ///< other's velocity minus the receiver's, before the step solved the contact
+    Vec3 relativeVelocity;  ///< other's velocity minus the receiver's, before the step solved the contact
     Collider* collider = nullptr;      ///< the other side's collider
     Rigidbody* rigidbody = nullptr;    ///< the other side's body; null for static scenery
     GameObject* gameObject = nullptr;  ///< the other side's object (its body's object when it has one)

@@ -13,7 +13,7 @@ namespace rf {
 struct Collision;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -59,20 +59,26 @@ public:
     void CancelInvokes();
 
     template <class T>
-    T* GetComponent() const { return owner->GetComponent<T>(); }
+    T* GetComponent() const {
+        return owner->GetComponent<T>();
+    }
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const { return owner->GetComponentInChildren<T>(includeInactive); }
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        return owner->GetComponentInChildren<T>(includeInactive);
+    }
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         return owner->GetComponentsInChildren<T>(includeInactive);
     }
     template <class T>
-    T* GetComponentInParent() const { return owner->GetComponentInParent<T>(); }
+    T* GetComponentInParent() const {
+        return owner->GetComponentInParent<T>();
+    }
 
     /// Name of the registered type, for diagnostics.
     std::string TypeName() const;
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner = nullptr;

@@ -10,7 +10,7 @@ struct Keyframe {
 };
 
 class Curve {
-public:
+  public:
     Curve() = default;
     explicit Curve(std::vector<Keyframe> keys);
     /// A straight line from (t0, v0) to (t1, v1).
@@ -22,7 +22,7 @@ public:
     const std::vector<Keyframe>& Keys() const { return keys; }
     bool Empty() const { return keys.empty(); }
 
-private:
+  private:
     std::vector<Keyframe> keys;  // sorted by time
 };
 

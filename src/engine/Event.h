@@ -9,10 +9,12 @@ namespace rf {
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
 
-    void Add(const void* key, Fn fn) { listeners.push_back(std::make_shared<Listener>(Listener{key, std::move(fn), true})); }
+    void Add(const void* key, Fn fn) {
+        listeners.push_back(std::make_shared<Listener>(Listener{key, std::move(fn), true}));
+    }
     void Remove(const void* key) {
         for (auto& l : listeners)
             if (l->key == key) l->live = false;
@@ -28,7 +30,7 @@ public:
             if (l->live) l->fn(args...);
     }
 
-private:
+  private:
     struct Listener {
         const void* key;
         Fn fn;

@@ -13,7 +13,7 @@ class Component;
 class Scene;
 
 class GameObject : public Object {
-public:
+  public:
     explicit GameObject(std::string name = "GameObject");
     ~GameObject() override;
 
@@ -87,7 +87,7 @@ public:
     /// Called by Transform when the parent changes, so lifecycle follows the new hierarchy.
     void OnParentChanged();
 
-private:
+  private:
     friend class Scene;
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -101,7 +101,7 @@ private:
     Scene* ownerScene = nullptr;
     int layerIndex = 0;
     bool active = true;
-    bool destroyed = false;       // marked by Destroy; goes at the end of the frame
+    bool destroyed = false;  // marked by Destroy; goes at the end of the frame
     bool awakened = false;
     bool lifecycleActive = false;  // OnEnable has run for the current showing
     bool persistent = false;       // survives scene loads

@@ -52,13 +52,23 @@ void Write(Level level, std::string_view message) {
     s.lastLine = message;
     s.counts[static_cast<int>(level)]++;
     switch (level) {
-        case Level::Info: s.logger->info(message); break;
-        case Level::Warning: s.logger->warn(message); break;
-        case Level::Error: s.logger->error(message); break;
+        case Level::Info:
+            s.logger->info(message);
+            break;
+        case Level::Warning:
+            s.logger->warn(message);
+            break;
+        case Level::Error:
+            s.logger->error(message);
+            break;
     }
 }
 
-const std::string& LastLine() { return S().lastLine; }
-int CountOf(Level level) { return S().counts[static_cast<int>(level)]; }
+const std::string& LastLine() {
+    return S().lastLine;
+}
+int CountOf(Level level) {
+    return S().counts[static_cast<int>(level)];
+}
 
 }  // namespace rf::log

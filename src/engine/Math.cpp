@@ -21,8 +21,12 @@ static float AngleFromDot(float dot, float sqrA, float sqrB) {
     return std::acos(Clamp(dot / den, -1.0f, 1.0f)) * kRad2Deg;
 }
 
-float Angle(Vec3 a, Vec3 b) { return AngleFromDot(Dot(a, b), a.SqrMagnitude(), b.SqrMagnitude()); }
-float Angle(Vec2 a, Vec2 b) { return AngleFromDot(a.x * b.x + a.y * b.y, a.SqrMagnitude(), b.SqrMagnitude()); }
+float Angle(Vec3 a, Vec3 b) {
+    return AngleFromDot(Dot(a, b), a.SqrMagnitude(), b.SqrMagnitude());
+}
+float Angle(Vec2 a, Vec2 b) {
+    return AngleFromDot(a.x * b.x + a.y * b.y, a.SqrMagnitude(), b.SqrMagnitude());
+}
 
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {
     Vec3 n = axis.Normalized();
@@ -108,7 +112,8 @@ Quat Quat::Slerp(Quat a, Quat b, float t) {
         k0 = std::sin((1 - t) * omega) / sinom;
         k1 = std::sin(t * omega) / sinom;
     }
-    return Quat{a.x * k0 + b.x * k1, a.y * k0 + b.y * k1, a.z * k0 + b.z * k1, a.w * k0 + b.w * k1}.Normalized();
+    return Quat{a.x * k0 + b.x * k1, a.y * k0 + b.y * k1, a.z * k0 + b.z * k1, a.w * k0 + b.w * k1}
+        .Normalized();
 }
 
 Vec3 Quat::operator*(Vec3 v) const {
@@ -223,14 +228,18 @@ Mat4 Mat4::Inverse() const {
     return out;
 }
 
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
 float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + Sign(target - current) * maxDelta;
 }
 
-float Sign(float v) { return v >= 0 ? 1.0f : -1.0f; }
+float Sign(float v) {
+    return v >= 0 ? 1.0f : -1.0f;
+}
 
 int RoundHalfEven(float v) {
     // nearbyint honours the current rounding mode, which is round-to-nearest-even unless changed.

@@ -45,7 +45,8 @@ Object::~Object() {
 
 bool Object::Alive(uint32_t index, uint32_t generation) {
     const Table& t = T();
-    return index != 0 && index < t.slots.size() && t.slots[index].used && t.slots[index].generation == generation;
+    return index != 0 && index < t.slots.size() && t.slots[index].used &&
+           t.slots[index].generation == generation;
 }
 
 }  // namespace rf

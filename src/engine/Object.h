@@ -8,7 +8,7 @@
 namespace rf {
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -18,7 +18,7 @@ public:
     uint32_t HandleGeneration() const { return handleGeneration; }
     static bool Alive(uint32_t index, uint32_t generation);
 
-private:
+  private:
     uint32_t handleIndex;
     uint32_t handleGeneration;
 };
@@ -26,12 +26,14 @@ private:
 /// A handle that reads as empty once its object or component is destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { Reset(target); }
     template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
-    Ref(const Ref<U>& other) { Reset(other.Get()); }
+    Ref(const Ref<U>& other) {
+        Reset(other.Get());
+    }
 
     void Reset(T* target = nullptr) {
         ptr = target;
@@ -52,7 +54,7 @@ public:
     /// The raw pointer even if dead; only for identity when remapping clones.
     T* Raw() const { return ptr; }
 
-private:
+  private:
     T* ptr = nullptr;
     uint32_t index = 0, generation = 0;
 };

@@ -47,8 +47,12 @@ ProjectSettings ProjectSettings::Load(Assets& assets, const std::string& path) {
             if (!v.is_object()) ctx.Fail("expected an object of layer index to name");
             for (auto& [index, name] : v.items()) {
                 int i = -1;
-                try { i = std::stoi(index); } catch (const std::exception&) {}
-                if (i < 0 || i > 31 || !name.is_string()) ctx.Fail("layer '" + index + "' must be 0..31 with a name");
+                try {
+                    i = std::stoi(index);
+                } catch (const std::exception&) {
+                }
+                if (i < 0 || i > 31 || !name.is_string())
+                    ctx.Fail("layer '" + index + "' must be 0..31 with a name");
                 s.layerNames[i] = name.get<std::string>();
             }
         }
@@ -57,11 +61,16 @@ ProjectSettings ProjectSettings::Load(Assets& assets, const std::string& path) {
             if (key == "physicsStep") {
                 s.physicsStep = JsonNumber(v, ctx);
                 if (s.physicsStep <= 0) ctx.Fail("must be above 0");
-            } else if (key == "gravity") s.gravity = JsonVec3(v, ctx);
-            else if (key == "targetFrameRate") s.targetFrameRate = static_cast<int>(JsonNumber(v, ctx));
-            else if (key == "minTimeScale") s.minTimeScale = JsonNumber(v, ctx);
-            else if (key == "maxTimeScale") s.maxTimeScale = JsonNumber(v, ctx);
-            else if (key == "startScene") FieldTraits<std::string>::Load(s.startScene, v, ctx);
+            } else if (key == "gravity")
+                s.gravity = JsonVec3(v, ctx);
+            else if (key == "targetFrameRate")
+                s.targetFrameRate = static_cast<int>(JsonNumber(v, ctx));
+            else if (key == "minTimeScale")
+                s.minTimeScale = JsonNumber(v, ctx);
+            else if (key == "maxTimeScale")
+                s.maxTimeScale = JsonNumber(v, ctx);
+            else if (key == "startScene")
+                FieldTraits<std::string>::Load(s.startScene, v, ctx);
             else if (key == "layers") {
                 continue;  // read first, above
             } else if (key == "ignoreCollisions") {

@@ -6,7 +6,7 @@
 namespace rf {
 
 class Random {
-public:
+  public:
     /// The shared source used by game code.
     static Random& Global();
 
@@ -20,7 +20,7 @@ public:
     float Value() { return Range(0.0f, 1.0f); }
     uint64_t Next() { return engine(); }
 
-private:
+  private:
     std::mt19937_64 engine;
 };
 

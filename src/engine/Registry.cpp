@@ -12,8 +12,10 @@ Registry& Registry::Get() {
 
 TypeInfo& Registry::Add(const std::string& name, std::type_index type) {
     auto& slot = byName[name];
-    if (!slot) slot = std::make_unique<TypeInfo>();
-    else slot->fields.clear();  // registering again replaces the table (tests re-register)
+    if (!slot)
+        slot = std::make_unique<TypeInfo>();
+    else
+        slot->fields.clear();  // registering again replaces the table (tests re-register)
     slot->name = name;
     slot->type = type;
     byType[type] = slot.get();
@@ -131,7 +133,8 @@ static float TangentValue(const Json& v, LoadContext& ctx) {
 
 Curve JsonCurve(const Json& v, LoadContext& ctx) {
     if (v.is_number()) return Curve::Constant(JsonNumber(v, ctx));
-    if (!v.is_array()) ctx.Fail("expected a curve: a number or a list of [time, value, inTangent, outTangent]");
+    if (!v.is_array())
+        ctx.Fail("expected a curve: a number or a list of [time, value, inTangent, outTangent]");
     std::vector<Keyframe> keys;
     for (auto& k : v) {
         Keyframe key;

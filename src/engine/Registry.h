@@ -29,7 +29,7 @@ using Json = nlohmann::json;
 
 /// A data error; the message names the file, the object path and the field.
 class LoadError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -83,12 +83,12 @@ template <class M, class Enable = void>
 struct FieldTraits;
 
 class Registry {
-public:
+  public:
     static Registry& Get();
 
     template <class T>
     class Builder {
-    public:
+      public:
         explicit Builder(TypeInfo& i) : info(i) {}
         template <class C, class M>
         Builder& Field(const char* name, M C::*member) {
@@ -101,7 +101,9 @@ public:
             f.copy = [member](const void* src, void* dst, const CloneContext& ctx) {
                 FieldTraits<M>::Copy(static_cast<const T*>(src)->*member, static_cast<T*>(dst)->*member, ctx);
             };
-            f.save = [member](const void* obj) { return FieldTraits<M>::Save(static_cast<const T*>(obj)->*member); };
+            f.save = [member](const void* obj) {
+                return FieldTraits<M>::Save(static_cast<const T*>(obj)->*member);
+            };
             info.fields.push_back(std::move(f));
             return *this;
         }
@@ -121,15 +123,18 @@ public:
                     load(static_cast<B*>(static_cast<T*>(obj)), v, ctx);
                 };
                 f.copy = [copy](const void* s, void* d, const CloneContext& ctx) {
-                    copy(static_cast<const B*>(static_cast<const T*>(s)), static_cast<B*>(static_cast<T*>(d)), ctx);
+                    copy(static_cast<const B*>(static_cast<const T*>(s)), static_cast<B*>(static_cast<T*>(d)),
+                         ctx);
                 };
-                f.save = [save](const void* obj) { return save(static_cast<const B*>(static_cast<const T*>(obj))); };
+                f.save = [save](const void* obj) {
+                    return save(static_cast<const B*>(static_cast<const T*>(obj)));
+                };
                 info.fields.push_back(std::move(f));
             }
             return *this;
         }
 
-    private:
+      private:
         TypeInfo& info;
     };
 
@@ -156,7 +161,7 @@ public:
                     const std::vector<std::string>& skipKeys = {}) const;
     void CopyFields(const TypeInfo& info, const void* src, void* dst, const CloneContext& ctx) const;
 
-private:
+  private:
     TypeInfo& Add(const std::string& name, std::type_index type);
     std::map<std::string, std::unique_ptr<TypeInfo>> byName;
     std::unordered_map<std::type_index, TypeInfo*> byType;
@@ -173,9 +178,12 @@ template <class M>
 struct FieldTraits<M, std::enable_if_t<std::is_arithmetic_v<M> || std::is_enum_v<M>>> {
     static void Load(M& m, const Json& v, LoadContext& ctx) {
         if constexpr (std::is_same_v<M, bool>) {
-            if (v.is_boolean()) m = v.get<bool>();
-            else if (v.is_number_integer()) m = v.get<int>() != 0;
-            else ctx.Fail("expected true or false");
+            if (v.is_boolean())
+                m = v.get<bool>();
+            else if (v.is_number_integer())
+                m = v.get<int>() != 0;
+            else
+                ctx.Fail("expected true or false");
         } else if constexpr (std::is_enum_v<M>) {
             if (!v.is_number_integer()) ctx.Fail("expected an integer");
             m = static_cast<M>(v.get<int>());
@@ -188,8 +196,10 @@ struct FieldTraits<M, std::enable_if_t<std::is_arithmetic_v<M> || std::is_enum_v
     }
     static void Copy(const M& s, M& d, const CloneContext&) { d = s; }
     static Json Save(const M& m) {
-        if constexpr (std::is_enum_v<M>) return static_cast<int>(m);
-        else return m;
+        if constexpr (std::is_enum_v<M>)
+            return static_cast<int>(m);
+        else
+            return m;
     }
 };
 
@@ -287,13 +297,17 @@ struct FieldTraits<Ref<T>> {
         p.field = ctx.field;
         p.assign = [target](GameObject* o) {
             T* found = nullptr;
-            if constexpr (std::is_same_v<T, GameObject>) found = o;
-            else if constexpr (std::is_same_v<T, Transform>) found = &o->transform;
-            else found = o->GetComponent<T>();
+            if constexpr (std::is_same_v<T, GameObject>)
+                found = o;
+            else if constexpr (std::is_same_v<T, Transform>)
+                found = &o->transform;
+            else
+                found = o->GetComponent<T>();
             target->Reset(found);
             return found != nullptr;
         };
-        if constexpr (std::is_same_v<T, GameObject> || std::is_same_v<T, Transform>) p.wanted = "object";
+        if constexpr (std::is_same_v<T, GameObject> || std::is_same_v<T, Transform>)
+            p.wanted = "object";
         else {
             const TypeInfo* t = Registry::Get().Find(typeid(T));
             p.wanted = t ? t->name : "component";
@@ -303,14 +317,18 @@ struct FieldTraits<Ref<T>> {
     static void Copy(const Ref<T>& s, Ref<T>& d, const CloneContext& ctx) { d.Reset(ctx.Remap(s.Get())); }
     static Json Save(const Ref<T>& m) {
         if (!m) return nullptr;
-        if constexpr (std::is_same_v<T, GameObject>) return m->transform.Path();
-        else return m->transform().Path();
+        if constexpr (std::is_same_v<T, GameObject>)
+            return m->transform.Path();
+        else
+            return m->transform().Path();
     }
 };
 template <>
 struct FieldTraits<Ref<Transform>> {
     static void Load(Ref<Transform>& m, const Json& v, LoadContext& ctx);
-    static void Copy(const Ref<Transform>& s, Ref<Transform>& d, const CloneContext& ctx) { d.Reset(ctx.Remap(s.Get())); }
+    static void Copy(const Ref<Transform>& s, Ref<Transform>& d, const CloneContext& ctx) {
+        d.Reset(ctx.Remap(s.Get()));
+    }
     static Json Save(const Ref<Transform>& m) { return m ? Json(m->Path()) : Json(nullptr); }
 };
 

@@ -19,14 +19,16 @@ namespace rf {
 enum class WaitKind : uint8_t { None, GameSeconds, RealSeconds, FixedStep, NextFrame, Until };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
         float until = 0;
         std::function<bool()> condition;
         bool done = false;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept {
             done = true;
@@ -50,7 +52,7 @@ public:
         return h;
     }
 
-private:
+  private:
     Handle handle;
 };
 

@@ -40,8 +40,12 @@ Runtime::~Runtime() {
     if (gCurrent == this) gCurrent = previous;
 }
 
-Runtime& Runtime::Current() { return *gCurrent; }
-bool Runtime::HasCurrent() { return gCurrent != nullptr; }
+Runtime& Runtime::Current() {
+    return *gCurrent;
+}
+bool Runtime::HasCurrent() {
+    return gCurrent != nullptr;
+}
 
 void Runtime::ApplySettings(const ProjectSettings& s) {
     ProjectSettings::Current() = s;
@@ -197,7 +201,8 @@ std::shared_ptr<SceneLoad> Runtime::LoadSceneAsync(const std::string& name) {
     auto handle = std::make_shared<SceneLoad>();
     handle->name = name;
     if (asyncLoad) {
-        log::Warning("scene '{}' requested while '{}' is loading; it waits its turn", name, asyncLoad->handle->name);
+        log::Warning("scene '{}' requested while '{}' is loading; it waits its turn", name,
+                     asyncLoad->handle->name);
     }
     asyncLoad = std::make_unique<PendingLoad>();
     asyncLoad->handle = handle;
@@ -239,7 +244,9 @@ void Runtime::StepAsyncLoad() {
     }
 }
 
-Scene& CurrentScene() { return Runtime::Current().scene(); }
+Scene& CurrentScene() {
+    return Runtime::Current().scene();
+}
 
 static GameObject* Place(ObjectTree tree, Vec3 position, Quat rotation, Transform* parent) {
     GameObject* root = tree.front().get();
@@ -260,8 +267,14 @@ GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation
     return Place(CloneTree(original), position, rotation, parent);
 }
 
-void Destroy(GameObject* object, float delay) { CurrentScene().Destroy(object, delay); }
-void Destroy(Component* component) { CurrentScene().Destroy(component); }
-bool DontDestroyOnLoad(GameObject* object) { return CurrentScene().DontDestroyOnLoad(object); }
+void Destroy(GameObject* object, float delay) {
+    CurrentScene().Destroy(object, delay);
+}
+void Destroy(Component* component) {
+    CurrentScene().Destroy(component);
+}
+bool DontDestroyOnLoad(GameObject* object) {
+    return CurrentScene().DontDestroyOnLoad(object);
+}
 
 }  // namespace rf

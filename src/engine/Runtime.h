@@ -24,7 +24,7 @@ struct SceneLoad {
 };
 
 class Runtime {
-public:
+  public:
     Runtime();
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -58,7 +58,7 @@ public:
     /// Called at the end of every frame, after destruction and before rendering (tests, drills).
     std::function<void()> onFrameEnd;
 
-private:
+  private:
     struct PendingLoad;
     bool BuildScene(const std::string& name, ObjectTree& out);
     void ActivateScene(const std::string& name, ObjectTree tree);
@@ -82,7 +82,8 @@ Scene& CurrentScene();
 GameObject* Instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent = nullptr);
 GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
 /// Copies a live object (its subtree, references inside remapped).
-GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                        Transform* parent = nullptr);
 void Destroy(GameObject* object, float delay = 0);
 void Destroy(Component* component);
 bool DontDestroyOnLoad(GameObject* object);

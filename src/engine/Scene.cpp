@@ -46,8 +46,10 @@ GameObject* Scene::Adopt(std::vector<std::unique_ptr<GameObject>> tree, Transfor
 void Scene::RefreshActivation(GameObject& o) {
     if (o.ownerScene != this) return;
     bool shouldBeActive = o.activeInHierarchy() && !o.destroyed;
-    if (shouldBeActive && !o.lifecycleActive) Activate(o);
-    else if (!shouldBeActive && o.lifecycleActive) Deactivate(o);
+    if (shouldBeActive && !o.lifecycleActive)
+        Activate(o);
+    else if (!shouldBeActive && o.lifecycleActive)
+        Deactivate(o);
 }
 
 void Scene::Activate(GameObject& o) {
@@ -118,8 +120,10 @@ void Scene::OnComponentAdded(Component* c) {
 
 void Scene::OnComponentEnabledChanged(Component* c) {
     if (!c->owner->lifecycleActive || c->destroyed) return;
-    if (c->isEnabled) EnableComponent(c);
-    else DisableComponent(c);
+    if (c->isEnabled)
+        EnableComponent(c);
+    else
+        DisableComponent(c);
 }
 
 void Scene::FlushStarts() {
@@ -245,12 +249,24 @@ void Scene::ResumeRoutines(bool fixedPass) {
         auto& p = e.handle.promise();
         bool ready = false;
         switch (p.wait) {
-            case WaitKind::FixedStep: ready = fixedPass; break;
-            case WaitKind::NextFrame: ready = !fixedPass; break;
-            case WaitKind::GameSeconds: ready = !fixedPass && t.time >= p.until; break;
-            case WaitKind::RealSeconds: ready = !fixedPass && t.realtimeSinceStartup >= p.until; break;
-            case WaitKind::Until: ready = !fixedPass && p.condition && p.condition(); break;
-            case WaitKind::None: ready = !fixedPass; break;
+            case WaitKind::FixedStep:
+                ready = fixedPass;
+                break;
+            case WaitKind::NextFrame:
+                ready = !fixedPass;
+                break;
+            case WaitKind::GameSeconds:
+                ready = !fixedPass && t.time >= p.until;
+                break;
+            case WaitKind::RealSeconds:
+                ready = !fixedPass && t.realtimeSinceStartup >= p.until;
+                break;
+            case WaitKind::Until:
+                ready = !fixedPass && p.condition && p.condition();
+                break;
+            case WaitKind::None:
+                ready = !fixedPass;
+                break;
         }
         if (ready) Resume(e);
     }
@@ -266,8 +282,8 @@ void Scene::CleanupRoutines() {
 }
 
 void Scene::Invoke(Component* owner, std::function<void()> fn, float seconds) {
-    delayed.push_back(DelayedCall{Ref<Component>(owner), true, Time::Get().time + static_cast<double>(seconds),
-                                  std::move(fn)});
+    delayed.push_back(DelayedCall{Ref<Component>(owner), true,
+                                  Time::Get().time + static_cast<double>(seconds), std::move(fn)});
 }
 
 void Scene::CancelInvokes(Component* owner) {

@@ -13,7 +13,7 @@
 namespace rf {
 
 class Scene {
-public:
+  public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -81,10 +81,10 @@ public:
     void RefreshActivation(GameObject& o);
     int RunningRoutineCount() const;
 
-private:
+  private:
     struct RoutineEntry;
     struct DelayedCall {
-        Ref<Component> owner;     // empty for timed destroys
+        Ref<Component> owner;  // empty for timed destroys
         bool needsOwner = true;
         double due = 0;
         std::function<void()> fn;

@@ -5,21 +5,21 @@ namespace rf {
 class Scene;
 
 class IPhysicsSystem {
-public:
+  public:
     virtual ~IPhysicsSystem() = default;
     /// One step of length h: constant forces and the velocity pre-pass, the world step, contact callbacks.
     virtual void Step(float h) = 0;
 };
 
 class IInputSystem {
-public:
+  public:
     virtual ~IInputSystem() = default;
     /// Takes the frame's input events; false when the player asked to quit.
     virtual bool Poll() = 0;
 };
 
 class IRenderSystem {
-public:
+  public:
     virtual ~IRenderSystem() = default;
     virtual void Render(Scene& scene) = 0;
 };

@@ -5,13 +5,15 @@
 
 namespace rf {
 
-static const std::vector<std::string> kObjectKeys = {"name",  "tag",        "layer",    "active",  "position",
-                                                      "rotation", "scale", "components", "children", "template"};
+static const std::vector<std::string> kObjectKeys = {
+    "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "template"};
 
 static void LoadLayer(GameObject& o, const Json& v, LoadContext& ctx) {
     int layer = -1;
-    if (v.is_number_integer()) layer = v.get<int>();
-    else if (v.is_string()) layer = ProjectSettings::Current().LayerIndex(v.get<std::string>());
+    if (v.is_number_integer())
+        layer = v.get<int>();
+    else if (v.is_string())
+        layer = ProjectSettings::Current().LayerIndex(v.get<std::string>());
     if (layer < 0 || layer > 31) ctx.Fail("layer must be 0..31 or a layer name, got " + v.dump());
     o.SetLayer(layer);
 }
@@ -38,16 +40,22 @@ Component* BuildComponent(const Json& json, LoadContext& ctx, GameObject& owner)
 static void ApplyObjectKeys(GameObject& o, const Json& json, LoadContext& ctx) {
     for (auto& [key, v] : json.items()) {
         ctx.field = key;
-        if (key == "name") FieldTraits<std::string>::Load(o.name, v, ctx);
-        else if (key == "tag") FieldTraits<std::string>::Load(o.tag, v, ctx);
-        else if (key == "layer") LoadLayer(o, v, ctx);
+        if (key == "name")
+            FieldTraits<std::string>::Load(o.name, v, ctx);
+        else if (key == "tag")
+            FieldTraits<std::string>::Load(o.tag, v, ctx);
+        else if (key == "layer")
+            LoadLayer(o, v, ctx);
         else if (key == "active") {
             bool a = true;
             FieldTraits<bool>::Load(a, v, ctx);
             o.SetActive(a);
-        } else if (key == "position") o.transform.SetLocalPosition(JsonVec3(v, ctx));
-        else if (key == "rotation") o.transform.SetLocalRotation(Quat::Euler(JsonVec3(v, ctx)));
-        else if (key == "scale") o.transform.SetLocalScale(JsonVec3(v, ctx));
+        } else if (key == "position")
+            o.transform.SetLocalPosition(JsonVec3(v, ctx));
+        else if (key == "rotation")
+            o.transform.SetLocalRotation(Quat::Euler(JsonVec3(v, ctx)));
+        else if (key == "scale")
+            o.transform.SetLocalScale(JsonVec3(v, ctx));
         else if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
             ctx.Fail("unknown object key");
     }

@@ -14,14 +14,14 @@ namespace rf {
 using ObjectTree = std::vector<std::unique_ptr<GameObject>>;
 
 class Template {
-public:
+  public:
     /// Builds a template from its JSON object; throws LoadError naming file, object path and field.
     static std::shared_ptr<Template> FromJson(const Json& json, const std::string& file, Assets* assets);
 
     GameObject& Root() const { return *objects.front(); }
     const std::string& Path() const { return path; }
 
-private:
+  private:
     ObjectTree objects;
     std::string path;
 };

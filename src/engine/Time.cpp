@@ -9,6 +9,8 @@ Time& Time::Get() {
     return t;
 }
 
-void Time::SetTimeScale(float scale) { timeScale = Clamp(scale, minTimeScale, maxTimeScale); }
+void Time::SetTimeScale(float scale) {
+    timeScale = Clamp(scale, minTimeScale, maxTimeScale);
+}
 
 }  // namespace rf

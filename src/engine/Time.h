@@ -3,14 +3,14 @@
 namespace rf {
 
 struct Time {
-    float deltaTime = 0;            ///< scaled frame time in seconds; reads fixedDeltaTime inside FixedUpdate
-    float unscaledDeltaTime = 0;    ///< frame time before the time scale
-    float fixedDeltaTime = 0.02f;   ///< physics step length; a change acts from the next step
-    float timeScale = 1;            ///< 0 pauses game time and physics
-    float time = 0;                 ///< game time since start, scaled
-    float fixedTime = 0;            ///< game time of the last physics step
-    float unscaledTime = 0;         ///< time since start, unscaled
-    float realtimeSinceStartup = 0; ///< wall time (fixed steps in headless runs)
+    float deltaTime = 0;           ///< scaled frame time in seconds; reads fixedDeltaTime inside FixedUpdate
+    float unscaledDeltaTime = 0;   ///< frame time before the time scale
+    float fixedDeltaTime = 0.02f;  ///< physics step length; a change acts from the next step
+    float timeScale = 1;           ///< 0 pauses game time and physics
+    float time = 0;                ///< game time since start, scaled
+    float fixedTime = 0;           ///< game time of the last physics step
+    float unscaledTime = 0;        ///< time since start, unscaled
+    float realtimeSinceStartup = 0;        ///< wall time (fixed steps in headless runs)
     float maximumDeltaTime = 1.0f / 3.0f;  ///< largest frame time fed to the physics accumulator
     float minTimeScale = 0, maxTimeScale = 100;
     int frameCount = 0;

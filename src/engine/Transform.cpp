@@ -6,19 +6,38 @@
 
 namespace rf {
 
-void Transform::SetLocalPosition(Vec3 p) { lpos = p; ++ver; }
-void Transform::SetLocalRotation(Quat r) { lrot = r.Normalized(); ++ver; }
-void Transform::SetLocalScale(Vec3 s) { lscale = s; ++ver; }
+void Transform::SetLocalPosition(Vec3 p) {
+    lpos = p;
+    ++ver;
+}
+void Transform::SetLocalRotation(Quat r) {
+    lrot = r.Normalized();
+    ++ver;
+}
+void Transform::SetLocalScale(Vec3 s) {
+    lscale = s;
+    ++ver;
+}
 
-Vec3 Transform::position() const { return parentT ? parentT->LocalToWorld().MultiplyPoint(lpos) : lpos; }
+Vec3 Transform::position() const {
+    return parentT ? parentT->LocalToWorld().MultiplyPoint(lpos) : lpos;
+}
 
-Quat Transform::rotation() const { return parentT ? parentT->rotation() * lrot : lrot; }
+Quat Transform::rotation() const {
+    return parentT ? parentT->rotation() * lrot : lrot;
+}
 
-Vec3 Transform::lossyScale() const { return parentT ? Scale(parentT->lossyScale(), lscale) : lscale; }
+Vec3 Transform::lossyScale() const {
+    return parentT ? Scale(parentT->lossyScale(), lscale) : lscale;
+}
 
-void Transform::SetPosition(Vec3 p) { SetLocalPosition(parentT ? parentT->InverseTransformPoint(p) : p); }
+void Transform::SetPosition(Vec3 p) {
+    SetLocalPosition(parentT ? parentT->InverseTransformPoint(p) : p);
+}
 
-void Transform::SetRotation(Quat r) { SetLocalRotation(parentT ? parentT->rotation().Inverse() * r : r); }
+void Transform::SetRotation(Quat r) {
+    SetLocalRotation(parentT ? parentT->rotation().Inverse() * r : r);
+}
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat r) {
     SetPosition(p);

@@ -12,7 +12,7 @@ namespace rf {
 class GameObject;
 
 class Transform : public Object {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner(&owner) {}
 
     GameObject& gameObject() const { return *owner; }
@@ -67,7 +67,7 @@ public:
     /// Moves on with every change of this transform's local pose; physics compares it to see edits.
     uint32_t version() const { return ver; }
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner;

@@ -64,11 +64,16 @@ void Tween::Update() {
         float over = f >= 1.0f ? f - 1.0f : -f;
         f = f >= 1.0f ? 1.0f : 0.0f;
         switch (loop) {
-            case TweenLoop::Once: finished = true; break;
-            case TweenLoop::Loop: f = direction > 0 ? over : 1.0f - over; break;
+            case TweenLoop::Once:
+                finished = true;
+                break;
+            case TweenLoop::Loop:
+                f = direction > 0 ? over : 1.0f - over;
+                break;
             case TweenLoop::Yoyo:
                 ++passes;
-                if (loopCount > 0 && passes >= loopCount) finished = true;
+                if (loopCount > 0 && passes >= loopCount)
+                    finished = true;
                 else {
                     direction = -direction;
                     f = direction > 0 ? over : 1.0f - over;
@@ -83,9 +88,13 @@ void Tween::Update() {
     }
 }
 
-void TweenPosition::Apply(float f) { transform().SetLocalPosition(Lerp(from, to, f)); }
+void TweenPosition::Apply(float f) {
+    transform().SetLocalPosition(Lerp(from, to, f));
+}
 
-void TweenScale::Apply(float f) { transform().SetLocalScale(Lerp(from, to, f)); }
+void TweenScale::Apply(float f) {
+    transform().SetLocalScale(Lerp(from, to, f));
+}
 
 void TweenAlpha::Apply(float f) {
     AlphaGroup* g = GetComponent<AlphaGroup>();
@@ -108,8 +117,12 @@ void RegisterEngineTypes() {
     tweenFields(r.Register<TweenPosition>("TweenPosition"))
         .Field("from", &TweenPosition::from)
         .Field("to", &TweenPosition::to);
-    tweenFields(r.Register<TweenScale>("TweenScale")).Field("from", &TweenScale::from).Field("to", &TweenScale::to);
-    tweenFields(r.Register<TweenAlpha>("TweenAlpha")).Field("from", &TweenAlpha::from).Field("to", &TweenAlpha::to);
+    tweenFields(r.Register<TweenScale>("TweenScale"))
+        .Field("from", &TweenScale::from)
+        .Field("to", &TweenScale::to);
+    tweenFields(r.Register<TweenAlpha>("TweenAlpha"))
+        .Field("from", &TweenAlpha::from)
+        .Field("to", &TweenAlpha::to);
 }
 
 }  // namespace rf

@@ -10,14 +10,14 @@ enum class TweenLoop { Once = 0, Yoyo = 1, Loop = 2 };
 
 /// Multiplies the alpha of everything drawn in its subtree; renderers take the product up the parents.
 class AlphaGroup : public Component {
-public:
+  public:
     float alpha = 1;
     /// Product of every AlphaGroup from `object` up to its root.
     static float Effective(const GameObject& object);
 };
 
 class Tween : public Component {
-public:
+  public:
     float duration = 1;
     float delay = 0;
     TweenLoop loop = TweenLoop::Once;
@@ -44,10 +44,10 @@ public:
     void OnEnable() override;
     void Update() override;
 
-protected:
+  protected:
     virtual void Apply(float f) = 0;
 
-private:
+  private:
     float factor = 0;
     int direction = 1;
     int passes = 0;
@@ -56,24 +56,26 @@ private:
 };
 
 class TweenPosition : public Tween {
-public:
+  public:
     Vec3 from, to;  ///< local positions
-protected:
+  protected:
     void Apply(float f) override;
 };
 
 class TweenScale : public Tween {
-public:
+  public:
     Vec3 from{1, 1, 1}, to{1, 1, 1};
-protected:
+
+  protected:
     void Apply(float f) override;
 };
 
 /// Drives the AlphaGroup of its object (adding one when missing), so a whole subtree fades.
 class TweenAlpha : public Tween {
-public:
+  public:
     float from = 1, to = 0;
-protected:
+
+  protected:
     void Apply(float f) override;
 };
 

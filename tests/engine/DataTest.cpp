@@ -26,7 +26,7 @@ struct Hub : Component {
 };
 
 class Data : public test::RuntimeTest {
-protected:
+  protected:
     void SetUp() override {
         Registry::Get()
             .Register<Limb>("Limb")
@@ -105,7 +105,8 @@ TEST_F(Data, CopyingALiveObjectKeepsReferencesThatPointOutside) {
     Limb* head = original->transform.Find("Hip/Head")->gameObject().GetComponent<Limb>();
     head->partner = outsideLimb;
     GameObject* copy = Instantiate(*original, {}, Quat::Identity());
-    EXPECT_EQ(copy->transform.Find("Hip/Head")->gameObject().GetComponent<Limb>()->partner.Get(), outsideLimb);
+    EXPECT_EQ(copy->transform.Find("Hip/Head")->gameObject().GetComponent<Limb>()->partner.Get(),
+              outsideLimb);
 }
 
 TEST_F(Data, LoadErrorsNameFileObjectAndField) {
@@ -115,7 +116,8 @@ TEST_F(Data, LoadErrorsNameFileObjectAndField) {
     } cases[] = {
         {R"({"name": "A", "children": [{"name": "B", "components": [{"type": "Limb", "length": "long"}]}]})",
          "object 'A/B', field 'Limb.length': expected a number"},
-        {R"({"name": "A", "components": [{"type": "Limb", "wingspan": 2}]})", "field 'Limb.wingspan': unknown field"},
+        {R"({"name": "A", "components": [{"type": "Limb", "wingspan": 2}]})",
+         "field 'Limb.wingspan': unknown field"},
         {R"({"name": "A", "components": [{"type": "Wing"}]})", "unknown component type 'Wing'"},
         {R"({"name": "A", "components": [{"type": "Limb", "partner": "Nowhere"}]})",
          "field 'Limb.partner': no object at path 'Nowhere'"},
@@ -132,7 +134,8 @@ TEST_F(Data, LoadErrorsNameFileObjectAndField) {
         } catch (const LoadError& e) {
             std::string msg = e.what();
             EXPECT_NE(msg.find("broken.json"), std::string::npos) << msg;
-            EXPECT_NE(msg.find(c.mustContain), std::string::npos) << "expected '" << c.mustContain << "' in: " << msg;
+            EXPECT_NE(msg.find(c.mustContain), std::string::npos)
+                << "expected '" << c.mustContain << "' in: " << msg;
         }
     }
 }

@@ -13,7 +13,7 @@ namespace {
 std::vector<std::string> gCalls;
 
 class Recorder : public Component {
-public:
+  public:
     std::string tagName = "r";
     void Awake() override { gCalls.push_back(tagName + ".Awake"); }
     void OnEnable() override { gCalls.push_back(tagName + ".OnEnable"); }
@@ -26,7 +26,7 @@ public:
 };
 
 class Lifecycle : public test::RuntimeTest {
-protected:
+  protected:
     void SetUp() override { gCalls.clear(); }
     Recorder* Make(const std::string& name, bool enabled = true) {
         GameObject* o = scene().CreateObject(name);

@@ -17,11 +17,12 @@ TEST(Maths, AngleBetweenVectors) {
         Vec3 a, b;
         float degrees;
     } cases[] = {
-        {{1, 0, 0}, {1, 0, 0}, 0},      {{1, 0, 0}, {0, 1, 0}, 90},       {{1, 0, 0}, {-1, 0, 0}, 180},
-        {{0, 0, 1}, {0, 1, 1}, 45},     {{0, 0, 0}, {0, 1, 0}, 0},        {{1e-8f, 0, 0}, {0, 1e-8f, 0}, 0},
+        {{1, 0, 0}, {1, 0, 0}, 0},  {{1, 0, 0}, {0, 1, 0}, 90}, {{1, 0, 0}, {-1, 0, 0}, 180},
+        {{0, 0, 1}, {0, 1, 1}, 45}, {{0, 0, 0}, {0, 1, 0}, 0},  {{1e-8f, 0, 0}, {0, 1e-8f, 0}, 0},
         {{3, 0, 0}, {3, 3, 0}, 45},
     };
-    for (auto& c : cases) EXPECT_NEAR(Angle(c.a, c.b), c.degrees, 1e-3f) << c.a.x << "," << c.a.y << "," << c.a.z;
+    for (auto& c : cases)
+        EXPECT_NEAR(Angle(c.a, c.b), c.degrees, 1e-3f) << c.a.x << "," << c.a.y << "," << c.a.z;
 }
 
 TEST(Maths, NormaliseAndZero) {
@@ -64,7 +65,8 @@ TEST(Maths, InverseTransformPointWithScale) {
 }
 
 TEST(Maths, RoundHalfToEven) {
-    std::pair<float, int> cases[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {3.5f, 4}, {-0.5f, 0}, {-1.5f, -2}, {2.4f, 2}, {2.6f, 3}};
+    std::pair<float, int> cases[] = {{0.5f, 0},  {1.5f, 2},   {2.5f, 2}, {3.5f, 4},
+                                     {-0.5f, 0}, {-1.5f, -2}, {2.4f, 2}, {2.6f, 3}};
     for (auto [v, want] : cases) EXPECT_EQ(RoundHalfEven(v), want) << v;
 }
 

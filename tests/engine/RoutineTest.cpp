@@ -8,7 +8,7 @@ using namespace rf;
 namespace {
 
 class Counter : public Component {
-public:
+  public:
     int ticks = 0;
     bool finished = false;
     Routine CountGame(float wait) {
@@ -34,7 +34,7 @@ public:
 };
 
 class Routines : public test::RuntimeTest {
-protected:
+  protected:
     Counter* counter = nullptr;
     void SetUp() override { counter = scene().CreateObject("c")->AddComponent<Counter>(); }
 };

@@ -7,7 +7,7 @@
 namespace rf::test {
 
 class RuntimeTest : public ::testing::Test {
-protected:
+  protected:
     Runtime runtime;
     /// Runs n frames of dt seconds of real time.
     void Frames(int n, float dt = 1.0f / 60.0f) {

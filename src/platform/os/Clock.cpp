@@ -16,7 +16,11 @@ SystemClock gSystem;
 IClock* gClock = &gSystem;
 }  // namespace
 
-IClock& Clock() { return *gClock; }
-void SetClock(IClock* clock) { gClock = clock ? clock : &gSystem; }
+IClock& Clock() {
+    return *gClock;
+}
+void SetClock(IClock* clock) {
+    gClock = clock ? clock : &gSystem;
+}
 
 }  // namespace rf

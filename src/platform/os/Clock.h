@@ -11,25 +11,25 @@ struct LocalDateTime {
 };
 
 class IClock {
-public:
+  public:
     virtual ~IClock() = default;
     virtual LocalDateTime Now() const = 0;
 };
 
 /// The machine's local time.
 class SystemClock : public IClock {
-public:
+  public:
     LocalDateTime Now() const override;
 };
 
 /// A clock that reads what it was set to (tests, drills).
 class FixedClock : public IClock {
-public:
+  public:
     explicit FixedClock(LocalDateTime t = {}) : now(t) {}
     LocalDateTime Now() const override { return now; }
     void Set(LocalDateTime t) { now = t; }
 
-private:
+  private:
     LocalDateTime now;
 };
 
