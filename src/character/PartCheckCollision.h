@@ -1,0 +1,35 @@
+#pragma once
+// Ground and wall sensing on a body part that can stand or lean on something. The hub polls isGrounded
+// every frame; wall contacts go straight to the hub.
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace rf {
+
+class CharacterInformation;
+
+class PartCheckCollision : public Component {
+  public:
+    /// Touches ground; kept until the second physics step after the last ground contact.
+    bool isGrounded = false;
+    /// World point of the last ground contact.
+    Vec3 collisionPosition{};
+    /// A ground contact arrived since the last physics step.
+    bool JustSwitched = false;
+    Ref<CharacterInformation> info;
+
+    /// Contacts whose normal is up to this far from up (degrees) are ground.
+    static constexpr float kGroundAngle = 75;
+    /// Up to this far they are walls; beyond, undersides that count for nothing.
+    static constexpr float kWallAngle = 95;
+
+    void FixedUpdate() override;
+    void OnCollisionEnter(const Collision& c) override;
+    void OnCollisionStay(const Collision& c) override;
+
+  private:
+    void CheckContact(const Collision& c);
+};
+
+}  // namespace rf

@@ -1,0 +1,26 @@
+#pragma once
+// Keeps one line renderer's points on a chain of body parts, flattened onto the play plane.
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace rf {
+
+class LineRenderer;
+
+class PartRenderer : public Component {
+  public:
+    /// The points of the line, in order.
+    std::vector<Ref<Transform>> transforms;
+    /// The line renderer on this object, found before the first frame.
+    Ref<LineRenderer> line;
+
+    void Start() override;
+    void Update() override;
+
+  private:
+    void Refresh();
+};
+
+}  // namespace rf

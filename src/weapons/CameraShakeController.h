@@ -1,0 +1,34 @@
+#pragma once
+// Physical camera shake: the camera hangs on a rigid body that gets kicked and is turned back to the side
+// view by a rotational spring, so shakes add up and die out on their own.
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace rf {
+
+class MenuVisualEffectController;
+class Rigidbody;
+
+class CameraShakeController : public Component {
+  public:
+    static CameraShakeController* Instance();
+
+    /// While its visualObject is active (the menu's demo fight) the camera does not shake.
+    Ref<MenuVisualEffectController> menuVisualEffect;
+    /// The rig's body on this object, found before the first frame.
+    Ref<Rigidbody> rig;
+
+    /// Kicks the camera along the side-view part of `direction`.
+    void AddShake(Vec3 direction);
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+  private:
+    static Ref<CameraShakeController> _instance;
+};
+
+}  // namespace rf
