@@ -1,0 +1,35 @@
+#pragma once
+// The player's persistent key-value store: 32-bit ints, 32-bit floats and strings under string keys.
+// Every read names the default returned for an absent key; a value stored as another kind also reads as
+// the default (with a warning), so a damaged or renamed key never turns into a wrong number.
+#include <string>
+
+namespace rf {
+
+/// Stored with every value; the numbers are written to disk, so never renumber them.
+enum class PrefKind { Int = 0, Float = 1, String = 2 };
+
+const char* PrefKindName(PrefKind kind);
+
+class IPreferenceStore {
+  public:
+    virtual ~IPreferenceStore() = default;
+
+    virtual int GetInt(const std::string& key, int defaultValue = 0) const = 0;
+    virtual float GetFloat(const std::string& key, float defaultValue = 0.0f) const = 0;
+    virtual std::string GetString(const std::string& key, const std::string& defaultValue = "") const = 0;
+
+    /// Each write is durable when it returns true; false means it was not stored (an error line says why).
+    virtual bool SetInt(const std::string& key, int value) = 0;
+    virtual bool SetFloat(const std::string& key, float value) = 0;
+    virtual bool SetString(const std::string& key, const std::string& value) = 0;
+
+    virtual bool HasKey(const std::string& key) const = 0;
+    virtual bool DeleteKey(const std::string& key) = 0;
+    virtual bool DeleteAll() = 0;
+
+    /// A moment when slow housekeeping may run (between matches, on close); writes never do it themselves.
+    virtual void Checkpoint() {}
+};
+
+}  // namespace rf

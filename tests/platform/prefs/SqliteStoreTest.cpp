@@ -1,0 +1,209 @@
+// The SQLite store's own behaviour: the file on disk, damage, and when the log is checkpointed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "engine/Log.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
+#include "support/TempFolder.h"
+#include "RawDatabase.h"
+
+namespace fs = std::filesystem;
+
+namespace rf {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+uintmax_t SizeOr0(const std::string& path) {
+    std::error_code ec;
+    uintmax_t n = fs::file_size(path, ec);
+    return ec ? 0 : n;
+}
+
+class SqliteStoreTest : public ::testing::Test {
+  protected:
+    test::TempFolder folder;
+    std::string dbPath = SqlitePreferenceStore::PathIn(folder.path());
+};
+
+TEST_F(SqliteStoreTest, ValuesSurviveReopenAndCloseLeavesNoLog) {
+    {
+        SqlitePreferenceStore store(dbPath);
+        ASSERT_TRUE(store.IsPersistent());
+        EXPECT_TRUE(store.MovedAsidePath().empty());
+        store.SetInt("UserCoin", 1234);
+        store.SetFloat("DailyMissionProgress0", 12.75f);
+        store.SetString("MissionDay", "7:3:2024");
+        store.DeleteKey("UserCoin");
+        store.SetInt("UserCoin", 99);
+    }
+    EXPECT_TRUE(fs::exists(dbPath));
+    EXPECT_FALSE(fs::exists(dbPath + "-wal")) << "closing checkpoints the log into the file";
+
+    SqlitePreferenceStore again(dbPath);
+    EXPECT_EQ(again.GetInt("UserCoin", 0), 99);
+    EXPECT_EQ(again.GetFloat("DailyMissionProgress0", 0), 12.75f);
+    EXPECT_EQ(again.GetString("MissionDay", ""), "7:3:2024");
+}
+
+TEST_F(SqliteStoreTest, TheFolderIsCreated) {
+    std::string nested = folder.File("a/b/profile/" + std::string(SqlitePreferenceStore::kFileName));
+    SqlitePreferenceStore store(nested);
+    EXPECT_TRUE(store.IsPersistent());
+    store.SetInt("k", 1);
+    EXPECT_TRUE(fs::exists(nested));
+}
+
+// Each case leaves a file at the database path that is not a usable preference database.
+struct DamageCase {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+};
+
+TEST_F(SqliteStoreTest, DamagedFilesAreMovedAsideKeptAndReplacedByAFreshStore) {
+    const DamageCase cases[] = {
+        {"garbage bytes",
+         [](const std::string& p) { WriteFile(p, std::string(5000, '\x5a') + "not sqlite"); }},
+        {"a text file", [](const std::string& p) { WriteFile(p, "UserCoin=100\n"); }},
+        {"a foreign table named prefs",
+         [](const std::string& p) {
+             test::RawDatabase raw(p.c_str());
+             raw.Exec("CREATE TABLE prefs(name TEXT, data BLOB)");
+         }},
+        {"prefs without a unique key",
+         [](const std::string& p) {
+             test::RawDatabase raw(p.c_str());
+             raw.Exec("CREATE TABLE prefs(key TEXT, kind INTEGER, value)");
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder.path());
+        fs::create_directories(folder.path());
+        // RawDatabase opens only existing files, so make an empty one for the SQL cases.
+        WriteFile(dbPath, "");
+        c.make(dbPath);
+        const std::string original = ReadFile(dbPath);
+
+        int errors = log::CountOf(log::Level::Error);
+        {
+            SqlitePreferenceStore store(dbPath);
+            EXPECT_GT(log::CountOf(log::Level::Error), errors);
+            ASSERT_TRUE(store.IsPersistent());
+            ASSERT_FALSE(store.MovedAsidePath().empty());
+            EXPECT_TRUE(ReadFile(store.MovedAsidePath()) == original)
+                << "the player's file is kept byte for byte";
+            EXPECT_FALSE(store.HasKey("UserCoin"));
+            EXPECT_TRUE(store.SetInt("UserCoin", 5));
+        }
+        SqlitePreferenceStore reopened(dbPath);
+        EXPECT_TRUE(reopened.MovedAsidePath().empty()) << "the fresh store is healthy";
+        EXPECT_EQ(reopened.GetInt("UserCoin", 0), 5);
+    }
+}
+
+TEST_F(SqliteStoreTest, ACorruptPageIsDetectedAndTheReadableRowsAreRecovered) {
+    const int rows = 3000;
+    { SqlitePreferenceStore create(dbPath); }
+    {
+        test::RawDatabase raw(dbPath);
+        ASSERT_TRUE(raw.Exec("BEGIN"));
+        for (int i = 0; i < rows; ++i)
+            ASSERT_TRUE(raw.Exec("INSERT INTO prefs VALUES('key" + std::to_string(10000 + i) + "', 0, " +
+                                 std::to_string(i) + ")"));
+        ASSERT_TRUE(raw.Exec("COMMIT"));
+    }
+    // Overwrite one page in the second half of the file with noise.
+    std::string bytes = ReadFile(dbPath);
+    const size_t page = 4096, pages = bytes.size() / page;
+    ASSERT_GT(pages, 8u);
+    size_t victim = pages * 3 / 4;
+    for (size_t i = 0; i < page; ++i) bytes[victim * page + i] = static_cast<char>((i * 37 + 11) & 0xff);
+    WriteFile(dbPath, bytes);
+
+    SqlitePreferenceStore store(dbPath);
+    ASSERT_TRUE(store.IsPersistent());
+    ASSERT_FALSE(store.MovedAsidePath().empty());
+    EXPECT_TRUE(ReadFile(store.MovedAsidePath()) == bytes);
+    EXPECT_GT(store.SalvagedRows(), 0);
+    EXPECT_LT(store.SalvagedRows(), rows);
+    int found = 0;
+    for (int i = 0; i < rows; ++i) {
+        std::string key = "key" + std::to_string(10000 + i);
+        if (!store.HasKey(key)) continue;
+        ++found;
+        EXPECT_EQ(store.GetInt(key, -1), i) << key;
+    }
+    EXPECT_EQ(found, store.SalvagedRows());
+}
+
+TEST_F(SqliteStoreTest, AFileThatCannotBeOpenedIsLeftAloneAndTheGameRunsInMemory) {
+    // A folder where the database should be: SQLite cannot open it, and nothing may move or delete it.
+    fs::create_directories(dbPath);
+    WriteFile(dbPath + "/inside.txt", "keep me");
+    int errors = log::CountOf(log::Level::Error);
+
+    SqlitePreferenceStore store(dbPath);
+    EXPECT_GT(log::CountOf(log::Level::Error), errors);
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_TRUE(store.MovedAsidePath().empty());
+    EXPECT_EQ(ReadFile(dbPath + "/inside.txt"), "keep me");
+    EXPECT_TRUE(store.SetInt("UserCoin", 10));
+    EXPECT_EQ(store.GetInt("UserCoin", 0), 10);
+}
+
+TEST_F(SqliteStoreTest, DamagedValuesReadAsTheDefaultWithAWarning) {
+    { SqlitePreferenceStore create(dbPath); }
+    {
+        test::RawDatabase raw(dbPath);
+        ASSERT_TRUE(
+            raw.Exec("INSERT INTO prefs VALUES('int as text', 0, 'abc'), ('int too big', 0, 5000000000),"
+                     "('unknown kind', 9, 1), ('float as blob', 1, x'00'), ('string as int', 2, 5)"));
+    }
+    SqlitePreferenceStore store(dbPath);
+    struct Case {
+        const char* key;
+        std::function<bool()> readsDefault;
+    } cases[] = {
+        {"int as text", [&] { return store.GetInt("int as text", -1) == -1; }},
+        {"int too big", [&] { return store.GetInt("int too big", -1) == -1; }},
+        {"unknown kind", [&] { return store.GetInt("unknown kind", -1) == -1; }},
+        {"float as blob", [&] { return store.GetFloat("float as blob", -1.0f) == -1.0f; }},
+        {"string as int", [&] { return store.GetString("string as int", "d") == "d"; }},
+    };
+    for (auto& c : cases) {
+        int warnings = log::CountOf(log::Level::Warning);
+        EXPECT_TRUE(c.readsDefault()) << c.key;
+        EXPECT_EQ(log::CountOf(log::Level::Warning), warnings + 1) << c.key;
+        EXPECT_NE(log::LastLine().find(c.key), std::string::npos) << log::LastLine();
+    }
+}
+
+TEST_F(SqliteStoreTest, WritesNeverCheckpointAndCheckpointLetsTheLogRestartSmall) {
+    SqlitePreferenceStore store(dbPath);
+    const int writes = 1500;  // past SQLite's default automatic checkpoint of 1000 pages
+    for (int i = 0; i < writes; ++i) ASSERT_TRUE(store.SetInt("DailyMissionProgress0", i));
+    const uintmax_t frame = 4096 + 24;
+    EXPECT_GE(SizeOr0(dbPath + "-wal"), writes * frame) << "every commit stays in the log until a checkpoint";
+
+    store.Checkpoint();
+    ASSERT_TRUE(store.SetInt("DailyMissionProgress0", -1));
+    EXPECT_LE(SizeOr0(dbPath + "-wal"),
+              static_cast<uintmax_t>(SqlitePreferenceStore::kJournalSizeLimit) + 4 * frame);
+    EXPECT_EQ(store.GetInt("DailyMissionProgress0", 0), -1);
+}
+
+}  // namespace
+}  // namespace rf
