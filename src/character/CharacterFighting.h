@@ -31,6 +31,8 @@ class CharacterFighting : public Component {
     /// Where a picked-up weapon is placed.
     Ref<Transform> holdPosition;
     Ref<CharacterInformation> info;
+    /// Seconds since the last punch started or was stopped by a wall.
+    float sincePunch = 0;
 
     /// (has weapon) after every pickup and drop.
     Event<bool> OnWeaponChange;
@@ -53,7 +55,8 @@ class CharacterFighting : public Component {
     void Update() override;
 
   private:
-    Routine FalseIgnorer(Ref<Weapon> w, float delay);
+    /// After `delay` the dropped weapon collides with everything again (layer 0).
+    static Routine FalseIgnorer(Ref<Weapon> w, float delay);
 };
 
 }  // namespace rf

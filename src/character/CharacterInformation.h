@@ -111,11 +111,15 @@ class CharacterInformation : public Component {
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
   private:
     Routine coroImmortal(float duration);
+    void EndImmortality();
     void PlayClip(const std::shared_ptr<AudioClip>& clip);
     void SetFrozen(bool frozen, bool enableCollider);
+
+    bool immortalRunning = false;
 };
 
 }  // namespace rf

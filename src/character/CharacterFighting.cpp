@@ -1,0 +1,129 @@
+#include "character/CharacterFighting.h"
+
+#include "character/AimHelper.h"
+#include "character/CharacterInformation.h"
+#include "character/CharacterServices.h"
+#include "character/CharacterStayInDimension.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/Rigidbody.h"
+#include "weapons/Weapon.h"
+
+namespace rf {
+
+namespace {
+constexpr float kHeldAngularDrag = 20;
+constexpr float kHoldOffset = 0.5f;  // hold point ahead of the aim pivot, towards the aim side
+constexpr float kDroppedScale = 1.25f;
+
+void ApplyLayer(int layer, Weapon& w) {
+    for (const Ref<Collider>& c : w.cols)
+        if (c) c->gameObject().SetLayer(layer);
+}
+
+void SetStayInDimension(Weapon& w, bool on) {
+    if (auto* s = w.GetComponent<CharacterStayInDimension>()) s->SetEnabled(on);
+}
+}  // namespace
+
+void CharacterFighting::PickupWeapon(Weapon* w, bool forcePick) {
+    if (!w) return;
+    if (hasWeapon()) {
+        if (!forcePick) return;
+        DropWeapon();
+    }
+    CharacterInformation* hub = info.Get();
+    if (CharacterServices::IsPlayer(hub)) CharacterServices::AddPickUpWeaponProgress();
+
+    Rigidbody* wb = w->body();
+    w->transform().SetLocalScale({1, 1, 1});
+    if (wb) wb->SetAngularDrag(kHeldAngularDrag);
+    if (hub) hub->PlayPickup();
+
+    weapon = w;
+    w->owner = hub;
+    if (holdPosition) w->transform().SetPosition(holdPosition->position());
+    if (torso) SetWeaponLayer(torso->gameObject().layer(), w);
+    if (rightHand && wb) holdWeaponJoint = AttachHand(rightHand.Get(), wb);
+    SetStayInDimension(*w, false);
+    OnWeaponChange.Raise(true);
+}
+
+void CharacterFighting::DropWeapon() {
+    Weapon* w = weapon.Get();
+    if (!w) {
+        weapon.Reset();
+        return;
+    }
+    w->owner.Reset();
+    Rigidbody* wb = w->body();
+    if (wb) {
+        wb->AddForce(Vec3::Up() * 10, ForceMode::Force);
+        wb->AddTorque(Vec3::Up() * 1000, ForceMode::Force);
+    }
+    SetStayInDimension(*w, true);
+    // Owned by the weapon, so the weapon gets its layer back even when the dropper goes first.
+    w->StartRoutine(FalseIgnorer(Ref<Weapon>(w), kDropIgnoreTime));
+    if (ConfigurableJoint* j = holdWeaponJoint.Get()) Destroy(j);
+    holdWeaponJoint.Reset();
+    if (wb) {
+        wb->AddForce(Vec3::Up() * 50, ForceMode::Impulse);
+        wb->AddTorque(Vec3::Right() * 1000000, ForceMode::Acceleration);
+        wb->SetAngularDrag(0);
+    }
+    w->transform().SetLocalScale({kDroppedScale, kDroppedScale, kDroppedScale});
+    weapon.Reset();
+    OnWeaponChange.Raise(false);
+}
+
+Routine CharacterFighting::FalseIgnorer(Ref<Weapon> w, float delay) {
+    co_await WaitSeconds{delay};
+    if (Weapon* held = w.Get()) ApplyLayer(0, *held);
+}
+
+int CharacterFighting::GetWeaponCurrentAmmo() const {
+    if (const Weapon* w = weapon.Get()) return w->currentAmmo;
+    log::Warning("stickman '{}' has no weapon to count ammunition of", name());
+    return 0;
+}
+
+ConfigurableJoint* CharacterFighting::AttachHand(Rigidbody* startRig, Rigidbody* endRig) {
+    if (!startRig || !endRig) return nullptr;
+    // Built disabled so the joint takes its settings before it enters the world.
+    GameObject& o = startRig->gameObject();
+    auto joint = std::make_unique<ConfigurableJoint>();
+    joint->SetEnabled(false);
+    ConfigurableJoint* j = static_cast<ConfigurableJoint*>(o.Attach(std::move(joint)));
+    j->SetMotions(JointMotion::Locked, JointMotion::Free);
+    j->enableProjection = true;
+    j->anchor = startRig->transform().InverseTransformPoint(endRig->position());
+    j->connectedBody = endRig;
+    j->SetEnabled(true);
+    return j;
+}
+
+void CharacterFighting::SetWeaponLayer(int layer, Weapon* w) {
+    if (w) ApplyLayer(layer, *w);
+}
+
+void CharacterFighting::Update() {
+    const float dt = Time::Get().deltaTime;
+    Weapon* w = weapon.Get();
+    AimHelper* aim = aimHelper.Get();
+    Rigidbody* wb = w ? w->body() : nullptr;
+    if (wb && aim && aim->aimTarget && aim->aimPosition) {
+        const float s = aim->aimTarget->localPosition().z >= 0 ? 1.0f : -1.0f;
+        const Vec3 hold = aim->aimPosition->position() + transform().forward() * s * kHoldOffset;
+        wb->AddForce((hold - wb->position()) * positionHoldForce * dt, ForceMode::Acceleration);
+        const Vec3 right = wb->transform().right();
+        const Vec3 dir = aim->Value();
+        const float a = Angle(right, dir);
+        wb->AddTorque(Cross(right, dir) * a * rotationHoldForce * dt, ForceMode::Acceleration);
+    }
+    sincePunch += dt;
+}
+
+}  // namespace rf

@@ -1,0 +1,109 @@
+#include "character/CharacterHealth.h"
+
+#include <algorithm>
+
+#include "character/CharacterFighting.h"
+#include "character/CharacterInformation.h"
+#include "character/CharacterRenderer.h"
+#include "character/CharacterServices.h"
+#include "engine/Time.h"
+#include "platform/render/SpriteRenderer.h"
+#include "progress/OutfitData.h"
+
+namespace rf {
+
+void CharacterHealth::Update() {
+    const float dt = Time::Get().deltaTime;
+    sinceSpawn += dt;
+    sinceDamage += dt;
+    sinceLastEnemyAttack += dt;
+}
+
+void CharacterHealth::TakeDamage(float damage, CharacterInformation* attacker, bool isHeadShot) {
+    CharacterInformation* hub = info.Get();
+    if (!hub) return;
+    if (sinceSpawn < kSpawnProtection || damage < 1 || !hub->isAlive) return;
+    if (damage < kBigHit && sinceDamage <= kHitInterval) return;
+    if (EndingGame) return;
+
+    hub->PlayGetHit();
+    if (!CanTakeDamage) return;
+
+    if (CharacterServices::IsPlayer(attacker)) CharacterServices::AddDealDamageProgress(damage, isHeadShot);
+    if (attacker) attacker->damage += damage;
+
+    if (CharacterRenderer* r = hub->characterRenderer.Get()) r->FlashColorOnHit();
+    sinceDamage = 0;
+    if (attacker) {
+        lastEnemyAttack = attacker;
+        sinceLastEnemyAttack = 0;
+    }
+    if (isHeadShot) {
+        damage *= headshotMultiplier;
+        if (attacker) attacker->headShots += 1;
+    }
+    if (!hub->isDemo) {
+        const float loss = damage * damageReduceMultiplier;
+        currentHealth -= loss;
+        const Vec3 head = hub->headTransform ? hub->headTransform->position() : hub->transform().position();
+        CharacterServices::ShowDamageNumber(loss, isHeadShot, head);
+    }
+    ShowHealthBar();
+    if (currentHealth <= 0) Die(attacker);
+    OnStickmanTakeDamage.Raise(attacker, damage);
+}
+
+void CharacterHealth::Die(CharacterInformation* attacker) {
+    CharacterInformation* hub = info.Get();
+    if (hub) {
+        hub->PlayDie();
+        hub->isAlive = false;
+    }
+    if (CharacterFighting* f = fighting.Get()) f->DropWeapon();
+    CharacterInformation* killer = attacker;
+    if (!killer && lastEnemyAttack && sinceLastEnemyAttack < kKillCreditTime) killer = lastEnemyAttack.Get();
+    if (killer) killer->kills += 1;
+    OnStickmanDie.Raise(hub, killer);
+}
+
+void CharacterHealth::Respawn(float newHealth) {
+    lastEnemyAttack.Reset();
+    sinceLastEnemyAttack = 0;
+    if (CharacterInformation* hub = info.Get()) hub->isAlive = true;
+    if (newHealth > 0) maxHealth = newHealth;
+    currentHealth = maxHealth;
+    sinceSpawn = 0;
+    sinceDamage = 0;
+    if (CharacterInformation* hub = info.Get()) hub->isFallen = 0;
+    ShowHealthBar();
+}
+
+void CharacterHealth::HealStickman() {
+    currentHealth = maxHealth;
+    ShowHealthBar();
+}
+
+void CharacterHealth::SetMaxHealth(float value) {
+    const CharacterInformation* hub = info.Get();
+    const int hpModifier = hub && hub->activeOutfit ? hub->activeOutfit->hpModifier : 0;
+    maxHealth = value * (1 + hpModifier / 100.0f);
+}
+
+void CharacterHealth::SetHealthBar(float scale, Color c) {
+    if (GameObject* g = hpGroup.Get()) g->transform.SetLocalScale({scale, scale, scale});
+    if (SpriteRenderer* bar = hpBar.Get()) {
+        bar->color = c;
+        bar->transform().SetLocalScale({kBarWidth, kBarHeight, 1});
+    }
+}
+
+void CharacterHealth::ShowHealthBar() {
+    if (GameObject* g = hpGroup.Get()) g->SetActive(currentHealth > 0);
+    if (SpriteRenderer* bar = hpBar.Get()) {
+        const float w =
+            maxHealth > 0 ? std::clamp(currentHealth * kBarWidth / maxHealth, 0.0f, kBarWidth) : 0;
+        bar->transform().SetLocalScale({w, kBarHeight, 1});
+    }
+}
+
+}  // namespace rf

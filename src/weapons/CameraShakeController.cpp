@@ -1,0 +1,73 @@
+#include "weapons/CameraShakeController.h"
+
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "platform/physics/Rigidbody.h"
+#include "screens/MenuVisualEffectController.h"
+
+namespace rf {
+
+Ref<CameraShakeController> CameraShakeController::_instance;
+
+namespace {
+constexpr float kShakeScale = 0.05f;
+constexpr float kKick = 100;
+constexpr float kReturnStiffness = 100000;
+constexpr float kSlowMotionDamping = 0.95f;
+constexpr float kRigMaxAngularVelocity = 10000;
+}  // namespace
+
+CameraShakeController* CameraShakeController::Instance() {
+    return _instance.Get();
+}
+
+void CameraShakeController::Awake() {
+    if (CameraShakeController* other = _instance.Get(); other && other != this) {
+        Destroy(&gameObject());
+        return;
+    }
+    _instance = this;
+}
+
+void CameraShakeController::OnDestroy() {
+    if (_instance.Get() == this) _instance.Reset();
+}
+
+void CameraShakeController::Start() {
+    rig = GetComponent<Rigidbody>();
+    if (Rigidbody* r = rig.Get()) r->SetMaxAngularVelocity(kRigMaxAngularVelocity);
+}
+
+void CameraShakeController::FixedUpdate() {
+    Rigidbody* r = rig.Get();
+    if (!r) return;
+    const Time& time = Time::Get();
+    if (time.timeScale < 1) {
+        r->SetVelocity(r->velocity() * kSlowMotionDamping);
+        r->SetAngularVelocity(r->angularVelocity() * kSlowMotionDamping);
+    }
+    // A rotational spring back to the side view, looking along +x.
+    const Vec3 forward = transform().forward();
+    const float angle = Angle(forward, Vec3::Right());
+    r->AddTorque(Cross(forward, Vec3::Right()) * angle * kReturnStiffness * time.fixedDeltaTime,
+                 ForceMode::Acceleration);
+}
+
+void CameraShakeController::AddShake(Vec3 direction) {
+    if (const MenuVisualEffectController* menu = menuVisualEffect.Get();
+        menu && menu->visualObject && menu->visualObject->activeInHierarchy())
+        return;
+    Rigidbody* r = rig.Get();
+    if (!r) return;
+    const Vec3 d = direction * kShakeScale;
+    const Vec3 inPlane{0, d.y, d.z};
+    const float len = inPlane.Magnitude();
+    const Vec3 n = len > 1e-5f ? inPlane / len : Vec3{};
+    // A camera already on the move is kicked less, so stacked shakes stay bounded.
+    float e = 1;
+    const float s = r->velocity().Magnitude();
+    if (s > 0 && 10 * s > 1) e = 1 / (10 * s);
+    r->AddForce(n * d.Magnitude() * e * kKick, ForceMode::VelocityChange);
+}
+
+}  // namespace rf

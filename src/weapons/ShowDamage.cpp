@@ -1,0 +1,59 @@
+#include "weapons/ShowDamage.h"
+
+#include <string>
+
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/Tween.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Text.h"
+
+namespace rf {
+
+namespace {
+constexpr float kMoveShare = 0.75f;  // the drift ends before the fade
+constexpr float kLifeShare = 1.25f;  // the label goes after the fade
+}  // namespace
+
+void ShowDamage::OnTakeDamage(float damage, bool isHeadshot, Vec3 worldPosition) {
+    const Camera* cam = gameMainCamera.Get();
+    if (!cam) return;
+    const Vec3 p = cam->WorldToScreenPoint(worldPosition);
+    const Vec2 centred{p.x - static_cast<float>(Screen::width / 2),
+                       p.y - static_cast<float>(Screen::height / 2)};
+    Show(RoundHalfEven(damage), isHeadshot, centred);
+}
+
+Text* ShowDamage::Show(int damage, bool isCritical, Vec2 position) {
+    const Text* sample = sampleLabel.Get();
+    if (!sample) return nullptr;
+    const Vec3 local{position.x, position.y, 0};
+    GameObject* o = Instantiate(sample->gameObject(), Vec3{}, Quat::Identity(), &transform());
+    o->SetActive(true);
+    o->transform.SetLocalPosition(local);
+    o->transform.SetLocalRotation(Quat::Identity());
+
+    Text* label = o->GetComponent<Text>();
+    label->fontSize = static_cast<int>(isCritical ? kCriticalSize : kNormalSize);
+    label->text = sample->text + std::to_string(damage);
+    label->color = isCritical ? kCriticalColor : Color::White();
+
+    if (auto* move = o->GetComponent<TweenPosition>()) {
+        const float r = Random::Global().Range(moveAmount.x, -moveAmount.x);
+        move->from = local;
+        move->to = {position.x + r, position.y + moveAmount.y, 0};
+        move->duration = duration * kMoveShare;
+        move->ResetToBeginning();
+        move->PlayForward();
+    }
+    if (auto* fade = o->GetComponent<TweenAlpha>()) {
+        fade->duration = duration;
+        fade->ResetToBeginning();
+        fade->PlayForward();
+    }
+    Destroy(o, duration * kLifeShare);
+    return label;
+}
+
+}  // namespace rf
