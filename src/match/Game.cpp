@@ -1,0 +1,477 @@
+#include "match/Game.h"
+
+#include <string>
+
+#include "character/CharacterFighting.h"
+#include "character/CharacterHealth.h"
+#include "character/CharacterInformation.h"
+#include "control/AIController.h"
+#include "control/Controller.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "match/Map.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/BackgroundSprite.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "progress/DailyMissionController.h"
+#include "progress/PersistenData.h"
+#include "progress/Storage.h"
+#include "screens/BackpackUI.h"
+#include "screens/IngameUI.h"
+#include "screens/MenuUI.h"
+#include "screens/MenuVisualEffectController.h"
+#include "screens/ShopCoinUI.h"
+#include "screens/WatchVideoContinue.h"
+#include "weapons/Weapon.h"
+
+namespace rf {
+
+Ref<Game> Game::instance;
+Event<> Game::SpawnPlayer;
+bool Game::startInGameplay = false;
+
+namespace {
+
+constexpr float kPlayerDamageReduce = 0.75f;
+constexpr float kOpponentBarScale = 0.75f;
+const Color kPlayerBarColor{34 / 255.0f, 214 / 255.0f, 31 / 255.0f, 1};
+const Color kOpponentBarColor{218 / 255.0f, 55 / 255.0f, 53 / 255.0f, 1};
+constexpr float kLegendAlpha = 160 / 255.0f;
+/// How far left of their rest position the menu buttons start their slide-in (local units).
+constexpr float kMenuButtonOffset = -122;
+/// Spin given to a dropped weapon (angular acceleration about world x).
+constexpr float kDropSpin = 1000000;
+
+CharacterHealth* HealthOf(CharacterInformation* c) {
+    if (!c) return nullptr;
+    if (CharacterHealth* h = c->characterHealth.Get()) return h;
+    return c->GetComponent<CharacterHealth>();
+}
+
+}  // namespace
+
+// ---- Creation and first frame ------------------------------------------------------------------
+
+void Game::Awake() {
+    if (instance && instance.Get() != this)
+        log::Warning("a second match controller '{}' replaces '{}'", name(), instance->name());
+    instance = this;
+
+    std::vector<const Map*> pool;
+    for (const auto& t : mapPrefabs) pool.push_back(t ? t->Root().GetComponent<Map>() : nullptr);
+    gameSession = std::make_unique<QuickplayMode>(pool);
+    gameSession->OnLevelPointChange.Add(this, [this](float c, float t) { ShowLevelProgress(c, t); });
+
+    players.assign(kPlayerCount, Ref<CharacterInformation>());
+    weaponCreated.clear();
+    previousSpawn.clear();
+    createdBox.clear();
+    if (ShopCoinUI* s = shopcoin.Get()) s->ShowCoinTopRight(true);
+}
+
+void Game::Start() {
+    Time::Get().targetFrameRate = 60;
+    // Outfit 0 is owned on every start.
+    PersistenData::SetOutfitLevel(0, 0);
+    LoadMenu(true);
+    SpawnPlayer.Add(this, [this] { PlayerSpawn(); });
+
+    if (startInGameplay) {
+        startInGameplay = false;
+        log::Info("starting a quick-play match from the command line");
+        LoadGameplay(GameplayMode::QUICK_PLAY, -1);
+    }
+}
+
+void Game::OnDestroy() {
+    if (gameSession) gameSession->OnLevelPointChange.Remove(this);
+    for (const Ref<CharacterInformation>& p : players)
+        if (CharacterHealth* h = HealthOf(p.Get())) h->OnStickmanDie.Remove(this);
+    // The event outlives this scene; a listener left behind would call into a destroyed controller.
+    SpawnPlayer.Remove(this);
+    if (instance.Get() == this) instance.Reset();
+}
+
+// ---- Menu ---------------------------------------------------------------------------------------
+
+void Game::LoadMenu(bool start) {
+    if (Text* label = lbLevelOutMenu.Get()) label->text = "Level " + std::to_string(gameSession->Level() + 1);
+    ShowBackground(kMenuBackground);
+    inGameplay = false;
+    if (ShopCoinUI* s = shopcoin.Get()) s->ShowCoinTopRight(true);
+    StopAllRoutines();
+    ClearOlds();
+    if (MenuUI* m = menuUI.Get()) m->Show();
+    log::Info("Show menu UI");
+    if (IngameUI* i = ingameUI.Get()) i->Hide();
+    if (MenuVisualEffectController* v = visualEffect.Get()) v->Show(start);
+    Ref<DailyMissionController> missions = dailyMission;
+    Invoke(
+        [missions] {
+            if (DailyMissionController* d = missions.Get()) d->CheckMissions();
+        },
+        0.1f);
+    StartRoutine(ShowBtns(start));
+}
+
+void Game::ShowMenuButtons(bool start) {
+    StartRoutine(ShowBtns(start));
+}
+
+Routine Game::ShowBtns(bool start) {
+    if (TweenPosition* coin = CoinTween.Get()) coin->Restart();
+    if (menuButtonHome.size() != MenuButtonTween.size()) {
+        menuButtonHome.clear();
+        for (const Ref<TweenPosition>& t : MenuButtonTween)
+            menuButtonHome.push_back(t ? t->transform().localPosition() : Vec3{});
+    }
+    for (size_t i = 0; i < MenuButtonTween.size(); ++i) {
+        TweenPosition* t = MenuButtonTween[i].Get();
+        if (!t) continue;
+        t->from = menuButtonHome[i] + Vec3{kMenuButtonOffset, 0, 0};
+        t->to = menuButtonHome[i];
+        t->duration = 0.25f;
+        t->ResetToBeginning();
+    }
+    if (TweenScale* play = PlayButtonTween.Get()) play->ResetToBeginning();
+
+    // Real time, so the slide-in runs the same at any time scale.
+    if (start) co_await WaitRealSeconds{1};
+    for (size_t i = 0; i < MenuButtonTween.size(); ++i) {
+        co_await WaitRealSeconds{0.1f};
+        if (TweenPosition* t = MenuButtonTween[i].Get()) t->PlayForward();
+    }
+    co_await WaitRealSeconds{0.1f};
+    if (TweenScale* play = PlayButtonTween.Get()) play->PlayForward();
+}
+
+// ---- Into a match -------------------------------------------------------------------------------
+
+void Game::LoadGameplay(GameplayMode mode, int id) {
+    levelID = id;
+    playingMode = mode;
+    if (MenuVisualEffectController* v = visualEffect.Get()) v->Hide();
+    if (MenuUI* m = menuUI.Get()) m->Hide();
+    if (IngameUI* i = ingameUI.Get()) i->Show();
+    StartNewGame();
+}
+
+std::vector<int> Game::OwnedWeaponIds() const {
+    std::vector<int> owned;
+    for (const auto& t : weaponPool) {
+        const Weapon* w = t ? t->Root().GetComponent<Weapon>() : nullptr;
+        if (w && PersistenData::GetWeaponLevel(w->id) >= 0) owned.push_back(w->id);
+    }
+    return owned;
+}
+
+void Game::StartNewGame() {
+    isWinQuickPlay = false;
+    inGameplay = true;
+    callingEndGame = false;
+    if (BackpackUI* b = backpackUI.Get()) b->InitBackPack(OwnedWeaponIds());
+    if (Controller* c = playerController.Get()) c->gameObject().SetActive(true);
+    if (ShopCoinUI* s = shopcoin.Get()) s->ShowCoinTopRight(false);
+    ClearOlds();
+    StopAllRoutines();
+    if (IngameUI* i = ingameUI.Get()) i->ShowPreGame();
+    SpawnPlayers();
+    gameSession->ResetSessionData();
+    CreateSession();
+
+    if (Map* map = playingMap.Get()) {
+        for (int i = 0; i < kPlayerCount; ++i) {
+            CharacterInformation* p = players[i].Get();
+            if (!p) continue;
+            if (i >= static_cast<int>(map->spawnPosition.size()) || !map->spawnPosition[i]) {
+                log::Error("map {} has no start point {}", map->id, i);
+                continue;
+            }
+            TweenPosition* tw = p->tweener.Get();
+            Transform& root = tw ? tw->transform() : p->transform();
+            root.SetPosition(map->spawnPosition[i]->position());
+        }
+    }
+
+    if (IngameUI* i = ingameUI.Get()) i->ShowPowerUpCount();
+    spawnWeaponCoro = StartRoutine(coroSpawnWeapon(reDropTime));
+    // The first drop waits for the end of the count-down.
+    allowSpawn = false;
+    if (WatchVideoContinue* w = watchToContinue.Get()) w->HidePanel();
+}
+
+void Game::ClearOlds() {
+    for (const Ref<CharacterInformation>& p : players)
+        if (CharacterInformation* c = p.Get()) Destroy(&c->gameObject());
+    for (const Ref<Weapon>& w : weaponCreated)
+        if (Weapon* x = w.Get()) Destroy(&x->gameObject());
+    weaponCreated.clear();
+    for (const Ref<GameObject>& b : createdBox)
+        if (GameObject* x = b.Get()) Destroy(x);
+    createdBox.clear();
+    if (Map* m = playingMap.Get()) Destroy(&m->gameObject());
+}
+
+// ---- Stickmen -----------------------------------------------------------------------------------
+
+CharacterInformation* Game::SpawnStickman(int index) {
+    if (!playerPrefab) {
+        log::Error("match controller has no stickman template");
+        return nullptr;
+    }
+    GameObject* go = Instantiate(*playerPrefab, Vec3{0, 0, 0}, Quat::Identity());
+    CharacterInformation* c = go->GetComponent<CharacterInformation>();
+    if (!c) {
+        log::Error("stickman template '{}' has no CharacterInformation on its root", playerPrefab->Path());
+        Destroy(go);
+        return nullptr;
+    }
+    players[index] = c;
+    if (CharacterHealth* h = HealthOf(c))
+        h->OnStickmanDie.Add(
+            this, [this](CharacterInformation* v, CharacterInformation* k) { OnStickmanDie(v, k); });
+    return c;
+}
+
+void Game::SetUpStickman(int index) {
+    CharacterInformation* c = players[index].Get();
+    if (!c) return;
+    if (index >= static_cast<int>(playerColors.size())) {
+        log::Error("match controller has no colour for stickman {}", index);
+        return;
+    }
+    Color color = playerColors[index];
+    c->SetColor(color);
+    if (IngameUI* ui = ingameUI.Get()) {
+        if (index < static_cast<int>(ui->sprHealthBar.size()) && ui->sprHealthBar[index])
+            ui->sprHealthBar[index]->color = Color{color.r, color.g, color.b, kLegendAlpha};
+    }
+}
+
+void Game::SpawnPlayers() {
+    for (int i = 0; i < kPlayerCount; ++i) {
+        CharacterInformation* c = SpawnStickman(i);
+        if (!c) continue;
+        c->gameObject().name = i == 0 ? std::string("You") : "Enemy " + std::to_string(i + 1);
+        SetUpStickman(i);
+    }
+    for (int i = 0; i < kPlayerCount; ++i)
+        if (CharacterInformation* c = players[i].Get())
+            SetCharacterLayer(&c->gameObject(), kFirstPlayerLayer + i);
+    if (Controller* pc = playerController.Get()) pc->SetControl(players[0].Get(), this);
+    log::Info("Spawn Players");
+
+    for (int i = 0; i < kPlayerCount; ++i) {
+        CharacterHealth* h = HealthOf(players[i].Get());
+        if (!h) continue;
+        if (i == 0)
+            h->SetHealthBar(1, kPlayerBarColor);
+        else
+            h->SetHealthBar(kOpponentBarScale, kOpponentBarColor);
+    }
+
+    if (CharacterInformation* p = players[0].Get())
+        if (AIController* ai = p->GetComponent<AIController>()) ai->SetEnabled(false);
+    for (int i = 1; i < kPlayerCount; ++i) {
+        CharacterInformation* c = players[i].Get();
+        AIController* ai = c ? c->GetComponent<AIController>() : nullptr;
+        if (!ai) continue;
+        ai->SetEnabled(AllowComputer);
+        ai->RegisterEnemies(players);
+    }
+
+    if (CharacterHealth* h = HealthOf(players[0].Get())) h->damageReduceMultiplier = kPlayerDamageReduce;
+
+    DressPlayer();
+    const Storage* catalog = Storage::instance();
+    for (int i = 1; i < kPlayerCount; ++i) {
+        CharacterInformation* c = players[i].Get();
+        if (c && catalog && !catalog->outfits.empty()) c->SetOutFit(&catalog->RandomOutfit());
+    }
+}
+
+void Game::DressPlayer() {
+    CharacterInformation* p = players[0].Get();
+    const Storage* catalog = Storage::instance();
+    if (!p) return;
+    if (!catalog || catalog->outfits.empty()) {
+        log::Error("no outfit catalog to dress the player's stickman from");
+        return;
+    }
+    // An id outside the catalog (a damaged save) falls back to outfit 0.
+    p->SetOutFit(&catalog->GetOutfit(PersistenData::UsingOutfit()));
+}
+
+void Game::PlayerSpawn() {
+    if (CharacterInformation* old = players[0].Get()) {
+        if (CharacterHealth* h = HealthOf(old)) h->OnStickmanDie.Remove(this);
+        Destroy(&old->gameObject());
+    }
+    CharacterInformation* p = SpawnStickman(0);
+    if (!p) return;
+    p->gameObject().name = "You";
+    SetUpStickman(0);
+    SetCharacterLayer(&p->gameObject(), kFirstPlayerLayer);
+    if (Controller* pc = playerController.Get()) pc->SetControl(p, this);
+    if (CharacterHealth* h = HealthOf(p)) {
+        h->SetHealthBar(1, kPlayerBarColor);
+        h->damageReduceMultiplier = kPlayerDamageReduce;
+    }
+    if (AIController* ai = p->GetComponent<AIController>()) ai->SetEnabled(false);
+    DressPlayer();
+    for (int i = 1; i < kPlayerCount; ++i) {
+        CharacterInformation* c = players[i].Get();
+        if (AIController* ai = c ? c->GetComponent<AIController>() : nullptr) ai->RegisterEnemies(players);
+    }
+}
+
+void Game::SetCharacterLayer(GameObject* target, int layer) {
+    if (!target) return;
+    target->SetLayer(layer);
+    for (Transform* child : target->transform.children()) SetCharacterLayer(&child->gameObject(), layer);
+}
+
+// ---- Weapons ------------------------------------------------------------------------------------
+
+const Template* Game::FindWeaponPrefab(int weaponID) const {
+    for (const auto& t : weaponPool) {
+        const Weapon* w = t ? t->Root().GetComponent<Weapon>() : nullptr;
+        if (w && w->id == weaponID) return t.get();
+    }
+    return nullptr;
+}
+
+Weapon* Game::SpawnWeapon(int weaponID, CharacterInformation* holder, Vec3 position, bool forcePick,
+                          int level) {
+    const Template* prefab = FindWeaponPrefab(weaponID);
+    if (!prefab) return nullptr;
+    GameObject* go = Instantiate(*prefab, position, Quat::Euler(0, 90, 0));
+    Weapon* w = go->GetComponent<Weapon>();
+    w->SetLevel(level);
+    if (holder) {
+        if (CharacterFighting* f = holder->GetComponent<CharacterFighting>())
+            f->PickupWeapon(w, forcePick);
+        else
+            log::Warning("'{}' cannot hold weapons", holder->name());
+    } else if (Rigidbody* body = w->body()) {
+        body->AddTorque(Vec3{kDropSpin, 0, 0}, ForceMode::Acceleration);
+    }
+    weaponCreated.push_back(w);
+    return w;
+}
+
+Routine Game::coroSpawnWeapon(float delayTime) {
+    // Checked after every physics step, so a drop never happens before the step that follows the start.
+    for (;;) {
+        co_await WaitFixedStep{};
+        if (sinceSpawnWeapon <= 0 && allowSpawn) {
+            sinceSpawnWeapon = delayTime;
+            for (const Ref<Weapon>& w : previousSpawn) {
+                Weapon* x = w.Get();
+                if (!x || x->owner) continue;
+                std::erase_if(weaponCreated, [x](const Ref<Weapon>& r) { return r.Get() == x; });
+                Destroy(&x->gameObject());
+            }
+            previousSpawn.clear();
+            for (const Ref<Transform>& point : weaponSpawns) {
+                if (!point) continue;
+                int k = Random::Global().Range(0, static_cast<int>(weaponPool.size()));
+                if (Weapon* w = SpawnWeapon(k, nullptr, point->position(), false, 0))
+                    previousSpawn.push_back(w);
+            }
+        }
+        sinceSpawnWeapon -= Time::Get().fixedDeltaTime;
+    }
+}
+
+// ---- Session and map ----------------------------------------------------------------------------
+
+void Game::CreateSession() {
+    SetPlayersHealth();
+    for (int i = 1; i < kPlayerCount; ++i) {
+        CharacterInformation* c = players[i].Get();
+        if (AIController* ai = c ? c->GetComponent<AIController>() : nullptr) {
+            ai->ResetDelay();
+            ai->ResetTarget();
+        }
+    }
+    // The controls stay dead until the count-down ends.
+    if (Controller* pc = playerController.Get()) {
+        pc->holdAttack = false;
+        pc->canControl = false;
+    }
+    SpawnMap(gameSession->currentMapID);
+    alreadyShowRespawn = false;
+}
+
+void Game::SetPlayersHealth() {
+    CharacterInformation* player = playerController ? playerController->info.Get() : players[0].Get();
+    if (CharacterHealth* h = HealthOf(player)) {
+        int hpModifier = player->activeOutfit ? player->activeOutfit->hpModifier : 0;
+        h->Respawn(gameSession->playerBaseHP * (static_cast<float>(hpModifier) / 100.0f + 1));
+    }
+    for (int i = 1; i < kPlayerCount; ++i)
+        if (CharacterHealth* h = HealthOf(players[i].Get())) h->Respawn(gameSession->GetLevelEnemyHealth());
+}
+
+const Template* Game::FindMapPrefab(int mapID) const {
+    for (const auto& t : mapPrefabs) {
+        const Map* m = t ? t->Root().GetComponent<Map>() : nullptr;
+        if (m && m->id == mapID) return t.get();
+    }
+    return nullptr;
+}
+
+void Game::SpawnMap(int mapID) {
+    if (Map* old = playingMap.Get()) Destroy(&old->gameObject());
+    playingMap.Reset();
+    const Template* prefab = FindMapPrefab(mapID);
+    if (!prefab) {
+        log::Error("no map with id {}", mapID);
+        return;
+    }
+    GameObject* go = Instantiate(*prefab, Vec3{0, 0, 0}, Quat::Identity());
+    playingMap = go->GetComponent<Map>();
+    ShowBackground(playingMap->backgroundID);
+}
+
+void Game::ShowBackground(int index) {
+    BackgroundSprite* bg = mapBackground.Get();
+    if (!bg) return;
+    if (index < 0 || index >= static_cast<int>(bgSprites.size())) {
+        log::Error("no background picture {}", index);
+        return;
+    }
+    bg->sprite = bgSprites[index];
+}
+
+// ---- Queries and listeners ----------------------------------------------------------------------
+
+int Game::AlivePlayers() const {
+    int n = 0;
+    for (const Ref<CharacterInformation>& p : players)
+        if (p && p->isAlive) ++n;
+    return n;
+}
+
+void Game::ShowBlur(bool) {}
+
+void Game::ShowLevelProgress(float, float) {}
+
+void Game::OnStickmanDie(CharacterInformation* caller, CharacterInformation* attacker) {
+    if (callingEndGame) return;
+    CharacterInformation* player = playerController ? playerController->info.Get() : nullptr;
+    if (attacker && attacker != caller && attacker == player)
+        if (DailyMissionController* d = dailyMission.Get()) d->AddMissionProgress(MissionType::Kill, 1);
+    if (playingMode != GameplayMode::QUICK_PLAY) return;
+    if (caller == player) return;
+    if (!player || !player->isAlive) return;
+    gameSession->EnemyDie(attacker && attacker == player);
+}
+
+void Game::Update() {}
+
+}  // namespace rf

@@ -1,0 +1,168 @@
+#pragma once
+// The match controller of the gameplay scene: switches between the main menu and a match, sets up a match
+// (four stickmen, a map, the quick-play state, the player's controls), rebuilds stickmen and map between
+// waves, creates weapons, and tears everything down again. It owns every stickman, map, weapon and crate
+// of a match. Stickman 0 is always the player's; 1 to 3 are the computer opponents.
+#include <memory>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Template.h"
+#include "engine/Tween.h"
+#include "match/QuickplayMode.h"
+
+namespace rf {
+
+class BackgroundSprite;
+class BackpackUI;
+class CharacterInformation;
+class Controller;
+class DailyMissionController;
+class IngameUI;
+class Map;
+class MenuUI;
+class MenuVisualEffectController;
+class ShopCoinUI;
+class ShowDamage;
+class Sprite;
+class Text;
+class WatchVideoContinue;
+class Weapon;
+
+class Game : public Component {
+  public:
+    enum class GameplayMode { QUICK_PLAY = 0 };
+
+    /// The number of stickmen in a match.
+    static constexpr int kPlayerCount = 4;
+    /// Physics layer of stickman 0; stickman i is on kFirstPlayerLayer + i.
+    static constexpr int kFirstPlayerLayer = 9;
+    /// Index of the menu's picture in bgSprites.
+    static constexpr int kMenuBackground = 5;
+
+    /// The single match controller; set when created, empty once it is destroyed.
+    static Ref<Game> instance;
+    /// Raised after a continue to rebuild the player's stickman.
+    static Event<> SpawnPlayer;
+    /// When set before the gameplay scene starts, the first frame goes straight from the menu into a
+    /// quick-play match, as the play control would (`ragfight --play`). Cleared once used.
+    static bool startInGameplay;
+
+    // Scene data.
+    std::shared_ptr<Template> playerPrefab;
+    /// Map templates; each root carries a Map.
+    std::vector<std::shared_ptr<Template>> mapPrefabs;
+    /// Weapon templates in catalogue order; each root carries a Weapon.
+    std::vector<std::shared_ptr<Template>> weaponPool;
+    Ref<Controller> playerController;
+    /// Whether the opponents' computer control is on.
+    bool AllowComputer = true;
+    Ref<MenuUI> menuUI;
+    Ref<IngameUI> ingameUI;
+    Ref<BackpackUI> backpackUI;
+    /// Weapon drop points.
+    std::vector<Ref<Transform>> weaponSpawns;
+    /// One colour per stickman index, at least 4.
+    std::vector<Color> playerColors;
+    /// Pictures behind the map, chosen by the map's backgroundID; kMenuBackground is the menu's.
+    std::vector<std::shared_ptr<Sprite>> bgSprites;
+    Ref<BackgroundSprite> mapBackground;
+    Ref<ShopCoinUI> shopcoin;
+    /// Seconds between weapon drops.
+    float reDropTime = 18;
+    Ref<MenuVisualEffectController> visualEffect;
+    Ref<DailyMissionController> dailyMission;
+    std::shared_ptr<Template> explodingBox;
+    Ref<ShowDamage> damageDisplay;
+    Ref<WatchVideoContinue> watchToContinue;
+    Ref<GameObject> blur;
+    Ref<Text> lbLevelOutMenu;
+    Ref<TweenPosition> CoinTween;
+    std::vector<Ref<TweenPosition>> MenuButtonTween;
+    Ref<TweenScale> PlayButtonTween;
+
+    // Match state.
+    std::unique_ptr<QuickplayMode> gameSession;
+    /// [0] the player, [1]..[3] the opponents; entries read empty once their stickman is destroyed.
+    std::vector<Ref<CharacterInformation>> players;
+    Ref<Map> playingMap;
+    RoutineId countCoro, endgameCoro, nextGameCoro, spawnWeaponCoro, SpawnExplodingBoxCoro, worldFreezeCoro;
+    /// Every weapon created for the match, held or lying on the map.
+    std::vector<Ref<Weapon>> weaponCreated;
+    /// The weapons of the last drop.
+    std::vector<Ref<Weapon>> previousSpawn;
+    std::vector<Ref<GameObject>> createdBox;
+    bool inGameplay = false;
+    /// Weapon id handed to the player for a free try at the next match start; -1 for none.
+    int FreePlayingWeaponID = -1;
+    GameplayMode playingMode = GameplayMode::QUICK_PLAY;
+    int levelID = 0;
+    bool isWinQuickPlay = false;
+    /// Seconds to the next exploding box.
+    float sinceSpawnBox = 5;
+    bool alreadyShowRespawn = false;
+    bool callingEndGame = false;
+    /// Seconds to the next weapon drop.
+    float sinceSpawnWeapon = 0;
+    bool allowSpawn = false;
+
+    /// Shows the main menu and clears any match; start is true only for the first showing.
+    void LoadMenu(bool start);
+    /// Slides the menu buttons in (real time).
+    void ShowMenuButtons(bool start);
+    /// From the menu into a match.
+    void LoadGameplay(GameplayMode mode, int levelID);
+    /// Sets up a fresh match at the saved level, in the pre-game stage.
+    void StartNewGame();
+    /// Destroys every stickman, weapon, crate and the map of the match.
+    void ClearOlds();
+    void SpawnPlayers();
+    /// Rebuilds the player's stickman after a continue.
+    void PlayerSpawn();
+    /// Puts `target` and its whole hierarchy on `layer`.
+    void SetCharacterLayer(GameObject* target, int layer);
+    /// A new weapon from the pool, put in `holder`'s hands or left spinning at `position`; null when no
+    /// pool weapon has that id.
+    Weapon* SpawnWeapon(int weaponID, CharacterInformation* holder, Vec3 position, bool forcePick, int level);
+    /// Start of a match and of every wave: health, opponents' memory, controls off, the wave's map.
+    void CreateSession();
+    void SetPlayersHealth();
+    /// Replaces the map in play with the map of id mapID.
+    void SpawnMap(int mapID);
+    /// Stickmen of the match that are alive.
+    int AlivePlayers() const;
+    void ShowBlur(bool show);
+    /// Listener of the level points; shows nothing.
+    void ShowLevelProgress(float current, float target);
+    /// Listener of every stickman's death: scores opponents' deaths while the player lives.
+    void OnStickmanDie(CharacterInformation* caller, CharacterInformation* attacker);
+
+    /// The map template of an id (first in pool order), or null.
+    const Template* FindMapPrefab(int mapID) const;
+    /// The pool template whose weapon has `weaponID` (first in pool order), or null.
+    const Template* FindWeaponPrefab(int weaponID) const;
+    /// Ids of the pool weapons the player owns, in pool order.
+    std::vector<int> OwnedWeaponIds() const;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    Routine ShowBtns(bool start);
+    Routine coroSpawnWeapon(float delayTime);
+    CharacterInformation* SpawnStickman(int index);
+    void SetUpStickman(int index);
+    void DressPlayer();
+    void ShowBackground(int index);
+
+    /// Rest positions of the menu buttons, taken once, so an interrupted slide-in never shifts them.
+    std::vector<Vec3> menuButtonHome;
+};
+
+}  // namespace rf

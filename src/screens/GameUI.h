@@ -1,0 +1,17 @@
+#pragma once
+// Base of the full-screen panels: one Panel object shown and hidden as a whole.
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace rf {
+
+class GameUI : public Component {
+  public:
+    /// Root of the screen.
+    Ref<GameObject> Panel;
+
+    void Show();
+    void Hide();
+};
+
+}  // namespace rf
