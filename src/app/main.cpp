@@ -4,9 +4,11 @@
 
 #include "app/Options.h"
 #include "app/Paths.h"
+#include "app/Presentation.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
+#include "platform/render/PresentationTypes.h"
 
 using namespace rf;
 
@@ -26,15 +28,15 @@ int main(int argc, char** argv) {
     runtime.assets().AddSource(std::make_shared<FolderSource>(data));
     runtime.ApplySettings(ProjectSettings::Load(runtime.assets()));
     Random::Global().Seed(options.seed);
+    RegisterPresentationTypes(runtime.assets());
 
     std::string scene = options.scene.empty() ? runtime.settings().startScene : options.scene;
     if (!runtime.LoadScene(scene)) return 1;
 
-    // Headless runs use an exact fixed frame time so the same seed replays the same run.
-    const float frameTime = 1.0f / static_cast<float>(std::max(1, Time::Get().targetFrameRate));
-    int frames = options.frames < 0 ? (options.headless ? 600 : -1) : options.frames;
-    for (int i = 0; frames < 0 || i < frames; ++i)
-        if (!runtime.Frame(frameTime)) break;
+    // The window (or headless run) around the frame loop; headless frames have an exact fixed length.
+    Presentation presentation(options);
+    presentation.Attach(runtime);
+    int result = presentation.Run(runtime);
     log::Info("ran {} frames, {:.2f} s of game time", Time::Get().frameCount, Time::Get().time);
-    return 0;
+    return result;
 }

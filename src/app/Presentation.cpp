@@ -1,0 +1,126 @@
+#include "app/Presentation.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlInput.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Screen.h"
+
+namespace rf {
+
+Presentation::Presentation(const Options& o) : options(o), headless(o.headless) {}
+
+Presentation::~Presentation() {
+    if (runtime) {
+        runtime->SetRender(nullptr);
+        runtime->SetInput(nullptr);
+    }
+    AudioSystem::Get().Close();
+}
+
+bool Presentation::OpenScreenshotTarget() {
+    if (!device) device = RenderDevice::OpenOffscreen(1920, 1080);
+    log::Info("offscreen renderer: {}", device->RendererName());
+    return true;
+}
+
+void Presentation::Attach(Runtime& rt) {
+    runtime = &rt;
+    render.AddOverlay(&ui);
+    render.debugDraw = options.debugDraw;
+    if (!headless) {
+        WindowSettings ws;
+        ws.fullscreen = options.fullscreen;
+        std::string why;
+        device = RenderDevice::OpenWindow(ws, &why);
+        if (!device) {
+            log::Warning("{}; running headless", why);
+            headless = true;
+        }
+    }
+    if (headless) {
+        // Nothing to show: draw only the frame a screenshot asks for.
+        if (!options.screenshot.empty()) OpenScreenshotTarget();
+        render.SetDrawing(false);
+        Screen::Set(device ? device->Width() : 1920, device ? device->Height() : 1080);
+    } else {
+        log::Info("window renderer: {}", device->RendererName());
+        input = std::make_unique<SdlInput>();
+        input->onPointer = [this](const PointerEvent& e) {
+            if (runtime) router.Handle(runtime->scene(), e);
+        };
+        rt.SetInput(input.get());
+        AudioSystem::Get().Open();
+        Screen::Set(device->Width(), device->Height());
+    }
+    render.SetDevice(device.get());
+    rt.SetRender(&render);
+}
+
+int Presentation::FramesToRun() const {
+    if (options.frames >= 0) return options.frames;
+    return headless ? 600 : -1;
+}
+
+int Presentation::Run(Runtime& rt) {
+    using Clock = std::chrono::steady_clock;
+    const int target = std::max(1, Time::Get().targetFrameRate);
+    const float fixedFrame = 1.0f / static_cast<float>(target);
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+    int frames = FramesToRun();
+    bool wantShot = !options.screenshot.empty();
+    int shotFrame = frames > 0 ? frames - 1 : 0;  // frame N is the last of N frames
+    bool shotDone = false;
+    int result = 0;
+
+    auto last = Clock::now();
+    auto deadline = last + period;
+    for (int i = 0; frames < 0 || i < frames; ++i) {
+        bool shootNow = wantShot && !shotDone && i == shotFrame;
+        if (shootNow && !device) OpenScreenshotTarget(), render.SetDevice(device.get());
+        if (headless) render.SetDrawing(shootNow);
+        render.SetToTarget(shootNow);
+        render.SetPresent(!shootNow);
+
+        float dt = fixedFrame;
+        if (!headless) {
+            auto now = Clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        bool running = rt.Frame(dt);
+
+        if (shootNow) {
+            shotDone = true;
+            if (device->SavePng(options.screenshot))
+                log::Info("screenshot of frame {} written to {}", i + 1, options.screenshot);
+            else
+                result = 1;
+            if (!headless) device->Present();
+        }
+        if (!running) break;
+        if (!headless) {
+            if (Input::GetKeyDown(KeyCode::F11)) device->ToggleFullscreen();
+            // Vsync paces where the display allows; the deadline keeps 60 frames a second on faster
+            // displays and without vsync.
+            auto now = Clock::now();
+            if (now < deadline) std::this_thread::sleep_until(deadline);
+            deadline = std::max(deadline + period, Clock::now());
+        }
+    }
+    if (wantShot && !shotDone) {
+        log::Error("no frame was drawn for the screenshot '{}'", options.screenshot);
+        result = 1;
+    }
+    return result;
+}
+
+}  // namespace rf

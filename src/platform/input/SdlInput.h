@@ -1,0 +1,39 @@
+#pragma once
+// The input system over SDL: keyboard, mouse (as finger -1), touch fingers and the first game pad.
+// Poll takes the frame's events, fills Input and hands pointer events to `onPointer` (the UI router).
+#include <functional>
+#include <vector>
+
+#include "engine/Systems.h"
+#include "platform/input/PointerEvent.h"
+
+namespace rf {
+
+class SdlInput : public IInputSystem {
+  public:
+    SdlInput();
+    ~SdlInput() override;
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+
+    bool Poll() override;
+
+    std::function<void(const PointerEvent&)> onPointer;
+    /// Window size changes, full-screen toggles and the like are the presentation's business.
+    std::function<void()> onWindowChanged;
+
+  private:
+    struct Finger {
+        int id;
+        Vec2 press, last;
+    };
+    void Pointer(int id, PointerPhase phase, Vec2 pos);
+    void OpenPad(int deviceIndex);
+    void* pad = nullptr;  // SDL_GameController*
+    int padInstance = -1;
+    std::vector<Finger> fingers;
+    bool ok = false;
+    unsigned initFlags = 0;
+};
+
+}  // namespace rf

@@ -1,0 +1,82 @@
+#pragma once
+// A simple particle effect: particles leave the object along its forward within a cone, fly with
+// gravity, and fade and shrink over their life. Emission is a rate per second plus timed bursts over one
+// cycle of `duration`; a looping system starts the next cycle. Playing or stopping a system does the same
+// to the particle systems below it, so an effect and its parts act as one.
+#include <memory>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Random.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
+
+namespace rf {
+
+struct ParticleBurst {
+    float time = 0;  ///< seconds into the cycle
+    int count = 10;
+};
+
+class ParticleSystem : public Renderer {
+  public:
+    float duration = 1;  ///< seconds of one emission cycle
+    bool looping = false;
+    bool playOnAwake = false;
+    float startLifetime = 1;  ///< seconds
+    float startSpeed = 3;     ///< world units per second
+    float startSize = 0.2f;   ///< world units
+    Color startColor = Color::White();
+    /// Colour multiplied in at the end of a particle's life (start of life is white, i.e. unchanged).
+    Color endColor{1, 1, 1, 0};
+    float endSize = 1;          ///< size multiplier at the end of life
+    float gravityModifier = 0;  ///< times the project gravity
+    float rateOverTime = 0;     ///< particles per second while emitting
+    std::vector<ParticleBurst> bursts;
+    int maxParticles = 200;
+    float coneAngle = 25;   ///< half angle in degrees around forward; 180 emits in every direction
+    float shapeRadius = 0;  ///< particles start within this distance of the object
+    /// Null draws soft-less squares; data usually names sprites/particle.png.
+    std::shared_ptr<Sprite> sprite;
+
+    void Play(bool withChildren = true);
+    /// Ends emission; particles alive finish their lives unless `clear`.
+    void Stop(bool withChildren = true, bool clear = false);
+    /// Clears and plays from the start of the cycle.
+    void Restart(bool withChildren = true);
+    void Clear(bool withChildren = true);
+    /// Emits `count` particles now.
+    void Emit(int count);
+    bool isPlaying() const { return playing; }
+    /// Playing or still has particles.
+    bool IsAlive() const { return playing || !particles.empty(); }
+    int particleCount() const { return static_cast<int>(particles.size()); }
+    /// Seconds into the current cycle.
+    float time() const { return cycleTime; }
+
+    void Awake() override;
+    void OnDisable() override;
+    void Update() override;
+    void Draw(DrawList& list, const ViewMapping& view, float alpha) override;
+
+    /// Advances the simulation by dt seconds (Update does this with the frame time).
+    void Simulate(float dt);
+
+  private:
+    struct Particle {
+        Vec3 position, velocity;
+        float age = 0, lifetime = 1, size = 0.2f;
+        Color color;
+    };
+    void EmitOne();
+    std::vector<ParticleSystem*> Family(bool withChildren);
+
+    std::vector<Particle> particles;
+    bool playing = false;
+    float cycleTime = 0;
+    float emitCarry = 0;
+    size_t nextBurst = 0;
+    Random rng;
+};
+
+}  // namespace rf

@@ -1,0 +1,65 @@
+#include "platform/render/Sprite.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "engine/Log.h"
+
+namespace rf {
+
+static std::atomic<uint64_t> gNextSpriteId{1};
+
+Sprite::Sprite(int w, int h, std::vector<uint8_t> rgba, std::string n)
+    : width(w), height(h), pixels(std::move(rgba)), name(std::move(n)), id(gNextSpriteId++) {
+    pixels.resize(static_cast<size_t>(std::max(0, w)) * std::max(0, h) * 4);
+}
+
+void Sprite::SetPixels(int w, int h, std::vector<uint8_t> rgba) {
+    width = w;
+    height = h;
+    pixels = std::move(rgba);
+    pixels.resize(static_cast<size_t>(std::max(0, w)) * std::max(0, h) * 4);
+    ++version;
+}
+
+std::shared_ptr<Sprite> Sprite::Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = r;
+        px[i + 1] = g;
+        px[i + 2] = b;
+        px[i + 3] = a;
+    }
+    return std::make_shared<Sprite>(w, h, std::move(px), "solid");
+}
+
+std::shared_ptr<Sprite> Sprite::FromPng(const std::string& bytes, const std::string& name) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
+    if (!loaded) {
+        log::Error("picture '{}' cannot be decoded: {}", name, IMG_GetError());
+        return nullptr;
+    }
+    // ABGR8888 is R, G, B, A in memory on little-endian machines: the order the device uploads.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        log::Error("picture '{}' cannot be converted: {}", name, SDL_GetError());
+        return nullptr;
+    }
+    std::vector<uint8_t> px(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(px.data() + static_cast<size_t>(y) * rgba->w * 4,
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    rgba->w * 4);
+    SDL_UnlockSurface(rgba);
+    auto s = std::make_shared<Sprite>(rgba->w, rgba->h, std::move(px), name);
+    SDL_FreeSurface(rgba);
+    return s;
+}
+
+}  // namespace rf

@@ -1,0 +1,38 @@
+#pragma once
+// A picture in memory: RGBA8 pixels, top row first. Loaded from PNG by the asset loader, or drawn in code
+// (text labels render into one). The render device uploads it on first use and again when `version` moves.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rf {
+
+class Sprite : public std::enable_shared_from_this<Sprite> {
+  public:
+    Sprite(int width, int height, std::vector<uint8_t> rgba, std::string name = {});
+
+    /// Decodes PNG bytes; null (with an error line naming `name`) when they are not a picture.
+    static std::shared_ptr<Sprite> FromPng(const std::string& bytes, const std::string& name);
+    /// A plain picture of one colour.
+    static std::shared_ptr<Sprite> Solid(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+
+    int Width() const { return width; }
+    int Height() const { return height; }
+    const std::vector<uint8_t>& Pixels() const { return pixels; }
+    /// Replaces the pixels (same or new size) and marks the upload stale.
+    void SetPixels(int w, int h, std::vector<uint8_t> rgba);
+    const std::string& Name() const { return name; }
+    /// Unique for the process; the render device keys its textures on it.
+    uint64_t Id() const { return id; }
+    uint32_t Version() const { return version; }
+
+  private:
+    int width, height;
+    std::vector<uint8_t> pixels;
+    std::string name;
+    uint64_t id;
+    uint32_t version = 1;
+};
+
+}  // namespace rf
