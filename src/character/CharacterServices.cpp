@@ -2,9 +2,8 @@
 
 #include "control/Controller.h"
 #include "match/Game.h"
-#include "platform/prefs/Prefs.h"
 #include "progress/DailyMissionController.h"
-#include "progress/PrefKeys.h"
+#include "progress/PersistenData.h"
 #include "weapons/ShowDamage.h"
 
 namespace rf {
@@ -45,7 +44,7 @@ void CharacterServices::ShowDamageNumber(float damage, bool isHeadshot, Vec3 wor
 }
 
 bool CharacterServices::SoundOn() {
-    return Prefs().GetInt(prefkey::Sound, 1) == 1;
+    return PersistenData::Sound();
 }
 
 }  // namespace rf

@@ -81,7 +81,7 @@ void RegisterCharacterTypes() {
         .Field("aimPosition", &AimHelper::aimPosition)
         .Field("aimAccuracy", &AimHelper::aimAccuracy);
     r.Register<CharacterStayInDimension>("CharacterStayInDimension")
-        .Field("type", &CharacterStayInDimension::type);
+        .Field("stayType", &CharacterStayInDimension::type);  // "type" already names the component in data
 
     r.Register<CharacterRenderer>("CharacterRenderer")
         .Field("baseColor", &CharacterRenderer::baseColor)

@@ -1,0 +1,61 @@
+#pragma once
+// Walking and jumping: Move pushes every body sideways (the main mover harder), Jump resets vertical speed
+// and gives every body the same kick up, off a wall when one was touched.
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace rf {
+
+class CharacterFighting;
+class CharacterInformation;
+class CharacterRotation;
+class CharacterStanding;
+class Rigidbody;
+
+class CharacterMovement : public Component {
+  public:
+    /// Body that gets the extra sideways push.
+    Ref<Rigidbody> rigsToMove;
+    /// Every body under the stickman's root, gathered before the first frame.
+    std::vector<Ref<Rigidbody>> rigidbodies;
+    /// Bodies pushed down by Sit.
+    std::vector<Ref<Rigidbody>> rigsToDown;
+    /// Sideways acceleration factor (per frame time) on every body.
+    float forceMultiplier = 0;
+    /// Jump velocity change, world units per second.
+    float jumpForceMultiplier = 0;
+    /// Half of it is the extra-gravity factor right after a jump.
+    float jumpTime = 0.5f;
+    Ref<CharacterStanding> standing;
+    Ref<CharacterInformation> info;
+    /// The sibling facing component, found before the first frame.
+    Ref<CharacterRotation> rotation;
+
+    /// No walking this long after a punch starts.
+    static constexpr float kPunchMoveBlock = 0.25f;
+    /// Extra sideways acceleration of rigsToMove, per frame time.
+    static constexpr float kMoverForce = 700;
+    /// A wall jump pushes this share of the jump along the wall normal and this share up.
+    static constexpr float kWallPush = 0.35f, kWallUp = 0.85f;
+    /// Forced jumps (knock-ups) are this share of a normal one.
+    static constexpr float kForcedShare = 0.3f;
+    static constexpr float kSitShare = 0.85f;
+    /// A wall normal with a squared length below this is no wall.
+    static constexpr float kZeroSqr = 9.9999994e-11f;
+
+    /// Walks towards +z for direction >= 0 and towards -z (facing right) below 0; only the sign counts.
+    void Move(float direction);
+    /// A ground, air or wall jump; the caller has already decided that it is allowed.
+    void Jump(bool force, bool forceWallJump);
+    /// Pushes rigsToDown down.
+    void Sit();
+
+    void Start() override;
+
+  private:
+    Ref<CharacterFighting> fighting;
+};
+
+}  // namespace rf
