@@ -54,11 +54,11 @@ void Scene::RefreshActivation(GameObject& o) {
 
 void Scene::Activate(GameObject& o) {
     o.lifecycleActive = true;
-    bool first = !o.awakened;
     o.awakened = true;
     for (size_t i = 0; i < o.components.size(); ++i) {
         Component* c = o.components[i].get();
-        if (first && !c->awakeDone) {
+        // Per component: one added while the object was hidden has not had its Awake yet.
+        if (!c->awakeDone) {
             c->awakeDone = true;
             c->Awake();
             if (!o.lifecycleActive) return;  // Awake hid its own object
