@@ -19,7 +19,8 @@ class IPreferenceStore {
     virtual float GetFloat(const std::string& key, float defaultValue = 0.0f) const = 0;
     virtual std::string GetString(const std::string& key, const std::string& defaultValue = "") const = 0;
 
-    /// Each write is durable when it returns true; false means it was not stored (an error line says why).
+    /// The value reads back at once; a persistent store writes it to disk without holding up the caller.
+    /// False when the store refused it.
     virtual bool SetInt(const std::string& key, int value) = 0;
     virtual bool SetFloat(const std::string& key, float value) = 0;
     virtual bool SetString(const std::string& key, const std::string& value) = 0;

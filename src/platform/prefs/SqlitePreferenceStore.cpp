@@ -1,384 +1,174 @@
 #include "platform/prefs/SqlitePreferenceStore.h"
 
-#include <sqlite3.h>
-
-#include <cstdint>
 #include <filesystem>
 
 #include "engine/Log.h"
-#include "platform/os/Clock.h"
-
-namespace fs = std::filesystem;
 
 namespace rf {
 
-namespace {
-
-// Keys and values only ever reach SQLite as bound parameters.
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
-    " WITHOUT ROWID";
-constexpr const char* kSelect = "SELECT kind, value FROM prefs WHERE key = ?1";
-// The upsert only prepares when `key` is unique, which also checks that the table is ours.
-constexpr const char* kUpsert =
-    "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)"
-    " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
-constexpr const char* kHas = "SELECT 1 FROM prefs WHERE key = ?1";
-constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
-constexpr const char* kDeleteAll = "DELETE FROM prefs";
-constexpr const char* kSelectAll = "SELECT key, kind, value FROM prefs";
-
-bool IsDamage(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-/// Resets a statement and drops its bindings when the scope ends, so no read transaction stays open
-/// (an open one would keep a checkpoint from finishing).
-struct ResetOnExit {
-    sqlite3_stmt* s;
-    ~ResetOnExit() {
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-    }
-};
-
-void BindKey(sqlite3_stmt* s, const std::string& key) {
-    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-}
-
-/// Runs a statement that returns one text value (a pragma); false with rc set on failure.
-bool QueryText(sqlite3* db, const char* sql, std::string& out, int& rc) {
-    sqlite3_stmt* s = nullptr;
-    rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-    if (rc != SQLITE_OK) return false;
-    rc = sqlite3_step(s);
-    bool ok = rc == SQLITE_ROW;
-    if (ok) {
-        const unsigned char* text = sqlite3_column_text(s, 0);
-        out = text ? reinterpret_cast<const char*>(text) : "";
-        rc = SQLITE_OK;
-    } else if (rc == SQLITE_DONE) {
-        out.clear();
-        rc = SQLITE_OK;
-        ok = true;
-    }
-    sqlite3_finalize(s);
-    return ok;
-}
-
-std::string ColumnString(sqlite3_stmt* s, int column) {
-    const void* text = sqlite3_column_text(s, column);
-    int bytes = sqlite3_column_bytes(s, column);
-    return text ? std::string(static_cast<const char*>(text), static_cast<size_t>(bytes)) : std::string();
-}
-
-}  // namespace
-
-struct SqlitePreferenceStore::Statements {
-    sqlite3_stmt* select = nullptr;
-    sqlite3_stmt* upsert = nullptr;
-    sqlite3_stmt* has = nullptr;
-    sqlite3_stmt* remove = nullptr;
-    sqlite3_stmt* removeAll = nullptr;
-    ~Statements() {
-        for (sqlite3_stmt* s : {select, upsert, has, remove, removeAll}) sqlite3_finalize(s);
-    }
-};
-
 std::string SqlitePreferenceStore::PathIn(const std::string& folder) {
-    return (fs::path(folder) / kFileName).string();
+    return (std::filesystem::path(folder) / kFileName).string();
 }
 
-SqlitePreferenceStore::SqlitePreferenceStore(std::string file) : path(std::move(file)) {
-    std::error_code ec;
-    fs::path parent = fs::path(path).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
-
-    std::string why;
-    OpenStatus status = Open(path, why);
-    if (status == OpenStatus::Damaged) {
-        log::Error("preferences: '{}' is damaged ({}); moving it aside and starting a fresh store", path,
-                   why);
-        Close();
-        if (MoveAside()) {
-            status = Open(path, why);
-            if (status == OpenStatus::Ok) Salvage(movedAside);
-        } else {
-            status = OpenStatus::Unavailable;
-            why = "it could not be moved aside";
-        }
-    }
-    if (status == OpenStatus::Ok) {
-        persistent = true;
-        Checkpoint();  // a log left by a killed session goes back into the file while we are loading
-        log::Info("preferences: {}", path);
-        return;
-    }
-    log::Error(
-        "preferences: cannot use '{}' ({}); this session keeps its settings and progress in memory only",
-        path, why);
-    Close();
-    if (Open(":memory:", why) != OpenStatus::Ok)
-        log::Error("preferences: no in-memory store either ({})", why);
-    persistent = false;
+SqlitePreferenceStore::SqlitePreferenceStore(std::string path)
+    : database(std::make_unique<PrefsDatabase>(std::move(path))) {
+    for (auto& [key, entry] : database->LoadAll()) values[key] = std::move(entry);
+    writer = std::thread([this] { WriterLoop(); });
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
-    Close();
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    wake.notify_one();
+    writer.join();  // the writer empties the queue before it stops
+    ReportErrors();
 }
 
-void SqlitePreferenceStore::Close() {
-    delete st;
-    st = nullptr;
-    if (db) sqlite3_close(db);  // the last connection checkpoints and removes the log
-    db = nullptr;
-}
-
-SqlitePreferenceStore::OpenStatus SqlitePreferenceStore::Open(const std::string& file, std::string& why) {
-    auto fail = [&](int rc, const std::string& what) {
-        why = what + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-        return IsDamage(rc) ? OpenStatus::Damaged : OpenStatus::Unavailable;
-    };
-    int rc = sqlite3_open_v2(file.c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "open");
-    sqlite3_extended_result_codes(db, 1);
-    // A second copy of the game writing the same profile may hold the lock for a moment.
-    sqlite3_busy_timeout(db, 1);
-
-    // Everything up to the pragmas only reads, so a file found unusable is moved aside exactly as it was.
-    std::string check;
-    // The first statement to read the header: a file that is not a database fails here.
-    if (!QueryText(db, "PRAGMA quick_check", check, rc)) return fail(rc, "quick check");
-    if (check != "ok") {
-        why = "quick check: " + check;
-        return OpenStatus::Damaged;
-    }
-    std::string tables;
-    if (!QueryText(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", tables,
-                   rc))
-        return fail(rc, "schema");
-    st = new Statements;
-    if (tables != "0") {
-        OpenStatus prepared = Prepare(why);
-        if (prepared != OpenStatus::Ok) return prepared;
-    }
-
-    std::string mode;
-    if (!QueryText(db, "PRAGMA journal_mode=WAL", mode, rc)) return fail(rc, "journal mode");
-    if (mode != "wal" && file != ":memory:")
-        log::Warning("preferences: '{}' runs with journal mode '{}' instead of WAL", file, mode);
-    std::string ignored;
-    if (!QueryText(db, "PRAGMA synchronous=FULL", ignored, rc)) return fail(rc, "synchronous");
-    sqlite3_wal_autocheckpoint(db, 0);
-    std::string limit = "PRAGMA journal_size_limit=" + std::to_string(kJournalSizeLimit);
-    if (!QueryText(db, limit.c_str(), ignored, rc)) return fail(rc, "journal size limit");
-
-    if (tables == "0") {
-        if (sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK)
-            return fail(sqlite3_extended_errcode(db), "create table");
-        return Prepare(why);
-    }
-    return OpenStatus::Ok;
-}
-
-SqlitePreferenceStore::OpenStatus SqlitePreferenceStore::Prepare(std::string& why) {
-    const std::pair<const char*, sqlite3_stmt**> statements[] = {{kSelect, &st->select},
-                                                                 {kUpsert, &st->upsert},
-                                                                 {kHas, &st->has},
-                                                                 {kDelete, &st->remove},
-                                                                 {kDeleteAll, &st->removeAll}};
-    for (auto [sql, slot] : statements) {
-        int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
-        if (rc == SQLITE_OK) continue;
-        if ((rc & 0xff) == SQLITE_ERROR) {
-            // The table has columns or keys of its own: not a file this store wrote.
-            why = std::string("holds another schema: ") + sqlite3_errmsg(db);
-            return OpenStatus::Damaged;
+void SqlitePreferenceStore::WriterLoop() {
+    // Changes that failed (a lock held by another process, a full disk) go again before the next batch,
+    // so a passing problem loses nothing; newer changes of the same key come after them and win.
+    std::vector<PrefOp> retry;
+    std::unique_lock lock(mutex);
+    while (true) {
+        wake.wait(lock, [this] { return stopping || !queue.empty(); });
+        if (queue.empty() && retry.empty()) return;  // stopping, and nothing left to write
+        std::vector<PrefOp> batch = std::move(retry);
+        const size_t fresh = queue.size();
+        batch.insert(batch.end(), std::make_move_iterator(queue.begin()),
+                     std::make_move_iterator(queue.end()));
+        queue.clear();
+        const bool last = stopping;
+        lock.unlock();
+        std::vector<std::string> failed;
+        retry = database->Apply(batch, failed);
+        if (last && !retry.empty()) {
+            failed.push_back(std::to_string(retry.size()) + " changes could not be written before closing");
+            retry.clear();
         }
-        why = std::string("prepare: ") + sqlite3_errmsg(db);
-        return IsDamage(rc) ? OpenStatus::Damaged : OpenStatus::Unavailable;
-    }
-    return OpenStatus::Ok;
-}
-
-bool SqlitePreferenceStore::MoveAside() {
-    const LocalDateTime t = Clock().Now();
-    std::string stamp =
-        fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", t.year, t.month, t.day, t.hour, t.minute, t.second);
-    std::string target = path + ".damaged-" + stamp;
-    std::error_code ec;
-    for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n)
-        target = path + ".damaged-" + stamp + "-" + std::to_string(n);
-
-    fs::rename(path, target, ec);
-    if (ec) {
-        log::Error("preferences: cannot move '{}' to '{}': {}", path, target, ec.message());
-        return false;
-    }
-    // The log belongs to the old file: left here, it would be replayed into the fresh one.
-    for (const char* suffix : {"-wal", "-shm"}) {
-        if (!fs::exists(path + suffix, ec)) continue;
-        fs::rename(path + suffix, target + suffix, ec);
-        if (ec) {
-            log::Error("preferences: cannot move '{}{}' aside: {}", path, suffix, ec.message());
-            return false;
+        lock.lock();
+        doneCount += fresh;
+        if (!failed.empty()) {
+            failedSinceFlush = true;
+            errors.insert(errors.end(), failed.begin(), failed.end());
         }
+        committed.notify_all();
     }
-    movedAside = target;
-    log::Warning("preferences: the damaged file is kept as '{}'", target);
-    return true;
 }
 
-void SqlitePreferenceStore::Salvage(const std::string& from) {
-    sqlite3* old = nullptr;
-    if (sqlite3_open_v2(from.c_str(), &old, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(old);
-        return;
+void SqlitePreferenceStore::Enqueue(PrefOp op) {
+    {
+        std::lock_guard lock(mutex);
+        queue.push_back(std::move(op));
+        ++queuedCount;
     }
-    sqlite3_stmt* rows = nullptr;
-    if (sqlite3_prepare_v2(old, kSelectAll, -1, &rows, nullptr) == SQLITE_OK) {
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        int rc;
-        while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
-            int kind = sqlite3_column_int(rows, 1);
-            int type = sqlite3_column_type(rows, 2);
-            bool fits = (kind == static_cast<int>(PrefKind::Int) && type == SQLITE_INTEGER) ||
-                        (kind == static_cast<int>(PrefKind::Float) &&
-                         (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) ||
-                        (kind == static_cast<int>(PrefKind::String) && type == SQLITE_TEXT);
-            if (!fits || sqlite3_column_type(rows, 0) != SQLITE_TEXT) continue;
-            std::string key = ColumnString(rows, 0);
-            ResetOnExit reset{st->upsert};
-            BindKey(st->upsert, key);
-            sqlite3_bind_int(st->upsert, 2, kind);
-            sqlite3_bind_value(st->upsert, 3, sqlite3_column_value(rows, 2));
-            if (sqlite3_step(st->upsert) == SQLITE_DONE) ++salvaged;
-        }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_DONE)
-            log::Warning("preferences: reading the damaged file stopped early: {}", sqlite3_errmsg(old));
-    }
-    sqlite3_finalize(rows);
-    sqlite3_close(old);
-    log::Warning("preferences: recovered {} values from the damaged file", salvaged);
+    wake.notify_one();
+    ReportErrors();
 }
 
-template <class ReadFn>
-void SqlitePreferenceStore::Lookup(const std::string& key, PrefKind wanted, ReadFn read) const {
-    if (!st) return;
-    ResetOnExit reset{st->select};
-    BindKey(st->select, key);
-    int rc = sqlite3_step(st->select);
-    if (rc == SQLITE_DONE) return;
-    if (rc != SQLITE_ROW) {
-        log::Error("preferences: cannot read '{}': {}", key, sqlite3_errmsg(db));
-        return;
+void SqlitePreferenceStore::ReportErrors() const {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard lock(mutex);
+        if (errors.empty()) return;
+        lines.swap(errors);
     }
-    int kind = sqlite3_column_int(st->select, 0);
-    if (kind != static_cast<int>(wanted)) {
-        bool known = kind >= 0 && kind <= static_cast<int>(PrefKind::String);
+    for (auto& line : lines) log::Error("preferences: {}", line);
+}
+
+bool SqlitePreferenceStore::Flush() {
+    bool ok;
+    {
+        std::unique_lock lock(mutex);
+        committed.wait(lock, [this] { return doneCount == queuedCount; });
+        ok = !failedSinceFlush;
+        failedSinceFlush = false;
+    }
+    ReportErrors();
+    return ok;
+}
+
+template <class T>
+T SqlitePreferenceStore::Read(const std::string& key, PrefKind wanted, const T& defaultValue) const {
+    ReportErrors();
+    auto it = values.find(key);
+    if (it == values.end()) return defaultValue;
+    const PrefEntry& e = it->second;
+    if (e.kind != static_cast<int>(wanted)) {
+        bool known = e.kind >= 0 && e.kind <= static_cast<int>(PrefKind::String);
         log::Warning("preferences: '{}' holds {} but was read as {}; using the default", key,
-                     known ? PrefKindName(static_cast<PrefKind>(kind)) : "an unknown kind",
+                     known ? PrefKindName(static_cast<PrefKind>(e.kind)) : "an unknown kind",
                      PrefKindName(wanted));
-        return;
+        return defaultValue;
     }
-    if (!read(st->select)) log::Warning("preferences: '{}' holds a damaged value; using the default", key);
+    if (!e.valid) {
+        log::Warning("preferences: '{}' holds a damaged value; using the default", key);
+        return defaultValue;
+    }
+    if constexpr (std::is_same_v<T, int>)
+        return e.intValue;
+    else if constexpr (std::is_same_v<T, float>)
+        return e.floatValue;
+    else
+        return e.text;
 }
 
 int SqlitePreferenceStore::GetInt(const std::string& key, int defaultValue) const {
-    int result = defaultValue;
-    Lookup(key, PrefKind::Int, [&](sqlite3_stmt* s) {
-        if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return false;
-        sqlite3_int64 v = sqlite3_column_int64(s, 1);
-        if (v < INT32_MIN || v > INT32_MAX) return false;
-        result = static_cast<int>(v);
-        return true;
-    });
-    return result;
+    return Read<int>(key, PrefKind::Int, defaultValue);
 }
-
 float SqlitePreferenceStore::GetFloat(const std::string& key, float defaultValue) const {
-    float result = defaultValue;
-    Lookup(key, PrefKind::Float, [&](sqlite3_stmt* s) {
-        int type = sqlite3_column_type(s, 1);
-        if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return false;
-        result = static_cast<float>(sqlite3_column_double(s, 1));  // written from a float, so exact
-        return true;
-    });
-    return result;
+    return Read<float>(key, PrefKind::Float, defaultValue);
 }
-
 std::string SqlitePreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
-    std::string result = defaultValue;
-    Lookup(key, PrefKind::String, [&](sqlite3_stmt* s) {
-        if (sqlite3_column_type(s, 1) != SQLITE_TEXT) return false;
-        result = ColumnString(s, 1);
-        return true;
-    });
-    return result;
+    return Read<std::string>(key, PrefKind::String, defaultValue);
 }
 
-bool SqlitePreferenceStore::Run(sqlite3_stmt* statement, const std::string& key, const char* what) {
-    int rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE) return true;
-    log::Error("preferences: cannot {} '{}': {}", what, key, sqlite3_errmsg(db));
-    return false;
-}
-
-template <class BindFn>
-bool SqlitePreferenceStore::Write(const std::string& key, PrefKind kind, BindFn bind) {
-    if (!st) return false;
-    ResetOnExit reset{st->upsert};
-    BindKey(st->upsert, key);
-    sqlite3_bind_int(st->upsert, 2, static_cast<int>(kind));
-    bind(st->upsert);
-    return Run(st->upsert, key, "store");
+bool SqlitePreferenceStore::Set(const std::string& key, PrefEntry value) {
+    values[key] = value;
+    Enqueue({PrefOp::Type::Upsert, key, std::move(value)});
+    return true;
 }
 
 bool SqlitePreferenceStore::SetInt(const std::string& key, int value) {
-    return Write(key, PrefKind::Int, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+    PrefEntry e;
+    e.kind = static_cast<int>(PrefKind::Int);
+    e.intValue = value;
+    return Set(key, std::move(e));
 }
 
 bool SqlitePreferenceStore::SetFloat(const std::string& key, float value) {
-    return Write(key, PrefKind::Float, [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, value); });
+    PrefEntry e;
+    e.kind = static_cast<int>(PrefKind::Float);
+    e.floatValue = value;
+    return Set(key, std::move(e));
 }
 
 bool SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
-    return Write(key, PrefKind::String, [&value](sqlite3_stmt* s) {
-        sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    });
+    PrefEntry e;
+    e.kind = static_cast<int>(PrefKind::String);
+    e.text = value;
+    return Set(key, std::move(e));
 }
 
 bool SqlitePreferenceStore::HasKey(const std::string& key) const {
-    if (!st) return false;
-    ResetOnExit reset{st->has};
-    BindKey(st->has, key);
-    int rc = sqlite3_step(st->has);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        log::Error("preferences: cannot look up '{}': {}", key, sqlite3_errmsg(db));
-    return rc == SQLITE_ROW;
+    return values.count(key) > 0;
 }
 
 bool SqlitePreferenceStore::DeleteKey(const std::string& key) {
-    if (!st) return false;
-    ResetOnExit reset{st->remove};
-    BindKey(st->remove, key);
-    return Run(st->remove, key, "delete");
+    values.erase(key);
+    Enqueue({PrefOp::Type::Delete, key, {}});
+    return true;
 }
 
 bool SqlitePreferenceStore::DeleteAll() {
-    if (!st) return false;
-    ResetOnExit reset{st->removeAll};
-    return Run(st->removeAll, "*", "delete");
+    values.clear();
+    Enqueue({PrefOp::Type::DeleteAll, {}, {}});
+    return true;
 }
 
 void SqlitePreferenceStore::Checkpoint() {
-    if (!db || !persistent) return;
-    int logFrames = 0, copied = 0;
-    int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
-    if (rc != SQLITE_OK) log::Warning("preferences: checkpoint failed: {}", sqlite3_errmsg(db));
+    Enqueue({PrefOp::Type::Checkpoint, {}, {}});
 }
 
 }  // namespace rf

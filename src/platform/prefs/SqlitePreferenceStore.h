@@ -1,42 +1,38 @@
 #pragma once
-// The preference store over SQLite: one row per key with its kind, in one database file in the profile
-// folder.
+// The preference store of the game: values kept in memory for reads, written to a SQLite database in the
+// profile folder (see PrefsDatabase.h for the file, its durability and what happens to a damaged one).
 //
-// Durability: WAL journal with synchronous=FULL. A commit appends the changed page to the log and syncs
-// that one file, so each write is on disk when it returns; a kill at any moment loses at most the write in
-// flight, and a torn append fails its checksum and is ignored on the next open. A rollback journal needs
-// three syncs plus a file create and delete per commit for the same guarantee, so WAL is the cheaper of
-// the two crash-safe modes.
-//
-// Stalls: the automatic checkpoint is off, so no write is ever the one that copies the log back into the
-// database. Checkpoint() does that (PASSIVE) at moments the game chooses, and closing does it too; the log
-// is cut back to kJournalSizeLimit when it restarts after a checkpoint.
-//
-// Damage: a file that is not a database, fails its quick check or holds another schema is renamed to
-// "<file>.damaged-<date>-<time>" (with its -wal and -shm), the rows still readable there are copied into
-// a fresh store, and the game goes on. A file that cannot be opened for another reason (no permission,
-// locked by a stuck process) is left untouched and this session keeps its values in memory only.
+// Writes never touch the disk on the calling thread: a disk sync can take tens of milliseconds on a busy
+// device, far more than a frame can spare. Each write updates the in-memory copy at once and is queued;
+// a writer thread commits whatever is queued as one transaction with a full sync, then the next batch.
+// So a write is on disk one sync after it is made, a kill at any moment loses at most the batch in flight
+// (never part of one) and never damages the file, and Flush() waits for everything queued when the game
+// needs to know (tests, leaving the game). Checkpoint() also runs on the writer thread.
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/prefs/IPreferenceStore.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "platform/prefs/PrefsDatabase.h"
 
 namespace rf {
 
 class SqlitePreferenceStore final : public IPreferenceStore {
   public:
     static constexpr const char* kFileName = "preferences.db";
-    /// Bytes of write-ahead log kept on disk after a checkpoint lets the log restart.
-    static constexpr int kJournalSizeLimit = 256 * 1024;
+    static constexpr int kJournalSizeLimit = PrefsDatabase::kJournalSizeLimit;
 
     /// The database file in a profile folder.
     static std::string PathIn(const std::string& folder);
 
-    /// Opens or creates the database at `path` (creating its folder). Never throws; see above for what
-    /// happens to a file that cannot be used.
+    /// Opens or creates the database at `path` and reads it into memory. Never throws.
     explicit SqlitePreferenceStore(std::string path);
+    /// Writes out everything queued, then closes the file.
     ~SqlitePreferenceStore() override;
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
@@ -44,47 +40,49 @@ class SqlitePreferenceStore final : public IPreferenceStore {
     int GetInt(const std::string& key, int defaultValue = 0) const override;
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const override;
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
+    /// Readable at once; on disk one sync later (a write that fails is tried again with the next batch).
     bool SetInt(const std::string& key, int value) override;
     bool SetFloat(const std::string& key, float value) override;
     bool SetString(const std::string& key, const std::string& value) override;
     bool HasKey(const std::string& key) const override;
     bool DeleteKey(const std::string& key) override;
     bool DeleteAll() override;
-    /// Copies the write-ahead log into the database without waiting for anything (PASSIVE).
+    /// Queues a PASSIVE checkpoint of the write-ahead log; the game calls it between matches.
     void Checkpoint() override;
 
+    /// Waits until every write made so far is committed; false when some failed since the last Flush
+    /// (each failure also gets an error line).
+    bool Flush();
+
     /// False when the file could not be used and values live in memory for this session.
-    bool IsPersistent() const { return persistent; }
-    const std::string& Path() const { return path; }
+    bool IsPersistent() const { return database->IsPersistent(); }
+    const std::string& Path() const { return database->Path(); }
     /// Where a damaged file was moved to; empty when none was.
-    const std::string& MovedAsidePath() const { return movedAside; }
+    const std::string& MovedAsidePath() const { return database->MovedAsidePath(); }
     /// Rows copied from the damaged file into the fresh store.
-    int SalvagedRows() const { return salvaged; }
+    int SalvagedRows() const { return database->SalvagedRows(); }
 
   private:
-    enum class OpenStatus { Ok, Damaged, Unavailable };
-    struct Statements;
+    template <class T>
+    T Read(const std::string& key, PrefKind wanted, const T& defaultValue) const;
+    bool Set(const std::string& key, PrefEntry value);
+    void Enqueue(PrefOp op);
+    void WriterLoop();
+    /// Writes the writer thread's error lines from the calling (main) thread; the log is not thread-safe.
+    void ReportErrors() const;
 
-    OpenStatus Open(const std::string& file, std::string& why);
-    OpenStatus Prepare(std::string& why);
-    void Close();
-    bool MoveAside();
-    void Salvage(const std::string& from);
+    std::unique_ptr<PrefsDatabase> database;
+    std::unordered_map<std::string, PrefEntry> values;  // main thread only
 
-    /// Runs the lookup statement for `key`; `read` takes the value column of a row of the wanted kind and
-    /// returns false when that value is damaged.
-    template <class ReadFn>
-    void Lookup(const std::string& key, PrefKind wanted, ReadFn read) const;
-    template <class BindFn>
-    bool Write(const std::string& key, PrefKind kind, BindFn bind);
-    bool Run(sqlite3_stmt* statement, const std::string& key, const char* what);
-
-    std::string path;
-    sqlite3* db = nullptr;
-    Statements* st = nullptr;
-    bool persistent = false;
-    std::string movedAside;
-    int salvaged = 0;
+    // Shared with the writer thread, under `mutex`.
+    mutable std::mutex mutex;
+    std::condition_variable wake, committed;
+    std::vector<PrefOp> queue;
+    uint64_t queuedCount = 0, doneCount = 0;
+    bool stopping = false;
+    bool failedSinceFlush = false;
+    mutable std::vector<std::string> errors;
+    std::thread writer;
 };
 
 }  // namespace rf

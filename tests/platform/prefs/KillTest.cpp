@@ -53,16 +53,21 @@ bool Holds(SqlitePreferenceStore& store, int i) {
     }
 }
 
-/// In the child: writes from `first` on, checkpointing now and then, and reports each write once it is
-/// committed. Never returns.
-[[noreturn]] void WriteForever(const std::string& path, int first, int reportFd) {
+/// In the child: writes from `first` on in bursts of `burst` (committed together), checkpointing now and
+/// then, and reports each write once Flush says it is committed. Never returns.
+[[noreturn]] void WriteForever(const std::string& path, int first, int burst, int reportFd) {
     SqlitePreferenceStore store(path);
     if (!store.IsPersistent()) _exit(2);
-    for (int i = first;; ++i) {
-        if (!DoWrite(store, i)) _exit(3);
-        if (i % 97 == 0) store.Checkpoint();  // so some kills land inside a checkpoint
-        int32_t done = i;
-        if (write(reportFd, &done, sizeof done) != sizeof done) _exit(4);
+    for (int i = first;; i += burst) {
+        for (int j = i; j < i + burst; ++j) {
+            if (!DoWrite(store, j)) _exit(3);
+            if (j % 97 == 0) store.Checkpoint();  // so some kills land inside a checkpoint
+        }
+        if (!store.Flush()) _exit(3);
+        for (int j = i; j < i + burst; ++j) {
+            int32_t done = j;
+            if (write(reportFd, &done, sizeof done) != sizeof done) _exit(4);
+        }
     }
 }
 
@@ -74,13 +79,14 @@ TEST(PrefsKillTest, EveryCommittedWriteSurvivesSigkillAndTheFileStaysWhole) {
 
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        const int burst = round % 2 == 0 ? 1 : 7;  // single commits, then batches of several writes
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(fds[0]);
-            WriteForever(path, next, fds[1]);
+            WriteForever(path, next, burst, fds[1]);
         }
         close(fds[1]);
 
@@ -113,12 +119,14 @@ TEST(PrefsKillTest, EveryCommittedWriteSurvivesSigkillAndTheFileStaysWhole) {
         SqlitePreferenceStore store(path);
         ASSERT_TRUE(store.IsPersistent());
         ASSERT_TRUE(store.MovedAsidePath().empty()) << "a killed session must never look damaged";
-        // The newest committed write of each key is there, unless the write in flight overwrote it.
+        // The newest committed write of each key is there, unless a write of the batch in flight overwrote
+        // it.
         const int inFlight = lastCommitted + 1;
         for (int k = 0; k < kKeys; ++k) {
             int newest = lastCommitted - ((lastCommitted - k) % kKeys + kKeys) % kKeys;
             if (newest < 0) continue;
-            bool ok = Holds(store, newest) || (inFlight % kKeys == k && Holds(store, inFlight));
+            bool ok = Holds(store, newest);
+            for (int j = inFlight; j < inFlight + burst && !ok; ++j) ok = j % kKeys == k && Holds(store, j);
             EXPECT_TRUE(ok) << "key" << k << " lost write " << newest << " (last committed " << lastCommitted
                             << ")";
         }

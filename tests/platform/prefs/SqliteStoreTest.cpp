@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 
 #include "engine/Log.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
@@ -194,15 +195,51 @@ TEST_F(SqliteStoreTest, DamagedValuesReadAsTheDefaultWithAWarning) {
 TEST_F(SqliteStoreTest, WritesNeverCheckpointAndCheckpointLetsTheLogRestartSmall) {
     SqlitePreferenceStore store(dbPath);
     const int writes = 1500;  // past SQLite's default automatic checkpoint of 1000 pages
-    for (int i = 0; i < writes; ++i) ASSERT_TRUE(store.SetInt("DailyMissionProgress0", i));
+    for (int i = 0; i < writes; ++i) {
+        ASSERT_TRUE(store.SetInt("DailyMissionProgress0", i));
+        ASSERT_TRUE(store.Flush());  // one commit each
+    }
     const uintmax_t frame = 4096 + 24;
     EXPECT_GE(SizeOr0(dbPath + "-wal"), writes * frame) << "every commit stays in the log until a checkpoint";
 
     store.Checkpoint();
     ASSERT_TRUE(store.SetInt("DailyMissionProgress0", -1));
+    ASSERT_TRUE(store.Flush());
     EXPECT_LE(SizeOr0(dbPath + "-wal"),
               static_cast<uintmax_t>(SqlitePreferenceStore::kJournalSizeLimit) + 4 * frame);
     EXPECT_EQ(store.GetInt("DailyMissionProgress0", 0), -1);
+}
+
+TEST_F(SqliteStoreTest, WritesReadBackAtOnceAndReachTheDiskByFlush) {
+    SqlitePreferenceStore store(dbPath);
+    for (int i = 0; i < 200; ++i) store.SetFloat("DailyMissionProgress1", static_cast<float>(i));
+    EXPECT_EQ(store.GetFloat("DailyMissionProgress1", -1), 199.0f) << "no waiting for the disk";
+    ASSERT_TRUE(store.Flush());
+    test::RawDatabase raw(dbPath);
+    EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'DailyMissionProgress1'"), "199.0");
+}
+
+TEST_F(SqliteStoreTest, AFailedWriteIsReportedKeptAndWrittenLater) {
+    { SqlitePreferenceStore create(dbPath); }
+    auto blocker = std::make_unique<test::RawDatabase>(dbPath);
+    ASSERT_TRUE(blocker->Exec("BEGIN EXCLUSIVE"));  // another process holding the write lock
+    {
+        SqlitePreferenceStore store(dbPath);
+        store.SetInt("UserCoin", 700);
+        int errors = log::CountOf(log::Level::Error);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_GT(log::CountOf(log::Level::Error), errors);
+        EXPECT_NE(log::LastLine().find("UserCoin"), std::string::npos) << log::LastLine();
+        EXPECT_EQ(store.GetInt("UserCoin", 0), 700) << "the game goes on with the value";
+
+        ASSERT_TRUE(blocker->Exec("COMMIT"));
+        blocker.reset();
+        store.SetInt("Language", 1);  // the next batch carries the failed change again
+        EXPECT_TRUE(store.Flush());
+    }
+    SqlitePreferenceStore reopened(dbPath);
+    EXPECT_EQ(reopened.GetInt("UserCoin", 0), 700);
+    EXPECT_EQ(reopened.GetInt("Language", 0), 1);
 }
 
 }  // namespace
