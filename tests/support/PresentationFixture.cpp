@@ -1,0 +1,58 @@
+#include "support/PresentationFixture.h"
+
+#include <cstdlib>
+
+#include "platform/render/Camera.h"
+#include "platform/render/PresentationTypes.h"
+#include "platform/render/Screen.h"
+
+namespace rf::test {
+
+void PresentationFixture::SetUp() {
+    runtime = std::make_unique<Runtime>();
+    runtime->assets().AddSource(std::make_shared<FolderSource>(RAGFIGHT_DATA_DIR));
+    RegisterPresentationTypes(runtime->assets());
+    render.AddOverlay(&ui);
+}
+
+void PresentationFixture::TearDown() {
+    render.SetDevice(nullptr);
+    device.reset();
+    runtime.reset();
+    Screen::Set(1920, 1080);
+}
+
+void PresentationFixture::Draw(int w, int h) {
+    if (!device) device = RenderDevice::OpenOffscreen(w, h);
+    device->ResizeOffscreen(w, h);
+    render.SetDevice(device.get());
+    render.SetPresent(false);
+    render.Render(scene());
+    ASSERT_TRUE(device->ReadPixels(pixels, width, height));
+    ASSERT_EQ(width, w);
+    ASSERT_EQ(height, h);
+}
+
+Pixel PresentationFixture::At(int x, int y) const {
+    int row = height - 1 - y;
+    if (x < 0 || x >= width || row < 0 || row >= height) return {-1, -1, -1, -1};
+    const uint8_t* p = pixels.data() + (static_cast<size_t>(row) * width + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+bool PresentationFixture::Near(Pixel p, Pixel want, int tol) {
+    return std::abs(p.r - want.r) <= tol && std::abs(p.g - want.g) <= tol && std::abs(p.b - want.b) <= tol;
+}
+
+GameObject* PresentationFixture::MakeCamera(float size, Color background) {
+    GameObject* o = scene().CreateObject("Camera");
+    o->tag = "MainCamera";
+    o->transform.SetPosition({-10, 0, 0});
+    o->transform.SetRotation(Quat::Euler(0, 90, 0));
+    auto* c = o->AddComponent<Camera>();
+    c->size = size;
+    c->backgroundColor = background;
+    return o;
+}
+
+}  // namespace rf::test
