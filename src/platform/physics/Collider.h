@@ -3,6 +3,7 @@
 // is static scenery. Disabling it (or hiding its object) takes it out of contacts and queries.
 #include <cstdint>
 
+#include "engine/Collision.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 

@@ -5,8 +5,12 @@
 
 namespace rf {
 
+class PhysicsWorld;
+
 class ConstantForce : public Component {
   public:
+    ~ConstantForce() override;
+
     Vec3 force{};          ///< N, world axes
     Vec3 relativeForce{};  ///< N, the body's local axes
     Vec3 torque{};         ///< N·m, world axes
@@ -14,6 +18,14 @@ class ConstantForce : public Component {
 
     /// Called by the world before each step.
     void Apply();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+  private:
+    friend struct PhysicsWorldImpl;
+    PhysicsWorld* world = nullptr;
 };
 
 }  // namespace rf

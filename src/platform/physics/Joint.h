@@ -46,6 +46,7 @@ class Joint : public Component {
   protected:
     /// Marks the Bullet constraint for a rebuild at the next step (limits or motions changed).
     void Rebuild();
+    JointState* jointState() const { return state; }
 
   private:
     friend class PhysicsWorld;

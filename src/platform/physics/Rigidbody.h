@@ -3,6 +3,7 @@
 // body of their own; together they form one compound shape. Forces accumulate and act at the next step.
 #include <cstdint>
 
+#include "engine/Collision.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "platform/physics/ForceMode.h"

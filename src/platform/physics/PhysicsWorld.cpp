@@ -1,0 +1,581 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/GameObject.h"
+#include "engine/ProjectSettings.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ConstantForce.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace rf {
+
+namespace {
+
+PhysicsWorld* gCurrent = nullptr;
+
+bool IsDynamic(const btCollisionObject* o) {
+    return o->getUserIndex() == kKindBody &&
+           !(o->getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT);
+}
+
+// Layer test of the collision matrix, and no pairs between two bodies that cannot move each other.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        return IsDynamic(o0) || IsDynamic(o1);
+    }
+};
+PairFilter gPairFilter;
+
+}  // namespace
+
+uint64_t ChainVersion(const Transform& t) {
+    uint64_t v = 0;
+    for (const Transform* at = &t; at; at = at->parent()) v = v * 0x100000001b3ull + at->version() + 1;
+    return v;
+}
+
+int TransformDepth(const Transform& t) {
+    int d = 0;
+    for (const Transform* at = t.parent(); at; at = at->parent()) ++d;
+    return d;
+}
+
+static btTransform TransformPose(const Transform& t) {
+    return ToBt(t.position(), t.rotation());
+}
+
+static Vec3 AbsScale(Vec3 s) {
+    return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+}
+
+// ---- World -----------------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : p(std::make_unique<PhysicsWorldImpl>(*this)) {
+    previous = gCurrent;
+    gCurrent = this;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    p.reset();
+    if (gCurrent == this) gCurrent = previous;
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    return gCurrent;
+}
+
+PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o) : owner(o) {
+    world.setGravity(btVector3(0, 0, 0));  // gravity is added in the pre-pass, per body
+    world.getPairCache()->setOverlapFilterCallback(&gPairFilter);
+    world.getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
+}
+
+PhysicsWorldImpl::~PhysicsWorldImpl() {
+    for (auto& j : joints) {
+        DestroyJoint(*j);
+        j->comp->state = nullptr;
+        j->comp->world = nullptr;
+    }
+    for (auto& b : bodies) {
+        if (b->inWorld) world.removeRigidBody(b->body.get());
+        b->comp->state = nullptr;
+        b->comp->world = nullptr;
+    }
+    for (auto& c : colliders) {
+        if (c->staticObject) world.removeCollisionObject(c->staticObject.get());
+        c->comp->state = nullptr;
+        c->comp->world = nullptr;
+    }
+    for (ConstantForce* f : constantForces) f->world = nullptr;
+}
+
+int PhysicsWorld::BodyCount() const {
+    return static_cast<int>(p->bodies.size());
+}
+int PhysicsWorld::StaticColliderCount() const {
+    int n = 0;
+    for (auto& c : p->colliders) n += c->staticObject ? 1 : 0;
+    return n;
+}
+int PhysicsWorld::JointCount() const {
+    int n = 0;
+    for (auto& j : p->joints) n += j->constraint ? 1 : 0;
+    return n;
+}
+int PhysicsWorld::ContactPairCount() const {
+    return static_cast<int>(p->contacts.size());
+}
+int PhysicsWorld::StepCount() const {
+    return p->steps;
+}
+
+uint64_t PhysicsWorld::StateHash() const {
+    uint64_t h = 0xcbf29ce484222325ull;
+    auto mix = [&h](float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        for (int i = 0; i < 4; ++i) {
+            h ^= (bits >> (8 * i)) & 0xffu;
+            h *= 0x100000001b3ull;
+        }
+    };
+    for (auto& b : p->bodies) {
+        const btRigidBody& rb = *b->body;
+        const btTransform& t = rb.getCenterOfMassTransform();
+        btQuaternion q = t.getRotation();
+        for (int i = 0; i < 3; ++i) mix(t.getOrigin()[i]);
+        mix(q.x()), mix(q.y()), mix(q.z()), mix(q.w());
+        for (int i = 0; i < 3; ++i) mix(rb.getLinearVelocity()[i]);
+        for (int i = 0; i < 3; ++i) mix(rb.getAngularVelocity()[i]);
+    }
+    return h;
+}
+
+void PhysicsWorld::Step(float h) {
+    if (h <= 0) return;
+    PhysicsWorldImpl& w = *p;
+    w.ReadTransforms();
+    w.Sync();
+    for (ConstantForce* f : w.constantForces) f->Apply();
+    w.PrePass(h);
+    w.UpdateTwistSprings(h);
+    w.world.stepSimulation(h, 0, h);
+    w.ProjectJoints();
+    w.WritePoses();
+    w.GatherContacts();
+    ++w.steps;
+    w.DeliverContacts();
+}
+
+// ---- Registration ----------------------------------------------------------------------------------
+
+BodyState* PhysicsWorldImpl::Find(const Rigidbody* rb) const {
+    return rb ? rb->state : nullptr;
+}
+
+btTransform PhysicsWorldImpl::ObjectPose(const BodyState& s) const {
+    return s.body->getCenterOfMassTransform() * s.com.inverse();
+}
+
+void PhysicsWorldImpl::AddBody(Rigidbody* rb) {
+    if (rb->state) return;
+    auto s = std::make_unique<BodyState>();
+    s->comp = rb;
+    s->id = nextId++;
+    s->compound = std::make_unique<btCompoundShape>(true, 0);
+    btRigidBody::btRigidBodyConstructionInfo info(rb->massKg, nullptr, s->compound.get(), btVector3(1, 1, 1));
+    info.m_linearDamping = info.m_angularDamping = 0;
+    info.m_friction = 0.6f;
+    s->body = std::make_unique<btRigidBody>(info);
+    btRigidBody& b = *s->body;
+    b.setFlags((b.getFlags() | BT_DISABLE_WORLD_GRAVITY) & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    b.setGravity(btVector3(0, 0, 0));
+    b.setUserPointer(s.get());
+    b.setUserIndex(kKindBody);
+    b.setCenterOfMassTransform(TransformPose(rb->transform()));
+    s->localInertia = btVector3(0.1f, 0.1f, 0.1f);
+    s->chainVersion = ChainVersion(rb->transform());
+    rb->state = s.get();
+    s->kinematic = false;
+    ApplyMass(*s);
+    ApplyKinematic(*s);
+    ApplyConstraints(*s);
+    s->layer = rb->gameObject().layer();
+    world.addRigidBody(&b, 0, 0);
+    s->inWorld = true;
+    UpdateFilter(*s, true);
+    bodies.push_back(std::move(s));
+    topologyDirty = writeOrderDirty = true;
+}
+
+void PhysicsWorldImpl::RemoveBody(Rigidbody* rb) {
+    BodyState* s = rb->state;
+    if (!s) return;
+    DropJointsOf(*s);
+    for (ColliderState* c : s->colliders) {
+        c->body = nullptr;
+        c->childIndex = -1;
+    }
+    s->colliders.clear();
+    while (s->compound->getNumChildShapes() > 0)
+        s->compound->removeChildShapeByIndex(s->compound->getNumChildShapes() - 1);
+    if (s->inWorld) world.removeRigidBody(s->body.get());
+    std::erase_if(contacts, [s](const ContactPair& c) { return c.b[0] == s || c.b[1] == s; });
+    contactIndex.clear();
+    for (size_t i = 0; i < contacts.size(); ++i) contactIndex[contacts[i].key] = i;
+    std::erase(writeOrder, s);
+    rb->state = nullptr;
+    std::erase_if(bodies, [s](const std::unique_ptr<BodyState>& b) { return b.get() == s; });
+    topologyDirty = true;
+}
+
+void PhysicsWorldImpl::AddCollider(Collider* c) {
+    if (c->state) return;
+    auto s = std::make_unique<ColliderState>();
+    s->comp = c;
+    s->id = nextId++;
+    c->state = s.get();  // the shape is built at the next sync, once the caller has set its fields
+    colliders.push_back(std::move(s));
+    topologyDirty = true;
+}
+
+void PhysicsWorldImpl::DetachCollider(ColliderState& c) {
+    if (c.body) {
+        std::erase(c.body->colliders, &c);
+        c.body->shapeDirty = true;
+        c.body = nullptr;
+        c.childIndex = -1;
+    }
+    if (c.staticObject) {
+        world.removeCollisionObject(c.staticObject.get());
+        c.staticObject.reset();
+    }
+}
+
+void PhysicsWorldImpl::RemoveCollider(Collider* c) {
+    ColliderState* s = c->state;
+    if (!s) return;
+    // The owning body keeps simulating with its other colliders; rebuild its shape now so that
+    // contacts and queries stop seeing this one at once.
+    BodyState* body = s->body;
+    DetachCollider(*s);
+    if (body) RebuildShape(*body);
+    std::erase_if(contacts, [s](const ContactPair& p) { return p.c[0] == s || p.c[1] == s; });
+    contactIndex.clear();
+    for (size_t i = 0; i < contacts.size(); ++i) contactIndex[contacts[i].key] = i;
+    c->state = nullptr;
+    std::erase_if(colliders, [s](const std::unique_ptr<ColliderState>& p) { return p.get() == s; });
+}
+
+void PhysicsWorldImpl::AddJoint(Joint* j) {
+    if (j->state) return;
+    auto s = std::make_unique<JointState>();
+    s->comp = j;
+    s->id = nextId++;
+    j->state = s.get();
+    joints.push_back(std::move(s));
+}
+
+void PhysicsWorldImpl::RemoveJoint(Joint* j) {
+    JointState* s = j->state;
+    if (!s) return;
+    DestroyJoint(*s);
+    j->state = nullptr;
+    std::erase_if(joints, [s](const std::unique_ptr<JointState>& p) { return p.get() == s; });
+}
+
+void PhysicsWorldImpl::AddConstantForce(ConstantForce* f) {
+    if (std::find(constantForces.begin(), constantForces.end(), f) == constantForces.end())
+        constantForces.push_back(f);
+}
+
+void PhysicsWorldImpl::RemoveConstantForce(ConstantForce* f) {
+    std::erase(constantForces, f);
+}
+
+// ---- Structure ------------------------------------------------------------------------------------
+
+bool PhysicsWorldImpl::NeedsSync() const {
+    if (topologyDirty) return true;
+    for (auto& b : bodies)
+        if (b->shapeDirty) return true;
+    for (auto& j : joints)
+        if (j->dirty) return true;
+    return false;
+}
+
+static Rigidbody* OwnerOf(const Collider& c) {
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        for (auto& comp : t->gameObject().Components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->IsSimulated()) return rb;
+    return nullptr;
+}
+
+void PhysicsWorldImpl::Sync() {
+    if (topologyDirty) {
+        topologyDirty = false;
+        for (auto& c : colliders) {
+            if (!c->shape) {
+                Vec3 scale = c->comp->transform().lossyScale();
+                c->shapeScale = AbsScale(scale);
+                c->shape.reset(c->comp->CreateShape(c->shapeScale));
+                c->offset = btTransform(btQuaternion::getIdentity(), ToBt(Scale(c->comp->center, scale)));
+            }
+            BodyState* want = Find(OwnerOf(*c->comp));
+            if (want && want == c->body) continue;
+            if (!want && c->staticObject) continue;
+            DetachCollider(*c);
+            if (want) {
+                c->body = want;
+                want->colliders.push_back(c.get());
+                want->shapeDirty = true;
+            } else {
+                c->staticObject = std::make_unique<btCollisionObject>();
+                btCollisionObject& o = *c->staticObject;
+                o.setCollisionShape(c->shape.get());
+                o.setWorldTransform(TransformPose(c->comp->transform()) * c->offset);
+                o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+                o.setActivationState(ISLAND_SLEEPING);
+                o.setFriction(0.6f);
+                o.setUserPointer(c.get());
+                o.setUserIndex(kKindStatic);
+                c->chainVersion = ChainVersion(c->comp->transform());
+                c->layer = c->comp->gameObject().layer();
+                world.addCollisionObject(&o, 0, 0);
+                UpdateFilter(*c, true);
+            }
+        }
+        writeOrderDirty = true;
+    }
+    for (auto& b : bodies)
+        if (b->shapeDirty) RebuildShape(*b);
+    for (auto& j : joints)
+        if (j->dirty) BuildJoint(*j);
+    if (writeOrderDirty) RebuildWriteOrder();
+}
+
+void PhysicsWorldImpl::RebuildWriteOrder() {
+    writeOrderDirty = false;
+    writeOrder.clear();
+    for (auto& b : bodies) {
+        b->depth = TransformDepth(b->comp->transform());
+        writeOrder.push_back(b.get());
+    }
+    std::stable_sort(writeOrder.begin(), writeOrder.end(),
+                     [](const BodyState* a, const BodyState* b) { return a->depth < b->depth; });
+}
+
+void PhysicsWorldImpl::RebuildShape(BodyState& s) {
+    s.shapeDirty = false;
+    btTransform objectPose = ObjectPose(s);
+    if (s.inWorld) world.removeRigidBody(s.body.get());
+    btCompoundShape& cs = *s.compound;
+    while (cs.getNumChildShapes() > 0) cs.removeChildShapeByIndex(cs.getNumChildShapes() - 1);
+    std::sort(s.colliders.begin(), s.colliders.end(),
+              [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });
+    btTransform toObject = objectPose.inverse();
+    std::vector<btScalar> masses;
+    float totalVolume = 0;
+    for (ColliderState* c : s.colliders) totalVolume += c->comp->Volume(c->shapeScale);
+    for (size_t i = 0; i < s.colliders.size(); ++i) {
+        ColliderState* c = s.colliders[i];
+        c->childIndex = static_cast<int>(i);
+        btTransform local = toObject * TransformPose(c->comp->transform()) * c->offset;
+        cs.addChildShape(local, c->shape.get());
+        float v = c->comp->Volume(c->shapeScale);
+        masses.push_back(totalVolume > 0 ? v / totalVolume : 1.0f / static_cast<float>(s.colliders.size()));
+    }
+    if (!s.colliders.empty()) {
+        btTransform principal;
+        btVector3 inertia;
+        cs.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+        btTransform toPrincipal = principal.inverse();
+        for (int i = 0; i < cs.getNumChildShapes(); ++i)
+            cs.updateChildTransform(i, toPrincipal * cs.getChildTransform(i), false);
+        cs.recalculateLocalAabb();
+        s.com = principal;
+        s.localInertia = inertia;  // per kilogram: the masses above sum to 1
+    } else {
+        s.com.setIdentity();
+        s.localInertia = btVector3(0.1f, 0.1f, 0.1f);  // a solid ball of 0.5 m radius
+    }
+    s.body->setCollisionShape(&cs);
+    ApplyMass(s);
+    btVector3 v = s.body->getLinearVelocity(), w = s.body->getAngularVelocity();
+    s.body->setCenterOfMassTransform(objectPose * s.com);
+    s.body->setLinearVelocity(v);
+    s.body->setAngularVelocity(w);
+    world.addRigidBody(s.body.get(), 0, 0);
+    s.inWorld = true;
+    UpdateFilter(s, true);
+    DropJointsOf(s);  // anchors are kept in the centre-of-mass frame, which may have moved
+}
+
+void PhysicsWorldImpl::ApplyMass(BodyState& s) {
+    if (s.kinematic) return;
+    float m = s.comp->massKg;
+    s.body->setMassProps(m, s.localInertia * m);
+    s.body->updateInertiaTensor();
+}
+
+void PhysicsWorldImpl::ApplyKinematic(BodyState& s) {
+    btRigidBody& b = *s.body;
+    bool want = s.comp->kinematic;
+    if (want == s.kinematic) return;
+    s.kinematic = want;
+    b.setLinearVelocity(btVector3(0, 0, 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+    s.dvLin = s.dvAng = s.accLin = s.accAng = btVector3(0, 0, 0);
+    s.pending = false;
+    if (want) {
+        b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.setMassProps(0, btVector3(0, 0, 0));
+        b.updateInertiaTensor();
+        b.forceActivationState(DISABLE_DEACTIVATION);
+        b.setInterpolationWorldTransform(b.getWorldTransform());
+    } else {
+        b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        ApplyMass(s);
+        b.forceActivationState(ACTIVE_TAG);
+        b.activate(true);
+    }
+    if (s.inWorld) UpdateFilter(s, true);  // pairs were filtered by whether the body moves
+}
+
+void PhysicsWorldImpl::ApplyConstraints(BodyState& s) {
+    int f = s.comp->freezeFlags;
+    s.body->setLinearFactor(
+        btVector3(f & kFreezePositionX ? 0 : 1, f & kFreezePositionY ? 0 : 1, f & kFreezePositionZ ? 0 : 1));
+    s.body->setAngularFactor(
+        btVector3(f & kFreezeRotationX ? 0 : 1, f & kFreezeRotationY ? 0 : 1, f & kFreezeRotationZ ? 0 : 1));
+}
+
+void PhysicsWorldImpl::UpdateFilter(BodyState& s, bool force) {
+    int layer = s.comp->gameObject().layer();
+    uint32_t mask = s.colliders.empty() ? 0u : ProjectSettings::Current().collisionMatrix[layer];
+    if (!force && layer == s.layer && mask == s.mask) return;
+    s.layer = layer;
+    s.mask = mask;
+    btBroadphaseProxy* proxy = s.body->getBroadphaseHandle();
+    if (!proxy) return;
+    proxy->m_collisionFilterGroup = s.colliders.empty() ? 0 : static_cast<int>(1u << layer);
+    proxy->m_collisionFilterMask = static_cast<int>(mask);
+    world.refreshBroadphaseProxy(s.body.get());
+}
+
+void PhysicsWorldImpl::UpdateFilter(ColliderState& c, bool force) {
+    int layer = c.comp->gameObject().layer();
+    uint32_t mask = ProjectSettings::Current().collisionMatrix[layer];
+    if (!force && layer == c.layer && mask == c.mask) return;
+    c.layer = layer;
+    c.mask = mask;
+    btBroadphaseProxy* proxy = c.staticObject->getBroadphaseHandle();
+    if (!proxy) return;
+    proxy->m_collisionFilterGroup = static_cast<int>(1u << layer);
+    proxy->m_collisionFilterMask = static_cast<int>(mask);
+    world.refreshBroadphaseProxy(c.staticObject.get());
+}
+
+// ---- Step phases -----------------------------------------------------------------------------------
+
+static bool SamePose(const btTransform& a, const btTransform& b) {
+    if ((a.getOrigin() - b.getOrigin()).length2() > 1e-10f) return false;
+    return std::fabs(a.getRotation().dot(b.getRotation())) > 1 - 1e-7f;
+}
+
+void PhysicsWorldImpl::ReadTransforms() {
+    for (auto& sp : bodies) {
+        BodyState& s = *sp;
+        const Transform& t = s.comp->transform();
+        uint64_t v = ChainVersion(t);
+        if (v != s.chainVersion) {
+            s.chainVersion = v;
+            if (TransformDepth(t) != s.depth) writeOrderDirty = true;  // re-parented
+            PlaceBodyFromTransform(s);
+        }
+    }
+    for (auto& cp : colliders) {
+        ColliderState& c = *cp;
+        if (!c.staticObject) continue;
+        uint64_t v = ChainVersion(c.comp->transform());
+        if (v != c.chainVersion) {
+            c.chainVersion = v;
+            btTransform pose = TransformPose(c.comp->transform()) * c.offset;
+            if (!SamePose(pose, c.staticObject->getWorldTransform())) {
+                c.staticObject->setWorldTransform(pose);
+                world.updateSingleAabb(c.staticObject.get());
+            }
+        }
+    }
+    RefreshLayers();
+}
+
+void PhysicsWorldImpl::RefreshLayers() {
+    for (auto& s : bodies) UpdateFilter(*s, false);
+    for (auto& c : colliders)
+        if (c->staticObject) UpdateFilter(*c, false);
+}
+
+void PhysicsWorldImpl::PlaceBodyFromTransform(BodyState& s) {
+    btTransform objectPose = TransformPose(s.comp->transform());
+    if (SamePose(objectPose, ObjectPose(s))) return;
+    btTransform target = objectPose * s.com;
+    btRigidBody& b = *s.body;
+    if (s.kinematic) {
+        b.setWorldTransform(target);  // Bullet turns the move into a velocity that pushes
+    } else {
+        b.setCenterOfMassTransform(target);
+        b.activate(true);
+    }
+    if (b.getBroadphaseHandle()) world.updateSingleAabb(&b);
+}
+
+void PhysicsWorldImpl::PrePass(float h) {
+    btVector3 g = ToBt(ProjectSettings::Current().gravity);
+    for (auto& sp : bodies) {
+        BodyState& s = *sp;
+        btRigidBody& b = *s.body;
+        if (s.kinematic) {
+            s.preStepVelocity =
+                (b.getWorldTransform().getOrigin() - b.getInterpolationWorldTransform().getOrigin()) / h;
+            continue;
+        }
+        if (!b.isActive()) {
+            if (!s.pending) {
+                s.preStepVelocity.setZero();
+                continue;
+            }
+            b.activate(true);
+        }
+        const Rigidbody& rb = *s.comp;
+        btVector3 v = b.getLinearVelocity() + s.dvLin + s.accLin * h;
+        btVector3 w = b.getAngularVelocity() + s.dvAng + s.accAng * h;
+        if (rb.gravityOn) v += g * h;
+        v *= std::max(0.0f, 1 - rb.linearDrag * h);
+        w *= std::max(0.0f, 1 - rb.rotationalDrag * h);
+        float speed = w.length();
+        if (speed > rb.maxOmega && speed > 0) w *= std::max(0.0f, rb.maxOmega) / speed;
+        v *= b.getLinearFactor();
+        w *= b.getAngularFactor();
+        b.setLinearVelocity(v);
+        b.setAngularVelocity(w);
+        s.preStepVelocity = v;
+        if (s.pending) {
+            s.dvLin = s.dvAng = s.accLin = s.accAng = btVector3(0, 0, 0);
+            s.pending = false;
+        }
+    }
+}
+
+void PhysicsWorldImpl::WritePoses() {
+    if (writeOrderDirty) RebuildWriteOrder();
+    // Parent first, so that a child's world pose is converted against its parent's new pose. A body that
+    // did not move still gets written when a body above it did, since its transform moved with that one.
+    std::vector<const BodyState*>& written = writtenScratch;
+    written.clear();
+    for (BodyState* s : writeOrder) {
+        if (s->kinematic) continue;
+        bool write = s->body->isActive();
+        if (!write && !written.empty()) {
+            for (const Transform* t = s->comp->transform().parent(); t && !write; t = t->parent())
+                for (const BodyState* w : written)
+                    if (&w->comp->transform() == t) write = true;
+        }
+        if (!write) continue;
+        btTransform pose = ObjectPose(*s);
+        s->comp->transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        written.push_back(s);
+    }
+    for (auto& s : bodies) s->chainVersion = ChainVersion(s->comp->transform());
+}
+
+}  // namespace rf

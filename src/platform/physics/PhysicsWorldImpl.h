@@ -1,0 +1,157 @@
+#pragma once
+// The world's internals: Bullet objects and the records that tie them to components. Only the physics
+// adapter's sources include this.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/Collision.h"
+#include "engine/Object.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace rf {
+
+class Collider;
+class ConstantForce;
+class Joint;
+class Rigidbody;
+struct BodyState;
+
+// btCollisionObject user index: what the user pointer is.
+enum ObjectKind : int { kKindBody = 1, kKindStatic = 2 };
+
+struct ColliderState {
+    Collider* comp = nullptr;
+    uint32_t id = 0;            // registration order; keys contact pairs and orders results
+    BodyState* body = nullptr;  // owning body, or null for static scenery
+    int childIndex = -1;        // index in the body's compound while attached
+    std::unique_ptr<btCollisionShape> shape;
+    Vec3 shapeScale{1, 1, 1};
+    std::unique_ptr<btCollisionObject> staticObject;  // when static
+    btTransform offset = btTransform::getIdentity();  // centre offset in the object's frame (scaled)
+    uint64_t chainVersion = 0;  // static: versions up the transform chain when last placed
+    int layer = -1;             // static: layer the proxy was filtered with
+    uint32_t mask = 0;
+};
+
+struct BodyState {
+    Rigidbody* comp = nullptr;
+    uint32_t id = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderState*> colliders;         // compound children, in order
+    btTransform com = btTransform::getIdentity();  // centre-of-mass frame in the object's frame
+    btVector3 localInertia{1, 1, 1};
+    bool shapeDirty = true;
+    bool inWorld = false;
+    bool kinematic = false;     // what Bullet was last set to
+    int depth = 0;              // transform depth, for parent-first pose writes
+    uint64_t chainVersion = 0;  // versions up the transform chain after the last sync with the pose
+    int layer = -1;
+    uint32_t mask = 0;
+    // Queued velocity changes (m/s, rad/s) and accelerations (m/s², rad/s²) for the next step.
+    btVector3 dvLin{0, 0, 0}, dvAng{0, 0, 0}, accLin{0, 0, 0}, accAng{0, 0, 0};
+    bool pending = false;
+    btVector3 preStepVelocity{0, 0, 0};  // linear velocity before the solver, for impact speeds
+};
+
+struct JointState {
+    Joint* comp = nullptr;
+    uint32_t id = 0;
+    std::unique_ptr<btTypedConstraint> constraint;
+    BodyState* a = nullptr;
+    BodyState* b = nullptr;                      // null: tied to the world
+    btVector3 pivotA{0, 0, 0}, pivotB{0, 0, 0};  // anchors in the bodies' centre-of-mass frames (B: world)
+    bool dirty = true;
+    bool twistSpringOn = false;  // character joint: spring active beyond the range
+    int twistSide = 0;           // +1 beyond high, -1 beyond low
+};
+
+struct ContactPair {
+    uint64_t key = 0;
+    ColliderState* c[2] = {nullptr, nullptr};
+    BodyState* b[2] = {nullptr, nullptr};
+    std::vector<ContactPoint> points;  // normals point towards side 0
+    bool asleep = false;
+};
+
+struct PhysicsWorldImpl {
+    explicit PhysicsWorldImpl(PhysicsWorld& owner);
+    ~PhysicsWorldImpl();
+
+    PhysicsWorld& owner;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<std::unique_ptr<BodyState>> bodies;         // registration order
+    std::vector<std::unique_ptr<ColliderState>> colliders;  // registration order
+    std::vector<std::unique_ptr<JointState>> joints;
+    std::vector<ConstantForce*> constantForces;
+    std::vector<BodyState*> writeOrder;  // bodies parent first
+    std::vector<const BodyState*> writtenScratch;
+    bool topologyDirty = false;
+    bool writeOrderDirty = true;
+    uint32_t nextId = 1;
+    int steps = 0;
+
+    std::vector<ContactPair> contacts;  // touching after the last step
+    std::unordered_map<uint64_t, size_t> contactIndex;
+    std::vector<ContactPair> previousContacts;
+    std::unordered_map<uint64_t, size_t> previousIndex;
+
+    // Registration, called by the components.
+    void AddBody(Rigidbody* rb);
+    void RemoveBody(Rigidbody* rb);
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
+    void AddJoint(Joint* j);
+    void RemoveJoint(Joint* j);
+    void AddConstantForce(ConstantForce* f);
+    void RemoveConstantForce(ConstantForce* f);
+
+    /// Resolves collider ownership, rebuilds shapes and joints that changed. Cheap when nothing did.
+    void Sync();
+    bool NeedsSync() const;
+
+    // Body plumbing.
+    void ApplyKinematic(BodyState& s);
+    void ApplyConstraints(BodyState& s);
+    void ApplyMass(BodyState& s);
+    void RebuildShape(BodyState& s);
+    void PlaceBodyFromTransform(BodyState& s);
+    void RebuildWriteOrder();
+    void UpdateFilter(BodyState& s, bool force);
+    void UpdateFilter(ColliderState& c, bool force);
+    void DetachCollider(ColliderState& c);
+    void DropJointsOf(BodyState& s);
+    void BuildJoint(JointState& j);
+    void DestroyJoint(JointState& j);
+    void UpdateTwistSprings(float h);
+    void ProjectJoints();
+
+    // Step phases.
+    void ReadTransforms();
+    /// Layer or collision-matrix changes reach the broadphase.
+    void RefreshLayers();
+    void PrePass(float h);
+    void WritePoses();
+    void GatherContacts();
+    void DeliverContacts();
+
+    BodyState* Find(const Rigidbody* rb) const;
+    /// World transform of the object a body belongs to (its centre-of-mass frame undone).
+    btTransform ObjectPose(const BodyState& s) const;
+};
+
+/// Combined version of a transform and its ancestors: changes whenever any of their local poses changes.
+uint64_t ChainVersion(const Transform& t);
+int TransformDepth(const Transform& t);
+
+}  // namespace rf

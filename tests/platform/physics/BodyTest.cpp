@@ -1,0 +1,241 @@
+// Bodies: force modes, drag and gravity order, angular clamp, explosions, freezes, kinematic switches,
+// transforms and bodies in step, the step length.
+#include "PhysicsFixture.h"
+
+using namespace rf;
+using namespace rf::test;
+
+namespace {
+
+class Body : public PhysicsTest {};
+
+struct ModeCase {
+    ForceMode mode;
+    float linear;   // Δv for a force of 10 N on 2 kg at h = 0.02
+    float angular;  // Δω for a torque of 1 on a 2 kg ball of radius 0.5 (I = 0.2)
+    const char* name;
+};
+
+TEST_F(Body, EachForceModeChangesVelocityByItsTableValue) {
+    const ModeCase cases[] = {
+        {ForceMode::Force, 10 * kStep / 2, 1 * kStep / 0.2f, "Force"},
+        {ForceMode::Impulse, 10.0f / 2, 1 / 0.2f, "Impulse"},
+        {ForceMode::VelocityChange, 10, 1, "VelocityChange"},
+        {ForceMode::Acceleration, 10 * kStep, 1 * kStep, "Acceleration"},
+    };
+    for (const ModeCase& c : cases) {
+        Rigidbody* rb = Ball({0, 10, 0}, 0.5f, 2);
+        Free(rb);
+        Steps(1);
+        rb->AddForce({10, 0, 0}, c.mode);
+        rb->AddTorque({0, 0, 1}, c.mode);
+        EXPECT_EQ(rb->velocity(), Vec3{}) << c.name << ": the call acts at the next step";
+        Steps(1);
+        ExpectNear(rb->velocity(), {c.linear, 0, 0}, 1e-4f, std::string(c.name) + " linear");
+        ExpectNear(rb->angularVelocity(), {0, 0, c.angular}, 1e-3f, std::string(c.name) + " angular");
+        Steps(1);
+        ExpectNear(rb->velocity(), {c.linear, 0, 0}, 1e-4f, std::string(c.name) + " acts once");
+        Destroy(&rb->gameObject());
+    }
+}
+
+TEST_F(Body, ForceAtPositionAlsoTurnsAndRelativeForceUsesLocalAxes) {
+    Rigidbody* rb = Ball({0, 10, 0}, 0.5f, 2);
+    Free(rb);
+    rb->transform().SetRotation(Quat::Euler(0, 90, 0));  // local z is world x
+    Steps(1);
+    rb->AddForceAtPosition({0, 0, 1}, rb->worldCenterOfMass() + Vec3{0, 1, 0}, ForceMode::Impulse);
+    rb->AddRelativeForce({0, 0, 2}, ForceMode::VelocityChange);
+    Steps(1);
+    ExpectNear(rb->velocity(), {2, 0, 0.5f}, 1e-3f, "linear");
+    // torque (0,1,0) x (0,0,1) = (1,0,0), over I = 0.2
+    ExpectNear(rb->angularVelocity(), {5, 0, 0}, 1e-2f, "angular");
+}
+
+TEST_F(Body, GravityThenDragInThatOrder) {
+    Rigidbody* rb = Ball({0, 10, 0});
+    rb->SetDrag(5);
+    rb->SetAngularDrag(0);
+    Steps(1);
+    // v = (0 + g·h) · (1 − drag·h)
+    EXPECT_NEAR(rb->velocity().y, -9.81f * kStep * (1 - 5 * kStep), 1e-5f);
+    rb->SetUseGravity(false);
+    rb->SetVelocity({10, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(rb->velocity().x, 9.0f, 1e-4f);
+    rb->SetDrag(100);  // 1 − drag·h below zero stops the body, never reverses it
+    Steps(1);
+    EXPECT_EQ(rb->velocity().x, 0.0f);
+}
+
+TEST_F(Body, AngularVelocityIsClampedToTheBodysMaximum) {
+    for (float limit : {7.0f, 20.0f, 30.0f}) {
+        Rigidbody* rb = Ball({0, 10, 0});
+        Free(rb);
+        rb->SetMaxAngularVelocity(limit);
+        Steps(1);
+        rb->AddTorque({0, 0, 100}, ForceMode::VelocityChange);
+        for (int i = 0; i < 5; ++i) {
+            Steps(1);
+            EXPECT_NEAR(rb->angularVelocity().Magnitude(), limit, 1e-3f) << "limit " << limit;
+        }
+        Destroy(&rb->gameObject());
+    }
+}
+
+struct BlastCase {
+    float gap;     // distance from the ball's surface to the blast centre (−0.5: at the centre of mass)
+    float upward;  // upward modifier
+    Vec3 dv;       // expected Δv of a 1 kg ball for force 10, radius 4
+    const char* name;
+};
+
+TEST_F(Body, ExplosionFallsOffLinearlyAndTiltsUpward) {
+    const float r = 0.5f;
+    const BlastCase cases[] = {
+        {-r, 0, {0, 0, 0}, "at the centre: full force, but no direction"},
+        {2, 0, {0, 0, 5}, "half the radius: half the force"},
+        {4, 0, {0, 0, 0}, "at the radius: nothing"},
+        {6, 0, {0, 0, 0}, "beyond: nothing"},
+        {2, 1, Vec3{0, 1, 2}.Normalized() * 5, "upward modifier tilts the push up"},
+    };
+    for (const BlastCase& c : cases) {
+        Rigidbody* rb = Ball({0, 10, 0}, r, 1);
+        Free(rb);
+        Steps(1);
+        Vec3 centre = rb->worldCenterOfMass() - Vec3{0, 0, r + c.gap};
+        rb->AddExplosionForce(10, centre, 4, c.upward);
+        Steps(1);
+        ExpectNear(rb->velocity(), c.dv, 1e-3f, c.name);
+        Destroy(&rb->gameObject());
+    }
+    // Off-centre: the impulse acts at the nearest point of the collider, so it also turns the body.
+    Rigidbody* box = Box({0, 10, 0}, {1, 1, 1}, 1);
+    Free(box);
+    Steps(1);
+    box->AddExplosionForce(10, {0, 10.4f, -2}, 4, 0);
+    Steps(1);
+    EXPECT_GT(box->angularVelocity().Magnitude(), 0.1f);
+    EXPECT_GT(box->velocity().z, 0);
+}
+
+TEST_F(Body, ExplosionAtTheCentreOfMassPushesWithFullForceWhenLifted) {
+    Rigidbody* rb = Ball({0, 10, 0}, 0.5f, 2);
+    Free(rb);
+    Steps(1);
+    rb->AddExplosionForce(10, rb->worldCenterOfMass(), 4, 1);  // inside: P = centre of mass, d = 0
+    Steps(1);
+    ExpectNear(rb->velocity(), {0, 5, 0}, 1e-3f, "full impulse 10 on 2 kg, aimed from the lowered centre");
+}
+
+TEST_F(Body, FrozenAxesDoNotMove) {
+    Rigidbody* rb = Ball({0, 10, 0});
+    Free(rb);
+    rb->SetConstraints(kFreezePositionX | kFreezeRotation);
+    Steps(1);
+    rb->AddForce({5, 5, 0}, ForceMode::VelocityChange);
+    rb->AddTorque({3, 3, 3}, ForceMode::VelocityChange);
+    Steps(10);
+    ExpectNear(rb->velocity(), {0, 5, 0}, 1e-4f, "x frozen");
+    ExpectNear(rb->angularVelocity(), {}, 1e-4f, "rotation frozen");
+    EXPECT_NEAR(rb->position().x, 0, 1e-5f);
+}
+
+TEST_F(Body, KinematicIgnoresForcesKeepsPoseAndComesBackAtRest) {
+    Rigidbody* rb = Ball({0, 10, 0});
+    Steps(5);
+    Vec3 before = rb->position();
+    rb->SetIsKinematic(true);
+    rb->AddForce({0, 1000, 0}, ForceMode::Impulse);
+    Steps(10);
+    ExpectNear(rb->position(), before, 1e-5f, "hangs still while kinematic");
+    rb->SetIsKinematic(false);
+    EXPECT_EQ(rb->velocity(), Vec3{});
+    Steps(1);
+    EXPECT_NEAR(rb->velocity().y, -9.81f * kStep, 1e-4f);
+}
+
+TEST_F(Body, TransformEditsTeleportBodiesAndPosesComeBack) {
+    Ground();
+    Rigidbody* rb = Box({0, 3, 0});
+    Steps(1);
+    EXPECT_LT(rb->position().y, 3.0f) << "the pose is written back after the step";
+    rb->transform().SetPosition({5, 8, 1});
+    Steps(1);
+    EXPECT_NEAR(rb->position().x, 5, 1e-4f);
+    EXPECT_NEAR(rb->position().z, 1, 1e-4f);
+    EXPECT_GT(rb->position().y, 7.5f);
+    // Moving the parent of a body moves the body with it.
+    GameObject* holder = scene().CreateObject("Holder");
+    rb->transform().SetParent(&holder->transform);
+    Steps(1);
+    holder->transform.SetPosition({0, 0, -10});
+    Steps(1);
+    EXPECT_NEAR(rb->position().z, -9, 1e-3f);
+    // Rotation edits too.
+    rb->transform().SetRotation(Quat::Euler(0, 0, 45));
+    Steps(1);
+    EXPECT_LT(Angle(rb->rotation(), Quat::Euler(0, 0, 45)), 2.0f);
+}
+
+TEST_F(Body, KinematicBodyMovedByItsTransformPushes) {
+    Ground();
+    Rigidbody* crate = Box({0, 0.5f, 0}, {1, 1, 1}, 1, "Crate");
+    Rigidbody* paddle = Box({0, 0.5f, -2}, {1, 1, 1}, 1, "Paddle");
+    paddle->SetIsKinematic(true);
+    Steps(10);
+    for (int i = 0; i < 60; ++i) {
+        paddle->transform().Translate({0, 0, 0.05f});
+        Steps(1);
+    }
+    EXPECT_GT(crate->position().z, 1.0f) << "the paddle moved 3 m and the crate must have been pushed";
+    EXPECT_GE(crate->position().z - paddle->position().z, 0.9f);
+}
+
+TEST_F(Body, StepLengthFollowsTheFrameLoopAndChangesAtTheNextStep) {
+    Rigidbody* rb = Ball({0, 10, 0});
+    rb->SetAngularDrag(0);
+    Steps(1);
+    float v = rb->velocity().y;
+    EXPECT_NEAR(v, -9.81f * 0.02f, 1e-5f);
+    for (float h : {1.0f / 120, 1.0f / 60, 0.02f}) {
+        Time::Get().fixedDeltaTime = h;
+        int before = world.StepCount();
+        runtime.Frame(h);
+        EXPECT_EQ(world.StepCount(), before + 1);
+        EXPECT_NEAR(rb->velocity().y - v, -9.81f * h, 1e-4f) << "h " << h;
+        v = rb->velocity().y;
+    }
+}
+
+TEST_F(Body, MassMustBePositive) {
+    Rigidbody* rb = Ball({0, 10, 0});
+    rb->SetMass(-3);
+    EXPECT_GT(rb->mass(), 0);
+    Free(rb);
+    Steps(1);
+    rb->AddForce({1, 0, 0}, ForceMode::Impulse);
+    Steps(1);
+    EXPECT_TRUE(std::isfinite(rb->velocity().x));
+}
+
+TEST_F(Body, CompoundBodyGathersChildCollidersAndItsCentreOfMass) {
+    GameObject* o = scene().CreateObject("Dumbbell");
+    o->transform.SetPosition({0, 10, 0});
+    Rigidbody* rb = o->AddComponent<Rigidbody>();
+    o->AddComponent<SphereCollider>()->center = {0, 0, 1};
+    GameObject* child = scene().CreateObject("Weight", &o->transform);
+    child->transform.SetLocalPosition({0, 0, 3});
+    SphereCollider* far = child->AddComponent<SphereCollider>();
+    EXPECT_EQ(far->attachedRigidbody(), rb);
+    ExpectNear(rb->worldCenterOfMass(), {0, 10, 2}, 1e-4f, "two equal balls: halfway");
+    Steps(1);
+    ExpectNear(rb->position(), {0, 10 - 9.81f * kStep * kStep, 0}, 1e-4f, "object origin stays where it was");
+    // Disabling one collider leaves the other on the body.
+    far->SetEnabled(false);
+    EXPECT_EQ(far->attachedRigidbody(), nullptr);
+    EXPECT_EQ(world.BodyCount(), 1);
+    EXPECT_EQ(world.StaticColliderCount(), 0);
+}
+
+}  // namespace
