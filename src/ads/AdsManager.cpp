@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "platform/ads/AdService.h"
 #include "platform/ads/AdServicePump.h"
+#include "platform/ads/AdvertOverlay.h"
 
 namespace rf {
 
@@ -35,6 +36,9 @@ void AdsManager::Awake() {
     Time::Get().targetFrameRate = 61;
     // The service's answers arrive from this pump, which lives and survives with the manager.
     if (!GetComponent<AdServicePump>()) gameObject().AddComponent<AdServicePump>();
+    // Services that leave drawing to the game get their adverts drawn here, above every screen.
+    if (!GetComponentInChildren<AdvertOverlay>(true))
+        gameObject().scene()->CreateObject("AdvertOverlay", &transform())->AddComponent<AdvertOverlay>();
     LoadAdsWhenLoadID();
 }
 

@@ -4,6 +4,7 @@
 #include "ads/AdsManager.h"
 #include "engine/Registry.h"
 #include "platform/ads/AdServicePump.h"
+#include "platform/ads/AdvertOverlay.h"
 
 namespace rf {
 
@@ -18,6 +19,7 @@ void RegisterAdsTypes() {
         .Field("rewarded", &AdmobID::rewarded);
     r.Register<AdsManager>("AdsManager").Field("admobID", &AdsManager::admobID);
     r.Register<AdServicePump>("AdServicePump");
+    r.Register<AdvertOverlay>("AdvertOverlay").Field("sortingOrder", &AdvertOverlay::sortingOrder);
 }
 
 }  // namespace rf

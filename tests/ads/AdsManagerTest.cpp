@@ -10,6 +10,7 @@
 #include "ads/AdsTypes.h"
 #include "engine/AssetSource.h"
 #include "platform/ads/AdService.h"
+#include "platform/ads/AdvertOverlay.h"
 #include "platform/ads/SimulatedAdService.h"
 #include "support/RuntimeFixture.h"
 
@@ -72,6 +73,8 @@ TEST_F(AdsManagerTest, FirstCopyWinsAndSurvivesSceneLoads) {
     EXPECT_EQ(AdsManager::Instance.Get(), &first);
     EXPECT_EQ(scene().Find("Loading"), nullptr) << "the rest of the start-up scene should be gone";
     EXPECT_TRUE(first.CanShowRewardAd()) << "loaded adverts kept across the load";
+    EXPECT_NE(first.GetComponentInChildren<AdvertOverlay>(true), nullptr)
+        << "the advert overlay went with the load";
 
     // The start-up scene again brings a second manager: it goes, and asks the service for nothing.
     ASSERT_TRUE(runtime.LoadScene("startup"));
