@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/audio/AudioSource.h"
@@ -13,6 +14,12 @@ namespace {
 
 class Audio : public PresentationFixture {
   protected:
+    void SetUp() override {
+        // The group's environment names the dummy driver, but gtest_discover_tests splits the
+        // ENVIRONMENT list so only its first variable arrives; name it here too.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        PresentationFixture::SetUp();
+    }
     void TearDown() override {
         AudioSystem::Get().Close();
         AudioSystem::Get().clock = nullptr;
