@@ -4,11 +4,11 @@
 
 #include "app/Options.h"
 #include "app/Paths.h"
+#include "app/GameServices.h"
 #include "app/Presentation.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
-#include "platform/render/PresentationTypes.h"
 
 using namespace rf;
 
@@ -24,11 +24,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Services outlive the runtime: the scene's bodies and saves go before the world and the store.
+    GameServices services(profile);
     Runtime runtime;
     runtime.assets().AddSource(std::make_shared<FolderSource>(data));
     runtime.ApplySettings(ProjectSettings::Load(runtime.assets()));
     Random::Global().Seed(options.seed);
-    RegisterPresentationTypes(runtime.assets());
+    services.Attach(runtime);
 
     std::string scene = options.scene.empty() ? runtime.settings().startScene : options.scene;
     if (!runtime.LoadScene(scene)) return 1;
