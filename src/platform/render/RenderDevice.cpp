@@ -249,23 +249,29 @@ void RenderDevice::Draw(const DrawList& list) {
         SDL_Texture* t = TextureFor(tex);
         out.clear();
         batchIndices.clear();
+        // Opaque pictures (and plain colours) at full alpha skip blending: a software rasteriser then
+        // writes without reading the target, which is most of a full-screen background's cost.
+        bool opaque = !tex || tex->Opaque();
         // One call for the run of items that share this texture.
         for (; i < items.size() && TextureFor(items[i].texture) == t; ++i) {
             const DrawList::Item& it = items[i];
+            if (it.texture && !it.texture->Opaque()) opaque = false;
             int base = static_cast<int>(out.size());
             for (uint32_t v = 0; v < it.vertexCount; ++v) {
                 const DrawVertex& src = verts[it.firstVertex + v];
                 DrawVertex dst = src;
                 dst.y = h - src.y;
+                if (src.a != 255) opaque = false;
                 out.push_back(dst);
             }
             for (uint32_t k = 0; k < it.indexCount; ++k)
                 batchIndices.push_back(base + idx[it.firstIndex + k]);
         }
-        if (!batchIndices.empty())
-            SDL_RenderGeometry(renderer, t, reinterpret_cast<const SDL_Vertex*>(out.data()),
-                               static_cast<int>(out.size()), batchIndices.data(),
-                               static_cast<int>(batchIndices.size()));
+        if (batchIndices.empty()) continue;
+        SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer, t, reinterpret_cast<const SDL_Vertex*>(out.data()),
+                           static_cast<int>(out.size()), batchIndices.data(),
+                           static_cast<int>(batchIndices.size()));
     }
 }
 
@@ -278,6 +284,12 @@ bool RenderDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& heigh
         return false;
     }
     return true;
+}
+
+void RenderDevice::Finish() {
+    uint32_t px = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
 }
 
 bool RenderDevice::SavePng(const std::string& path) {

@@ -58,6 +58,8 @@ class RenderDevice {
     void Draw(const DrawList& list);
     /// Pixels of the frame drawn so far, RGBA8, top row first.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+    /// Waits until everything drawn so far is done (a one-pixel read-back); for timing.
+    void Finish();
     /// Writes the frame drawn so far as a PNG file.
     bool SavePng(const std::string& path);
     /// Shows the frame in the window (vsync-paced when available); nothing offscreen.

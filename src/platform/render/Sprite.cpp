@@ -25,6 +25,15 @@ void Sprite::SetPixels(int w, int h, std::vector<uint8_t> rgba) {
     ++version;
 }
 
+bool Sprite::Opaque() const {
+    if (opaqueVersion != version) {
+        opaque = true;
+        for (size_t i = 3; i < pixels.size() && opaque; i += 4) opaque = pixels[i] == 255;
+        opaqueVersion = version;
+    }
+    return opaque;
+}
+
 std::shared_ptr<Sprite> Sprite::Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
     for (size_t i = 0; i < px.size(); i += 4) {

@@ -26,6 +26,8 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
     /// Unique for the process; the render device keys its textures on it.
     uint64_t Id() const { return id; }
     uint32_t Version() const { return version; }
+    /// True when every pixel is fully opaque (such pictures draw without blending).
+    bool Opaque() const;
 
   private:
     int width, height;
@@ -33,6 +35,8 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
     std::string name;
     uint64_t id;
     uint32_t version = 1;
+    mutable uint32_t opaqueVersion = 0;
+    mutable bool opaque = false;
 };
 
 }  // namespace rf
