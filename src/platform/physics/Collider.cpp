@@ -40,8 +40,7 @@ Vec3 Collider::ClosestPoint(Vec3 p) const {
     if (state->staticObject) {
         t = state->staticObject->getWorldTransform();
     } else if (state->body && state->childIndex >= 0) {
-        t = state->body->body->getCenterOfMassTransform() *
-            state->body->compound->getChildTransform(state->childIndex);
+        t = state->body->body->getCenterOfMassTransform() * ShapePose(*state->body, state->childIndex);
     } else {
         return transform().position();
     }

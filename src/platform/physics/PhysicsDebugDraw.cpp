@@ -88,9 +88,8 @@ void PhysicsWorld::DebugLines(std::vector<DebugLine>& out) const {
     for (auto& b : p->bodies) {
         const btRigidBody& rb = *b->body;
         Color c = b->kinematic ? kKinematicColour : rb.isActive() ? kDynamicColour : kSleepingColour;
-        const btCompoundShape& cs = *b->compound;
-        for (int i = 0; i < cs.getNumChildShapes(); ++i)
-            Shape(out, cs.getChildShape(i), rb.getCenterOfMassTransform() * cs.getChildTransform(i), c);
+        for (int i = 0; i < ShapeCount(*b); ++i)
+            Shape(out, ShapeAt(*b, i), rb.getCenterOfMassTransform() * ShapePose(*b, i), c);
     }
     for (auto& s : p->colliders)
         if (s->staticObject) Shape(out, s->shape.get(), s->staticObject->getWorldTransform(), kStaticColour);

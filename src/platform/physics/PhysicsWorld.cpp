@@ -213,6 +213,9 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody* rb) {
     contactIndex.clear();
     for (size_t i = 0; i < contacts.size(); ++i) contactIndex[contacts[i].key] = i;
     std::erase(writeOrder, s);
+    writeOrderDirty = true;  // others may have had this one as their ancestor
+    for (BodyState* b : writeOrder)
+        if (b->ancestor == s) b->ancestor = nullptr;
     rb->state = nullptr;
     std::erase_if(bodies, [s](const std::unique_ptr<BodyState>& b) { return b.get() == s; });
     topologyDirty = true;
@@ -346,8 +349,13 @@ void PhysicsWorldImpl::Sync() {
 void PhysicsWorldImpl::RebuildWriteOrder() {
     writeOrderDirty = false;
     writeOrder.clear();
+    std::unordered_map<const Transform*, BodyState*> byTransform;
+    for (auto& b : bodies) byTransform[&b->comp->transform()] = b.get();
     for (auto& b : bodies) {
         b->depth = TransformDepth(b->comp->transform());
+        b->ancestor = nullptr;
+        for (const Transform* t = b->comp->transform().parent(); t && !b->ancestor; t = t->parent())
+            if (auto it = byTransform.find(t); it != byTransform.end()) b->ancestor = it->second;
         writeOrder.push_back(b.get());
     }
     std::stable_sort(writeOrder.begin(), writeOrder.end(),
@@ -374,7 +382,14 @@ void PhysicsWorldImpl::RebuildShape(BodyState& s) {
         float v = c->comp->Volume(c->shapeScale);
         masses.push_back(totalVolume > 0 ? v / totalVolume : 1.0f / static_cast<float>(s.colliders.size()));
     }
-    if (!s.colliders.empty()) {
+    s.direct = s.colliders.size() == 1;
+    if (s.direct) {
+        // A single convex shape collides much faster on its own than as a compound of one.
+        ColliderState* c = s.colliders.front();
+        s.com = cs.getChildTransform(0);
+        c->shape->calculateLocalInertia(1, s.localInertia);
+        while (cs.getNumChildShapes() > 0) cs.removeChildShapeByIndex(0);
+    } else if (!s.colliders.empty()) {
         btTransform principal;
         btVector3 inertia;
         cs.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
@@ -388,7 +403,8 @@ void PhysicsWorldImpl::RebuildShape(BodyState& s) {
         s.com.setIdentity();
         s.localInertia = btVector3(0.1f, 0.1f, 0.1f);  // a solid ball of 0.5 m radius
     }
-    s.body->setCollisionShape(&cs);
+    s.body->setCollisionShape(s.direct ? s.colliders.front()->shape.get()
+                                       : static_cast<btCollisionShape*>(&cs));
     ApplyMass(s);
     btVector3 v = s.body->getLinearVelocity(), w = s.body->getAngularVelocity();
     s.body->setCenterOfMassTransform(objectPose * s.com);
@@ -463,6 +479,20 @@ void PhysicsWorldImpl::UpdateFilter(ColliderState& c, bool force) {
     proxy->m_collisionFilterGroup = static_cast<int>(1u << layer);
     proxy->m_collisionFilterMask = static_cast<int>(mask);
     world.refreshBroadphaseProxy(c.staticObject.get());
+}
+
+int ShapeCount(const BodyState& s) {
+    return s.direct ? 1 : s.compound->getNumChildShapes();
+}
+
+const btConvexShape* ShapeAt(const BodyState& s, int i) {
+    const btCollisionShape* shape =
+        s.direct ? s.colliders.front()->shape.get() : s.compound->getChildShape(i);
+    return static_cast<const btConvexShape*>(shape);
+}
+
+btTransform ShapePose(const BodyState& s, int i) {
+    return s.direct ? btTransform::getIdentity() : s.compound->getChildTransform(i);
 }
 
 // ---- Step phases -----------------------------------------------------------------------------------
@@ -558,22 +588,35 @@ void PhysicsWorldImpl::PrePass(float h) {
 
 void PhysicsWorldImpl::WritePoses() {
     if (writeOrderDirty) RebuildWriteOrder();
-    // Parent first, so that a child's world pose is converted against its parent's new pose. A body that
-    // did not move still gets written when a body above it did, since its transform moved with that one.
-    std::vector<const BodyState*>& written = writtenScratch;
-    written.clear();
+    // Parent first, so that a child's local pose is taken against its parent's new pose. A body that did
+    // not move still gets written when a body above it did, since its transform moved with that one.
     for (BodyState* s : writeOrder) {
         if (s->kinematic) continue;
-        bool write = s->body->isActive();
-        if (!write && !written.empty()) {
-            for (const Transform* t = s->comp->transform().parent(); t && !write; t = t->parent())
-                for (const BodyState* w : written)
-                    if (&w->comp->transform() == t) write = true;
-        }
-        if (!write) continue;
+        if (!s->body->isActive() && !(s->ancestor && s->ancestor->writtenStep == steps)) continue;
         btTransform pose = ObjectPose(*s);
-        s->comp->transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-        written.push_back(s);
+        Vec3 p = FromBt(pose.getOrigin());
+        Quat q = FromBt(pose.getRotation());
+        s->writtenStep = steps;
+        s->writtenPosition = p;
+        s->writtenRotation = q;
+        Transform& t = s->comp->transform();
+        Transform* parent = t.parent();
+        if (!parent) {
+            t.SetLocalPosition(p);
+            t.SetLocalRotation(q);
+            continue;
+        }
+        if (parent->lossyScale() != Vec3::One()) {
+            t.SetPositionAndRotation(p, q);  // scaled chains take the general inverse
+            continue;
+        }
+        // Unscaled parent: local = parent⁻¹ · world, with the parent's pose from this step when it is a body.
+        bool fromBody =
+            s->ancestor && s->ancestor->writtenStep == steps && &s->ancestor->comp->transform() == parent;
+        Vec3 pp = fromBody ? s->ancestor->writtenPosition : parent->position();
+        Quat inv = (fromBody ? s->ancestor->writtenRotation : parent->rotation()).Inverse();
+        t.SetLocalPosition(inv * (p - pp));
+        t.SetLocalRotation(inv * q);
     }
     for (auto& s : bodies) s->chainVersion = ChainVersion(s->comp->transform());
 }

@@ -43,7 +43,12 @@ struct BodyState {
     uint32_t id = 0;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
-    std::vector<ColliderState*> colliders;         // compound children, in order
+    std::vector<ColliderState*> colliders;  // compound children, in order
+    BodyState* ancestor = nullptr;          // nearest body above in the transform tree, for pose writes
+    int writtenStep = -1;                   // step whose pose went into the transform
+    Vec3 writtenPosition{};
+    Quat writtenRotation{};
+    bool direct = false;  // one collider: its shape is the body's shape, centred on the centre of mass
     btTransform com = btTransform::getIdentity();  // centre-of-mass frame in the object's frame
     btVector3 localInertia{1, 1, 1};
     bool shapeDirty = true;
@@ -58,6 +63,11 @@ struct BodyState {
     bool pending = false;
     btVector3 preStepVelocity{0, 0, 0};  // linear velocity before the solver, for impact speeds
 };
+
+/// The convex shapes of a body with their poses in its centre-of-mass frame.
+int ShapeCount(const BodyState& s);
+const btConvexShape* ShapeAt(const BodyState& s, int i);
+btTransform ShapePose(const BodyState& s, int i);
 
 struct JointState {
     Joint* comp = nullptr;
@@ -95,7 +105,6 @@ struct PhysicsWorldImpl {
     std::vector<std::unique_ptr<JointState>> joints;
     std::vector<ConstantForce*> constantForces;
     std::vector<BodyState*> writeOrder;  // bodies parent first
-    std::vector<const BodyState*> writtenScratch;
     bool topologyDirty = false;
     bool writeOrderDirty = true;
     uint32_t nextId = 1;

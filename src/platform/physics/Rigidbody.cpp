@@ -173,11 +173,10 @@ void Rigidbody::AddExplosionForce(float force, Vec3 centre, float radius, float 
     btVector3 com = s->body->getCenterOfMassPosition();
     btVector3 nearest = com;
     float best = SIMD_INFINITY;
-    const btCompoundShape& cs = *s->compound;
-    for (int i = 0; i < cs.getNumChildShapes(); ++i) {
-        auto* convex = static_cast<const btConvexShape*>(cs.getChildShape(i));
+    for (int i = 0; i < ShapeCount(*s); ++i) {
+        const btConvexShape* convex = ShapeAt(*s, i);
         btGjkEpaSolver2::sResults r;
-        btTransform t = s->body->getCenterOfMassTransform() * cs.getChildTransform(i);
+        btTransform t = s->body->getCenterOfMassTransform() * ShapePose(*s, i);
         float d = btGjkEpaSolver2::SignedDistance(c, 0, convex, t, r);
         if (d < 0) {
             nearest = com;
