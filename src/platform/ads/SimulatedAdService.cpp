@@ -47,6 +47,7 @@ struct SimulatedAdCore {
     std::vector<std::weak_ptr<AdFlags>> loadedBanners;  // flags of banners on screen
     int loadRequests[3] = {0, 0, 0};
     int fills = 0;
+    double lastPump = 0;
 
     double Now() const { return clock(); }
 
@@ -241,6 +242,13 @@ std::shared_ptr<BannerView> SimulatedAdService::CreateBannerView(const std::stri
 
 void SimulatedAdService::Pump() {
     double now = core->Now();
+    // A new frame loop starts its real-time clock from 0: carry what is waiting over to the new clock.
+    if (now < core->lastPump) {
+        double shift = now - core->lastPump;
+        for (auto& p : core->queue) p.due += shift;
+        if (core->showing) core->showing->startedAt += shift;
+    }
+    core->lastPump = now;
     std::erase_if(core->loadedBanners, [](const std::weak_ptr<AdFlags>& w) {
         auto f = w.lock();
         return !f || f->destroyed;

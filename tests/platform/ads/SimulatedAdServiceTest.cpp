@@ -268,5 +268,22 @@ TEST_F(SimulatedAdServiceTest, AdvertsOutliveTheirServiceSafely) {
     EXPECT_FALSE(pending->answered);
 }
 
+TEST(SimulatedAdServiceClock, WaitingAnswersSurviveTheClockStartingAgain) {
+    double now = 100;
+    SimulatedAdService service({.loadLatency = 0.5f}, [&] { return now; });
+    bool answered = false;
+    service.LoadRewardedAd("unit", AdRequest{}, [&](auto, auto) { answered = true; });
+    now = 100.2;
+    service.Pump();
+    now = 0;  // a new frame loop: real time from 0 again
+    service.Pump();
+    now = 0.25;
+    service.Pump();
+    EXPECT_FALSE(answered) << "answered early";
+    now = 0.35;
+    service.Pump();
+    EXPECT_TRUE(answered) << "the answer was left in the old clock's future";
+}
+
 }  // namespace
 }  // namespace rf
