@@ -1,6 +1,7 @@
 // Bodies: force modes, drag and gravity order, angular clamp, explosions, freezes, kinematic switches,
 // transforms and bodies in step, the step length.
 #include "PhysicsFixture.h"
+#include "platform/physics/ConstantForce.h"
 
 using namespace rf;
 using namespace rf::test;
@@ -236,6 +237,25 @@ TEST_F(Body, CompoundBodyGathersChildCollidersAndItsCentreOfMass) {
     EXPECT_EQ(far->attachedRigidbody(), nullptr);
     EXPECT_EQ(world.BodyCount(), 1);
     EXPECT_EQ(world.StaticColliderCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Body, ConstantForcePushesEveryStepWhileEnabled) {
+    Rigidbody* rb = Ball({0, 10, 0}, 0.5f, 2);
+    Free(rb);
+    rb->transform().SetRotation(Quat::Euler(0, 90, 0));  // local z is world x
+    auto* push = rb->gameObject().AddComponent<ConstantForce>();
+    push->force = {0, 0, 4};
+    push->relativeForce = {0, 0, 2};
+    Steps(10);
+    // (4 N world z + 2 N along local z = world x) on 2 kg for 10 steps of 0.02 s
+    ExpectNear(rb->velocity(), {0.2f, 0, 0.4f}, 1e-4f, "ten steps of force");
+    push->SetEnabled(false);
+    Steps(5);
+    ExpectNear(rb->velocity(), {0.2f, 0, 0.4f}, 1e-4f, "disabled: no push");
 }
 
 }  // namespace
