@@ -12,6 +12,7 @@
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "match/Map.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/BackgroundSprite.h"
 #include "platform/ui/Image.h"
@@ -472,6 +473,17 @@ void Game::OnStickmanDie(CharacterInformation* caller, CharacterInformation* att
     gameSession->EnemyDie(attacker && attacker == player);
 }
 
-void Game::Update() {}
+void Game::Update() {
+    // Debug keys: H kills every opponent, O hands the player a random pool weapon at level 10.
+    CharacterInformation* player = playerController ? playerController->info.Get() : nullptr;
+    if (Input::GetKeyDown(KeyCode::H)) {
+        for (int i = 1; i < kPlayerCount; ++i)
+            if (CharacterHealth* h = HealthOf(players[i].Get())) h->TakeDamage(1000, player, false);
+    }
+    if (Input::GetKeyDown(KeyCode::O)) {
+        int k = Random::Global().Range(0, static_cast<int>(weaponPool.size()));
+        SpawnWeapon(k, player, Vec3{0, 0, 0}, true, 10);
+    }
+}
 
 }  // namespace rf

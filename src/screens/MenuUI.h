@@ -5,6 +5,7 @@
 
 namespace rf {
 
+class Button;
 class Game;
 
 class MenuUI : public GameUI {
@@ -13,8 +14,14 @@ class MenuUI : public GameUI {
     /// The group of main-menu buttons.
     Ref<GameObject> outmenu;
 
-    /// Bound to the play control.
+    /// The play control; clicking it runs PlayGame.
+    Ref<Button> playButton;
+
+    /// Starts a quick-play match.
     void PlayGame();
+
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace rf

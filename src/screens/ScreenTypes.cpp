@@ -3,6 +3,8 @@
 #include "character/CharacterInformation.h"
 #include "engine/Registry.h"
 #include "match/Game.h"
+#include "match/Map.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/BackpackUI.h"
@@ -21,7 +23,8 @@ void RegisterScreenTypes() {
     r.Register<MenuUI>("MenuUI")
         .Base<GameUI>()
         .Field("game", &MenuUI::game)
-        .Field("outmenu", &MenuUI::outmenu);
+        .Field("outmenu", &MenuUI::outmenu)
+        .Field("playButton", &MenuUI::playButton);
     r.Register<IngameUI>("IngameUI")
         .Base<GameUI>()
         .Field("game", &IngameUI::game)
@@ -39,6 +42,9 @@ void RegisterScreenTypes() {
     r.Register<MenuVisualEffectController>("MenuVisualEffectController")
         .Field("visualObject", &MenuVisualEffectController::visualObject)
         .Field("demoPlayers", &MenuVisualEffectController::demoPlayers)
+        .Field("demoMap", &MenuVisualEffectController::demoMap)
+        .Field("playerColors", &MenuVisualEffectController::playerColors)
+        .Field("game", &MenuVisualEffectController::game)
         .Field("topPanel", &MenuVisualEffectController::topPanel);
 }
 
