@@ -17,15 +17,21 @@ void PresentationFixture::SetUp() {
 
 void PresentationFixture::TearDown() {
     render.SetDevice(nullptr);
-    device.reset();
     runtime.reset();
     Screen::Set(1920, 1080);
 }
 
+// One offscreen context for the whole test program: opening one per test is slow, and closing the last
+// unloads the GL driver, whose own allocations the leak checker then reports as ours.
+static RenderDevice* SharedDevice(int w, int h) {
+    static RenderDevice* shared = RenderDevice::OpenOffscreen(w, h).release();
+    return shared;
+}
+
 void PresentationFixture::Draw(int w, int h) {
-    if (!device) device = RenderDevice::OpenOffscreen(w, h);
+    if (!device) device = SharedDevice(w, h);
     device->ResizeOffscreen(w, h);
-    render.SetDevice(device.get());
+    render.SetDevice(device);
     render.SetPresent(false);
     render.Render(scene());
     ASSERT_TRUE(device->ReadPixels(pixels, width, height));

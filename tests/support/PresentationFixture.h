@@ -33,7 +33,7 @@ class PresentationFixture : public ::testing::Test {
     GameObject* MakeCamera(float size = 5, Color background = Color::Black());
 
     std::unique_ptr<Runtime> runtime;
-    std::unique_ptr<RenderDevice> device;
+    RenderDevice* device = nullptr;  ///< shared by every test of the program
     RenderSystem render;
     UiRenderer ui;
     std::vector<uint8_t> pixels;
