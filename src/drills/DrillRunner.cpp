@@ -264,10 +264,9 @@ void Recover(DrillArena& arena, Json& out) {
     constexpr int kBlasts = 10;
     constexpr float kStandBefore = 1.0f;  // upright this long before the next blast
     constexpr float kWaitLimit = 8;       // longest wait for standing or recovering
-    constexpr float kDownWindow = 1.5f;   // the head must drop within this time of the blast
-    constexpr float kDownShare = 0.5f;    // below this share of the body height counts as down
-    constexpr float kForce = 45, kRadius = 4, kUpwards = 0.4f;
-    const float bodyHeight = SettleAndMeasureHeight(arena, kSettleTime);
+    constexpr float kDownWindow = 0.5f;   // the blast must topple it within this time
+    constexpr float kForce = 35, kRadius = 4, kUpwards = 0.4f;
+    out["bodyHeight"] = Round(SettleAndMeasureHeight(arena, kSettleTime));
     Random& random = Random::Global();
     int knockdowns = 0, recovered = 0;
     double recoverSum = 0;
@@ -283,6 +282,7 @@ void Recover(DrillArena& arena, Json& out) {
                 uprightSince = arena.Elapsed();
             if (uprightSince >= 0 && arena.Elapsed() - uprightSince >= kStandBefore) break;
         }
+        // From below and to one side, as a grenade at the feet.
         const float side = random.Value() < 0.5f ? -1.0f : 1.0f;
         const Vec3 centre = arena.MainPosition() + Vec3{0, -0.6f, side * random.Range(0.5f, 1.0f)};
         for (Rigidbody* rb : arena.Bodies()) rb->AddExplosionForce(kForce, centre, kRadius, kUpwards);
@@ -291,13 +291,12 @@ void Recover(DrillArena& arena, Json& out) {
         UprightWatch watch;
         while (arena.Elapsed() - blastAt < kWaitLimit) {
             arena.Frame();
-            const float t = arena.Elapsed() - blastAt;
             if (!down) {
-                if (arena.HeadTop() < kDownShare * bodyHeight) down = true;
-                if (!down && t > kDownWindow) break;
+                down = !arena.Upright();
+                if (!down && arena.Elapsed() - blastAt > kDownWindow) break;
                 continue;
             }
-            if (watch.Feed(arena.Elapsed(), arena.Upright())) break;
+            if (watch.Feed(arena.Elapsed(), arena.Upright() && arena.hub->isGrounded)) break;
         }
         if (!down) continue;
         ++knockdowns;

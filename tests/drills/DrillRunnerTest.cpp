@@ -106,7 +106,8 @@ const DrillCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DrillFloors,
-                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(1u, 2u, 3u)),
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::Values(1u, 2u, 3u, 4u, 5u)),
                          [](const auto& info) {
                              return std::get<0>(info.param).name + "_seed" +
                                     std::to_string(std::get<1>(info.param));
