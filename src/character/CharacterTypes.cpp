@@ -4,6 +4,7 @@
 #include "character/CharacterFighting.h"
 #include "character/CharacterHealth.h"
 #include "character/CharacterInformation.h"
+#include "character/CharacterMovement.h"
 #include "character/CharacterPart.h"
 #include "character/CharacterParticles.h"
 #include "character/CharacterRenderer.h"
@@ -34,6 +35,7 @@ void RegisterCharacterTypes() {
         .Field("holderRig", &CharacterInformation::holderRig)
         .Field("characterRenderer", &CharacterInformation::characterRenderer)
         .Field("characterHealth", &CharacterInformation::characterHealth)
+        .Field("characterMovement", &CharacterInformation::characterMovement)
         .Field("tweener", &CharacterInformation::tweener)
         .Field("isDemo", &CharacterInformation::isDemo)
         .Field("gethit", &CharacterInformation::gethit)

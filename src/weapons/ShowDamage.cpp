@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/Tween.h"
@@ -35,6 +36,11 @@ Text* ShowDamage::Show(int damage, bool isCritical, Vec2 position) {
     o->transform.SetLocalRotation(Quat::Identity());
 
     Text* label = o->GetComponent<Text>();
+    if (!label) {
+        log::Warning("damage label '{}' lost its text when copied; no number shown", sample->name());
+        Destroy(o);
+        return nullptr;
+    }
     label->fontSize = static_cast<int>(isCritical ? kCriticalSize : kNormalSize);
     label->text = sample->text + std::to_string(damage);
     label->color = isCritical ? kCriticalColor : Color::White();

@@ -13,6 +13,7 @@
 #include "character/CharacterParticles.h"
 #include "character/CharacterRenderer.h"
 #include "character/CharacterTypes.h"
+#include "character/LocomotionTypes.h"
 #include "character/PartCheckCollision.h"
 #include "engine/AssetSource.h"
 #include "engine/ProjectSettings.h"
@@ -66,6 +67,7 @@ class StickmanTest : public RuntimeTest {
         RegisterPhysicsTypes();
         RegisterPresentationTypes(runtime.assets());
         RegisterCharacterTypes();
+        RegisterLocomotionTypes();
         RegisterWeaponTypes();
         runtime.assets().AddSource(std::make_shared<FolderSource>(RAGFIGHT_DATA_DIR));
         runtime.ApplySettings(ProjectSettings::Load(runtime.assets()));
