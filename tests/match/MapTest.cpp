@@ -1,0 +1,138 @@
+// The map templates as content (groups, borders, start points, slide-in, variety) and the kinematic switch
+// around the slide-in.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "match/Map.h"
+#include "match/MatchFixture.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace rf::test {
+namespace {
+
+using Maps = MatchTest;
+
+std::vector<std::string> MapFiles(Assets& assets) {
+    std::vector<std::string> out;
+    for (const std::string& f : assets.List("templates/maps"))
+        if (f.size() > 5 && f.substr(f.size() - 5) == ".json") out.push_back(f);
+    return out;
+}
+
+TEST_F(Maps, EveryMapIsAPlayableArena) {
+    auto files = MapFiles(runtime.assets());
+    ASSERT_GE(files.size(), 8u);
+    std::set<int> ids, groups;
+    bool loose = false, bomb = false;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        std::string path = file.find('/') == std::string::npos ? "templates/maps/" + file : file;
+        auto t = runtime.assets().Load<Template>(path);
+        ASSERT_TRUE(t);
+        const Map* proto = t->Root().GetComponent<Map>();
+        ASSERT_TRUE(proto) << "no Map on the root";
+        EXPECT_TRUE(ids.insert(proto->id).second) << "map id " << proto->id << " used twice";
+        EXPECT_GE(proto->backgroundID, 0);
+        EXPECT_LE(proto->backgroundID, 4);  // 5 is the menu's picture
+        groups.insert(proto->backgroundID);
+
+        GameObject* go = Instantiate(*t, Vec3{0, 0, 0}, Quat::Identity());
+        Map* map = go->GetComponent<Map>();
+        ASSERT_TRUE(map->tweener) << "no slide-in tween";
+        EXPECT_EQ(&map->tweener->gameObject(), go);
+        std::set<std::string> borders;
+        int ground = 0, walls = 0, drawn = 0;
+        std::set<float> heights;
+        for (BoxCollider* box : go->GetComponentsInChildren<BoxCollider>(true)) {
+            const GameObject& o = box->gameObject();
+            if (o.tag == "KillOnTouch") borders.insert(o.name);
+            if (o.tag != "Ground") continue;
+            ++ground;
+            if (box->size.y > box->size.z * 2) ++walls;  // taller than wide: a wall to jump off
+            heights.insert(o.transform.position().y + box->size.y / 2);
+            if (o.GetComponent<SpriteRenderer>()) ++drawn;
+            if (Rigidbody* rb = o.GetComponent<Rigidbody>()) {
+                if (!rb->isKinematic()) loose = true;
+                if (o.name.find("Bomb") != std::string::npos) bomb = true;
+            }
+        }
+        EXPECT_EQ(borders, (std::set<std::string>{"Left", "Right", "Top", "Bottom"}));
+        EXPECT_GE(ground, 3);
+        EXPECT_EQ(drawn, ground) << "every solid block is drawn";
+        EXPECT_GE(walls, 1);
+        EXPECT_GE(heights.size(), 3u) << "platforms at several heights";
+
+        // Each start point stands just above solid ground.
+        ASSERT_EQ(map->spawnPosition.size(), 4u);
+        Frames(1);
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(map->spawnPosition[i]) << "start point " << i;
+            RaycastHit hit;
+            Vec3 from = map->spawnPosition[i]->position() + Vec3{0, 0.5f, 0};
+            ASSERT_TRUE(Physics::Raycast(from, {0, -1, 0}, hit, 1.0f))
+                << "start point " << i << " over nothing";
+            EXPECT_EQ(hit.collider->gameObject().tag, "Ground") << "start point " << i;
+        }
+        Destroy(go);
+        Frames(1);
+    }
+    EXPECT_GE(groups.size(), 4u);
+    EXPECT_TRUE(loose) << "no map with loose dynamic bodies";
+    EXPECT_TRUE(bomb) << "no map with a Bomb body";
+}
+
+TEST_F(Maps, SlideInFreezesEveryBodyButBombs) {
+    GameObject* root = scene().CreateObject("Map");
+    Map* map = root->AddComponent<Map>();
+    auto body = [&](const std::string& name, bool kinematic, Transform* parent) {
+        GameObject* o = scene().CreateObject(name, parent);
+        o->AddComponent<BoxCollider>();
+        Rigidbody* rb = o->AddComponent<Rigidbody>();
+        rb->SetIsKinematic(kinematic);
+        return rb;
+    };
+    Rigidbody* crate = body("Crate", false, &root->transform);
+    Rigidbody* fixedBomb = body("BombBarrel", true, &root->transform);
+    Rigidbody* looseBomb = body("Bomb", false, &root->transform);
+    Rigidbody* lowercase = body("bombshell", false, &crate->transform());
+    Rigidbody* pinned = body("Pinned", true, &root->transform);
+    Rigidbody* hidden = body("Hidden", false, &root->transform);
+    hidden->gameObject().SetActive(false);
+
+    map->PrepareToTween();
+    EXPECT_TRUE(crate->isKinematic());
+    EXPECT_TRUE(lowercase->isKinematic()) << "the name test is case-sensitive";
+    EXPECT_TRUE(pinned->isKinematic());
+    EXPECT_TRUE(fixedBomb->isKinematic());
+    EXPECT_FALSE(looseBomb->isKinematic());
+    EXPECT_FALSE(hidden->isKinematic()) << "hidden objects are left alone";
+
+    map->DoneTween();
+    EXPECT_FALSE(crate->isKinematic());
+    EXPECT_FALSE(lowercase->isKinematic());
+    EXPECT_FALSE(pinned->isKinematic()) << "back to physics whatever the template said";
+    EXPECT_TRUE(fixedBomb->isKinematic());
+    EXPECT_FALSE(looseBomb->isKinematic());
+}
+
+TEST_F(Maps, ProjectSettingsGiveEachStickmanItsLayer) {
+    const ProjectSettings& s = runtime.settings();
+    EXPECT_EQ(s.startScene, "gameplay");
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(s.layerNames[9 + i], "Player" + std::to_string(i + 1));
+        EXPECT_FALSE(s.LayersCollide(9 + i, 9 + i)) << "a stickman's parts must not collide with each other";
+        for (int j = 9; j <= 12; ++j) {
+            if (j == 9 + i) continue;
+            EXPECT_TRUE(s.LayersCollide(9 + i, j)) << "stickmen " << 9 + i << " and " << j;
+        }
+        EXPECT_TRUE(s.LayersCollide(9 + i, 0)) << "stickmen stand on the map";
+    }
+}
+
+}  // namespace
+}  // namespace rf::test

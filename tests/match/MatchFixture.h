@@ -1,0 +1,95 @@
+#pragma once
+// A runtime with a real Bullet world, every game type registered, the built content (the gameplay scene,
+// the stickman and the maps) and a fresh in-memory preference store.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "character/CharacterHealth.h"
+#include "character/CharacterInformation.h"
+#include "character/CharacterTypes.h"
+#include "character/LocomotionTypes.h"
+#include "control/AIController.h"
+#include "control/ControlTypes.h"
+#include "engine/AssetSource.h"
+#include "engine/ProjectSettings.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "match/Game.h"
+#include "match/MatchTypes.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/PresentationTypes.h"
+#include "progress/ProgressTypes.h"
+#include "screens/ScreenTypes.h"
+#include "support/RuntimeFixture.h"
+#include "weapons/WeaponTypes.h"
+
+namespace rf::test {
+
+class MatchTest : public RuntimeTest {
+  protected:
+    PhysicsWorld world;
+    MemoryPreferenceStore prefs;
+
+    void SetUp() override {
+        SetPrefs(&prefs);
+        Game::startInGameplay = false;
+        RegisterEngineTypes();
+        RegisterPhysicsTypes();
+        RegisterPresentationTypes(runtime.assets());
+        RegisterCharacterTypes();
+        RegisterLocomotionTypes();
+        RegisterWeaponTypes();
+        RegisterProgressTypes();
+        RegisterControlTypes();
+        RegisterScreenTypes();
+        RegisterMatchTypes();
+        runtime.assets().AddSource(std::make_shared<FolderSource>(RAGFIGHT_DATA_DIR));
+        runtime.assets().AddSource(std::make_shared<FolderSource>(RAGFIGHT_TEST_FIXTURES "/match"));
+        runtime.ApplySettings(ProjectSettings::Load(runtime.assets()));
+        runtime.SetPhysics(&world);
+        GiveStickmanAComputerOpponent();
+    }
+    void TearDown() override {
+        Game::startInGameplay = false;
+        ProjectSettings::Current() = ProjectSettings{};
+        Time::Get().SetTimeScale(1);
+        SetPrefs(nullptr);
+    }
+
+    /// Every stickman template is meant to carry an AIController; adds one to the loaded template while
+    /// the content lacks it, so the match's handling of the opponents' control can be checked.
+    void GiveStickmanAComputerOpponent() {
+        auto t = runtime.assets().Load<Template>("templates/stickman.json");
+        ASSERT_TRUE(t) << "the stickman template did not load";
+        if (!t->Root().GetComponent<AIController>()) t->Root().AddComponent<AIController>();
+    }
+
+    /// Loads the gameplay scene and runs its first frame (the menu).
+    Game* LoadGameplayScene() {
+        EXPECT_TRUE(runtime.LoadScene("gameplay"));
+        Frames(1);
+        Game* g = Game::instance.Get();
+        EXPECT_NE(g, nullptr) << "the gameplay scene has no match controller";
+        return g;
+    }
+
+    template <class T>
+    int Count() {
+        return static_cast<int>(scene().FindObjectsOfType<T>(true).size());
+    }
+    static CharacterHealth* Health(CharacterInformation* c) { return c->GetComponent<CharacterHealth>(); }
+    /// True when `o` and every object below it are on `layer`.
+    static bool AllOnLayer(const GameObject& o, int layer) {
+        if (o.layer() != layer) return false;
+        for (Transform* k : o.transform.children())
+            if (!AllOnLayer(k->gameObject(), layer)) return false;
+        return true;
+    }
+};
+
+}  // namespace rf::test
