@@ -1,7 +1,11 @@
 #include "character/CharacterFighting.h"
 
+#include <concepts>
+
 #include "character/AimHelper.h"
 #include "character/CharacterInformation.h"
+#include "character/CharacterParticles.h"
+#include "character/CharacterPunch.h"
 #include "character/CharacterServices.h"
 #include "character/CharacterStayInDimension.h"
 #include "engine/Log.h"
@@ -10,6 +14,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
+#include "weapons/CameraShakeController.h"
 #include "weapons/Weapon.h"
 
 namespace rf {
@@ -27,7 +32,99 @@ void ApplyLayer(int layer, Weapon& w) {
 void SetStayInDimension(Weapon& w, bool on) {
     if (auto* s = w.GetComponent<CharacterStayInDimension>()) s->SetEnabled(on);
 }
+
+CharacterPunch* PunchOn(const Ref<Rigidbody>& limb) {
+    return limb ? limb->GetComponent<CharacterPunch>() : nullptr;
+}
+
+// The weapon's shot at a point, true when one was fired. Weapons that cannot shoot yet fire nothing.
+template <class W>
+bool ShootAt(W& w, Vec3 target) {
+    if constexpr (requires {
+                      { w.Shoot(target) } -> std::convertible_to<bool>;
+                  })
+        return w.Shoot(target);
+    else
+        return false;
+}
 }  // namespace
+
+void CharacterFighting::Awake() {
+    leftHandPunch = PunchOn(leftHand);
+    rightHandPunch = PunchOn(rightHand);
+    leftKneePunch = PunchOn(leftKnee);
+}
+
+void CharacterFighting::Attack() {
+    AimHelper* aim = aimHelper.Get();
+    const Vec3 target = aim && aim->aimTarget ? aim->aimTarget->position() : transform().position();
+    bool ok = false;
+    if (Weapon* w = weapon.Get())
+        ok = ShootAt(*w, target);
+    else
+        ok = Punch();
+    if (!ok) return;
+    const Vec3 from = aim && aim->aimPosition ? aim->aimPosition->position() : transform().position();
+    if (CameraShakeController* shake = CameraShakeController::Instance())
+        shake->AddShake(-(target - from).Normalized());
+}
+
+bool CharacterFighting::Punch() {
+    if (sincePunch < kPunchCooldown) return false;
+    const CharacterInformation* hub = info.Get();
+    const bool airborne = hub && (hub->sinceGrounded > kKneeAirTime || hub->sinceJumped < kKneeAfterJump);
+    if (airborne) {
+        StartRoutine(PunchRoutine(leftKnee, kKneeMultiplier, punchTime, punchCurve, leftKneePunch));
+    } else {
+        if (hitLeft)
+            StartRoutine(PunchRoutine(leftHand, kHandMultiplier, punchTime, punchCurve, leftHandPunch));
+        else
+            StartRoutine(PunchRoutine(rightHand, kHandMultiplier, punchTime, punchCurve, rightHandPunch));
+        hitLeft = !hitLeft;
+    }
+    return true;
+}
+
+Routine CharacterFighting::PunchRoutine(Ref<Rigidbody> limb, float multiplier, float time, Curve curve,
+                                        Ref<CharacterPunch> part) {
+    sincePunch = 0;
+    float t = 0;
+    bool swung = false;
+    if (CharacterPunch* p = part.Get()) p->isSetPunch = true;
+    CharacterInformation* hub = info.Get();
+    AimHelper* aim = aimHelper.Get();
+    if (Rigidbody* l = limb.Get(); l && hub && aim && aim->aimTarget)
+        if (auto* particles = hub->GetComponent<CharacterParticles>())
+            particles->PlayPunchEffect(l->position(), aim->aimTarget->position());
+    if (hub) hub->PlaySwing();
+
+    // A zero or negative length would never advance; such a punch ends after its first step.
+    const float length = time > 0 ? time : 0;
+    while (t < 1 && !stopHit) {
+        hub = info.Get();
+        if (!hub || !hub->isAlive) break;
+        co_await WaitFixedStep{};
+        // A hit during that step still gets this step's push; the loop test ends the punch after it.
+        if (!swung && curve.Evaluate(t) > 0) {
+            swung = true;
+            isSwinging = true;
+        }
+        const float h = Time::Get().fixedDeltaTime;
+        t = length > 0 ? t + h / length : 1;
+        aim = aimHelper.Get();
+        const Vec3 d = aim ? aim->Value() : Vec3{};
+        const float k = curve.Evaluate(t);
+        Rigidbody* l = limb.Get();
+        if (!l) break;
+        l->AddForce(d * (h * multiplier * punchForce * k), ForceMode::Acceleration);
+        if (Rigidbody* body = torso.Get())
+            body->AddForce(d * (h * multiplier * punchForce * kTorsoShare * k), ForceMode::Acceleration);
+        l->SetVelocity(l->velocity() * kLimbDamping);
+    }
+    stopHit = false;
+    isSwinging = false;
+    if (CharacterPunch* p = part.Get()) p->isSetPunch = false;
+}
 
 void CharacterFighting::PickupWeapon(Weapon* w, bool forcePick) {
     if (!w) return;
@@ -107,6 +204,14 @@ ConfigurableJoint* CharacterFighting::AttachHand(Rigidbody* startRig, Rigidbody*
 
 void CharacterFighting::SetWeaponLayer(int layer, Weapon* w) {
     if (w) ApplyLayer(layer, *w);
+}
+
+void CharacterFighting::OnDisable() {
+    // Hiding ends the punch routines without their last step; a limb left armed would hurt on its own.
+    stopHit = false;
+    isSwinging = false;
+    for (const Ref<CharacterPunch>& p : {leftHandPunch, rightHandPunch, leftKneePunch})
+        if (CharacterPunch* punch = p.Get()) punch->isSetPunch = false;
 }
 
 void CharacterFighting::Update() {

@@ -1,7 +1,9 @@
 #pragma once
-// The stickman's weapon handling: picking a weapon up into the right hand (a ball joint), steering it
-// towards the aim every frame, and dropping it.
+// The stickman's attack: unarmed, a punch (a short routine that pushes one fist, alternating, or in the
+// air the left knee along the aim); armed, the held weapon shoots. Weapon handling: picking a weapon up
+// into the right hand (a ball joint), steering it towards the aim every frame, and dropping it.
 #include "engine/Component.h"
+#include "engine/Curve.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -10,6 +12,7 @@ namespace rf {
 
 class AimHelper;
 class CharacterInformation;
+class CharacterPunch;
 class ConfigurableJoint;
 class Rigidbody;
 class Weapon;
@@ -25,22 +28,52 @@ class CharacterFighting : public Component {
     float rotationHoldForce = 500;
     /// Acceleration factor pulling the held weapon to its hold point.
     float positionHoldForce = 100;
+    /// Punching limbs.
     Ref<Rigidbody> leftHand, rightHand, leftKnee;
+    /// Declared by the template; no punch uses them.
+    Ref<Rigidbody> rightKnee, rightElbow, rightArm;
     /// Its layer is given to held weapons.
     Ref<Rigidbody> torso;
     /// Where a picked-up weapon is placed.
     Ref<Transform> holdPosition;
     Ref<CharacterInformation> info;
+    /// The CharacterPunch on leftHand, rightHand and leftKnee, found when created.
+    Ref<CharacterPunch> leftHandPunch, rightHandPunch, leftKneePunch;
     /// Seconds since the last punch started or was stopped by a wall.
     float sincePunch = 0;
+    /// A punching limb hit scenery; ends the running punch.
+    bool stopHit = false;
+    /// From the first step in which the punch curve is positive until the punch ends.
+    bool isSwinging = false;
+    /// Punch push factor (acceleration per physics step, before the curve and the limb's multiplier).
+    float punchForce = 0;
+    /// Seconds one punch lasts.
+    float punchTime = 0.3f;
+    /// Push strength over the punch's normalised time 0..1.
+    Curve punchCurve;
+    /// Which fist punches next; flips after every hand punch.
+    bool hitLeft = false;
 
     /// (has weapon) after every pickup and drop.
     Event<bool> OnWeaponChange;
 
     /// Seconds a dropped weapon keeps its dropper's layer before it collides with everything again.
     static constexpr float kDropIgnoreTime = 3;
+    /// Seconds between punch starts.
+    static constexpr float kPunchCooldown = 0.5f;
+    /// Airborne this long, or jumped less than kKneeAfterJump ago: the knee punches.
+    static constexpr float kKneeAirTime = 0.3f, kKneeAfterJump = 0.4f;
+    static constexpr float kHandMultiplier = 1.5f, kKneeMultiplier = 3;
+    /// Share of the limb's push the torso gets.
+    static constexpr float kTorsoShare = 0.03f;
+    /// The punching limb keeps this share of its speed every step, so the curve shapes the swing.
+    static constexpr float kLimbDamping = 0.9f;
 
     bool hasWeapon() const { return static_cast<bool>(weapon); }
+    /// Shoots the held weapon at the aim, or punches; a shot or a punch shakes the camera.
+    void Attack();
+    /// Starts a punch unless the cooldown runs: the knee in the air, else the next fist. True when started.
+    bool Punch();
     /// Takes `w` into the right hand. While armed: forcePick drops the old weapon first, otherwise nothing.
     void PickupWeapon(Weapon* w, bool forcePick);
     /// Throws the held weapon loose; nothing when unarmed.
@@ -52,9 +85,14 @@ class CharacterFighting : public Component {
     /// Every collider of `w` goes to `layer`; nothing for a null weapon.
     void SetWeaponLayer(int layer, Weapon* w);
 
+    void Awake() override;
     void Update() override;
+    void OnDisable() override;
 
   private:
+    /// Pushes `limb` along the aim for `time` seconds, shaped by `curve`.
+    Routine PunchRoutine(Ref<Rigidbody> limb, float multiplier, float time, Curve curve,
+                         Ref<CharacterPunch> part);
     /// After `delay` the dropped weapon collides with everything again (layer 0).
     static Routine FalseIgnorer(Ref<Weapon> w, float delay);
 };
