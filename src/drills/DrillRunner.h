@@ -3,7 +3,7 @@
 // exact frame time of 1/60 s, and one JSON line of measures.
 //
 //   ragfight --headless --drill walk --seed 3
-//   {"drill":"walk","seed":3,"bodyHeight":1.93,"speedRight":5.2,"speedLeft":5.1,"uprightFraction":0.97}
+//   {"bodyHeight":1.881,"drill":"walk","seed":3,"speedLeft":3.778,"speedRight":4.084,"uprightFraction":0.928}
 #include <cstdint>
 #include <ostream>
 #include <string>
