@@ -56,8 +56,12 @@ TEST_F(StickmanTest, ContactNormalSortsGroundWallAndUnderside) {
         EXPECT_EQ(foot->isGrounded, k.ground) << k.angle << " degrees on " << k.other->name;
         EXPECT_EQ(foot->JustSwitched, k.ground) << k.angle;
         EXPECT_EQ(c->sinceWall == 0, k.wall) << k.angle << " degrees on " << k.other->name;
-        if (k.wall) EXPECT_NEAR(Dot(c->wallNormal, NormalAt(k.angle)), 1, 1e-5f);
-        if (k.ground) EXPECT_EQ(foot->collisionPosition, (Vec3{0, 1, 2}));
+        if (k.wall) {
+            EXPECT_NEAR(Dot(c->wallNormal, NormalAt(k.angle)), 1, 1e-5f);
+        }
+        if (k.ground) {
+            EXPECT_EQ(foot->collisionPosition, (Vec3{0, 1, 2}));
+        }
     }
 }
 

@@ -23,9 +23,10 @@ TEST_F(StickmanTest, TemplateHasEveryPartAndReference) {
         auto* part = rb->gameObject().GetComponent<CharacterPart>();
         ASSERT_NE(part, nullptr) << rb->name() << " carries no hit zone";
         heads += part->isHead ? 1 : 0;
-        if (rb->gameObject().name != "Hip")
+        if (rb->gameObject().name != "Hip") {
             EXPECT_NE(rb->gameObject().GetComponent<CharacterJoint>(), nullptr)
                 << rb->name() << " is not jointed";
+        }
     }
     EXPECT_EQ(heads, 1);
     EXPECT_TRUE(Part(c, "Hip/Torso/Head")->isHead);
