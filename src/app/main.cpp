@@ -1,11 +1,13 @@
 // ragfight: composes the runtime with its systems and runs the frame loop, in a window or headless.
 #include <cstdio>
+#include <iostream>
 #include <filesystem>
 
 #include "app/Options.h"
 #include "app/Paths.h"
 #include "app/GameServices.h"
 #include "app/Presentation.h"
+#include "drills/DrillRunner.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
@@ -31,6 +33,9 @@ int main(int argc, char** argv) {
     runtime.ApplySettings(ProjectSettings::Load(runtime.assets()));
     Random::Global().Seed(options.seed);
     services.Attach(runtime);
+
+    // A drill builds its own flat map and prints one JSON line of measurements.
+    if (!options.drill.empty()) return RunDrill(options.drill, options.seed, runtime, std::cout);
 
     std::string scene = options.scene.empty() ? runtime.settings().startScene : options.scene;
     if (!runtime.LoadScene(scene)) return 1;
