@@ -57,6 +57,7 @@ void CameraShakeController::AddShake(Vec3 direction) {
     if (const MenuVisualEffectController* menu = menuVisualEffect.Get();
         menu && menu->visualObject && menu->visualObject->activeInHierarchy())
         return;
+    if (!rig) rig = GetComponent<Rigidbody>();  // a kick in the rig's first frame, before Start
     Rigidbody* r = rig.Get();
     if (!r) return;
     const Vec3 d = direction * kShakeScale;
