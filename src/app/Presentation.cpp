@@ -1,5 +1,7 @@
 #include "app/Presentation.h"
 
+#include "platform/physics/PhysicsWorld.h"
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -35,6 +37,10 @@ void Presentation::Attach(Runtime& rt) {
     runtime = &rt;
     render.AddOverlay(&ui);
     render.debugDraw = options.debugDraw;
+    // Collider outlines, joint anchors and the last step's contacts, from the world of the game.
+    render.debugLineSource = [](std::vector<DebugLine>& out) {
+        if (PhysicsWorld* world = PhysicsWorld::Current()) world->DebugLines(out);
+    };
     if (!headless) {
         WindowSettings ws;
         ws.fullscreen = options.fullscreen;

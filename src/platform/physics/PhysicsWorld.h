@@ -12,17 +12,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/DebugLine.h"
 #include "engine/Math.h"
 #include "engine/Systems.h"
 #include "platform/physics/Physics.h"
 
 namespace rf {
-
-/// One segment for a debug view; colours say what it is (shapes, joints, contacts).
-struct DebugLine {
-    Vec3 from, to;
-    Color color;
-};
 
 struct PhysicsWorldImpl;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Systems.h"
-#include "platform/render/DebugLine.h"
+#include "engine/DebugLine.h"
 #include "platform/render/DrawList.h"
 
 namespace rf {

@@ -263,8 +263,8 @@ TEST_F(Joints, DebugViewHasShapesJointsAndContacts) {
         auto inBox = [](Vec3 p) {
             return std::fabs(p.x) <= 0.51f && std::fabs(p.z) <= 0.51f && p.y > -0.01f && p.y < 1.01f;
         };
-        if (inBox(l.from) && inBox(l.to) && std::fabs(Distance(l.from, l.to) - 1) < 0.02f) ++onBox;
-        if (std::fabs(std::fabs(l.to.y - l.from.y) - 0.3f) < 1e-3f) ++contactNormals;
+        if (inBox(l.a) && inBox(l.b) && std::fabs(Distance(l.a, l.b) - 1) < 0.02f) ++onBox;
+        if (std::fabs(std::fabs(l.b.y - l.a.y) - 0.3f) < 1e-3f) ++contactNormals;
     }
     EXPECT_EQ(onBox, 12) << "box edges";
     EXPECT_GE(contactNormals, 3) << "contact normals pointing up from the ground";
