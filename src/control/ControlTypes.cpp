@@ -3,8 +3,14 @@
 #include "character/CharacterHealth.h"
 #include "character/CharacterInformation.h"
 #include "control/AIController.h"
+#include "control/ButtonLongPressListener.h"
 #include "control/Controller.h"
+#include "control/GameJoystick.h"
+#include "control/HoldButton.h"
 #include "engine/Registry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace rf {
 
@@ -12,7 +18,24 @@ void RegisterControlTypes() {
     auto& r = Registry::Get();
     r.Register<Controller>("Controller")
         .Field("holdAttack", &Controller::holdAttack)
-        .Field("canControl", &Controller::canControl);
+        .Field("joystick", &Controller::joystick)
+        .Field("canControl", &Controller::canControl)
+        .Field("lbAmountAmmo", &Controller::lbAmountAmmo)
+        .Field("jumpButton", &Controller::jumpButton)
+        .Field("attackButton", &Controller::attackButton)
+        .Field("healButton", &Controller::healButton)
+        .Field("immoButton", &Controller::immoButton)
+        .Field("freezeButton", &Controller::freezeButton)
+        .Field("controlsPanel", &Controller::controlsPanel)
+        .Field("useKeys", &Controller::useKeys);
+    r.Register<GameJoystick>("GameJoystick")
+        .Field("joyBackground", &GameJoystick::joyBackground)
+        .Field("joyButton", &GameJoystick::joyButton)
+        .Field("joyBase", &GameJoystick::joyBase)
+        .Field("radius", &GameJoystick::radius);
+    r.Register<ButtonLongPressListener>("ButtonLongPressListener")
+        .Field("holdDuration", &ButtonLongPressListener::holdDuration);
+    r.Register<HoldButton>("HoldButton");
     r.Register<AIController>("AIController")
         .Field("info", &AIController::info)
         .Field("health", &AIController::health)

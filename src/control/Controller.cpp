@@ -1,21 +1,88 @@
 #include "control/Controller.h"
 
+#include <cmath>
+#include <string>
+
 #include "character/AimHelper.h"
 #include "character/CharacterFighting.h"
+#include "character/CharacterHealth.h"
 #include "character/CharacterInformation.h"
+#include "character/CharacterMovement.h"
+#include "character/CharacterParticles.h"
+#include "character/CharacterRotation.h"
+#include "character/CharacterStep.h"
+#include "character/JumpRules.h"
+#include "control/GameJoystick.h"
+#include "control/HoldButton.h"
+#include "control/KeyControls.h"
 #include "match/Game.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "progress/DailyMissionController.h"
+#include "progress/PersistenData.h"
+#include "screens/IngameUI.h"
 
 namespace rf {
+
+namespace {
+constexpr const char* kInfinity = "\xE2\x88\x9E";  // U+221E, the fists' ammunition
+
+Vec3 BodyPosition(const CharacterInformation& c) {
+    return c.mainRig ? c.mainRig->position() : c.transform().position();
+}
+}  // namespace
+
+// ---- Binding ------------------------------------------------------------------------------------
 
 void Controller::SetControl(CharacterInformation* target, Game* owner) {
     Unbind();
     game = owner;
-    info = target;
     aimHelper.Reset(target ? target->GetComponentInChildren<AimHelper>(true) : nullptr);
     fighting.Reset(target ? target->GetComponent<CharacterFighting>() : nullptr);
     if (CharacterFighting* f = fighting.Get())
         f->OnWeaponChange.Add(this, [this](bool w) { ShowAttackIcon(w); });
+    info = target;
+    step.Reset(target ? target->GetComponent<CharacterStep>() : nullptr);
+    movement.Reset(target ? target->GetComponent<CharacterMovement>() : nullptr);
+    rotation.Reset(target ? target->GetComponent<CharacterRotation>() : nullptr);
 }
+
+void Controller::Unbind() {
+    if (CharacterFighting* f = fighting.Get()) f->OnWeaponChange.Remove(this);
+}
+
+void Controller::Awake() {
+    BindControls();
+}
+
+void Controller::OnDestroy() {
+    Unbind();
+    UnbindControls();
+}
+
+void Controller::BindControls() {
+    if (HoldButton* b = jumpButton.Get()) b->onPress.Add(this, [this] { Jump(); });
+    if (HoldButton* b = attackButton.Get()) {
+        b->onPress.Add(this, [this] { OnHoldButtonAttack(); });
+        b->onRelease.Add(this, [this] { OnReleaseButtonAttack(); });
+    }
+    if (Button* b = healButton.Get()) b->onClick.Add(this, [this] { UseHealthPowerUp(); });
+    if (Button* b = immoButton.Get()) b->onClick.Add(this, [this] { UseImmoPowerUp(); });
+    if (Button* b = freezeButton.Get()) b->onClick.Add(this, [this] { UseFreezePowerUp(); });
+}
+
+void Controller::UnbindControls() {
+    for (HoldButton* b : {jumpButton.Get(), attackButton.Get()})
+        if (b) {
+            b->onPress.Remove(this);
+            b->onRelease.Remove(this);
+        }
+    for (Button* b : {healButton.Get(), immoButton.Get(), freezeButton.Get()})
+        if (b) b->onClick.Remove(this);
+}
+
+// ---- Switches -----------------------------------------------------------------------------------
 
 void Controller::ShowController() {
     canControl = true;
@@ -28,14 +95,201 @@ void Controller::HideController(bool selfHide) {
     canControl = false;
 }
 
-void Controller::ShowAttackIcon(bool) {}
-
-void Controller::OnDestroy() {
-    Unbind();
+void Controller::Revive() {
+    if (CharacterInformation* c = info.Get()) {
+        if (auto* h = c->GetComponent<CharacterHealth>()) h->Respawn(-1);
+        c->Immortal(kImmortalSeconds);
+    }
+    ShowController();
 }
 
-void Controller::Unbind() {
-    if (CharacterFighting* f = fighting.Get()) f->OnWeaponChange.Remove(this);
+void Controller::ShowAttackIcon(bool) {}
+
+bool Controller::CanAct() const {
+    const CharacterInformation* c = info.Get();
+    return c && c->isAlive && canControl;
+}
+
+// ---- Every step ---------------------------------------------------------------------------------
+
+Vec2 Controller::StickDirection() const {
+    if (const GameJoystick* j = joystick.Get(); j && j->isButtonDown) return j->Value();
+    return useKeys ? KeyControls::Stick() : Vec2{};
+}
+
+void Controller::FixedUpdate() {
+    ShowAmmo();
+    if (!CanAct()) return;
+    AimAtNearestTarget();
+    const float x = StickDirection().x;
+    if (std::abs(x) > kDeadZone) {
+        if (CharacterStep* s = step.Get()) s->PlayRunAnimation();
+        // The stick's right is the world's -z.
+        if (CharacterMovement* m = movement.Get()) m->Move(-x);
+    } else if (CharacterStep* s = step.Get()) {
+        s->StopRunAnimation();
+    }
+    if (holdAttack) Attack();
+}
+
+void Controller::ShowAmmo() {
+    Text* label = lbAmountAmmo.Get();
+    if (!label || !label->gameObject().activeInHierarchy() || !info) return;
+    const CharacterFighting* f = fighting.Get();
+    label->text = f && f->hasWeapon() ? std::to_string(f->GetWeaponCurrentAmmo()) : kInfinity;
+}
+
+void Controller::AimAtNearestTarget() {
+    const CharacterInformation* self = info.Get();
+    AimHelper* aim = aimHelper.Get();
+    if (!self || !aim) return;
+    const CharacterInformation* best = nullptr;
+    float bestDistance = kAimRange;
+    if (const Game* g = game.Get()) {
+        const Vec3 from = BodyPosition(*self);
+        for (const Ref<CharacterInformation>& ref : g->players) {
+            const CharacterInformation* s = ref.Get();
+            if (!s || s == self || !s->isAlive) continue;
+            const float d = (BodyPosition(*s) - from).Magnitude();
+            if (d < bestDistance) {  // strictly: a tie keeps the lower index
+                best = s;
+                bestDistance = d;
+            }
+        }
+    }
+    if (best) {
+        aim->TargetAim(BodyPosition(*best));
+        return;
+    }
+    const Vec3 pivot = aim->aimPosition ? aim->aimPosition->position() : aim->transform().position();
+    const CharacterRotation* r = rotation.Get();
+    const float side = r && r->lookingRight ? -1.0f : 1.0f;
+    aim->TargetAim(pivot + Vec3{0, 0, side * kIdleAimDistance});
+}
+
+// ---- Actions ------------------------------------------------------------------------------------
+
+void Controller::Attack() {
+    if (!CanAct()) return;
+    CharacterFighting* f = fighting.Get();
+    if (!f) return;
+    // Counted per request, fired or not: a held control asks every step.
+    if (f->hasWeapon())
+        if (const Game* g = game.Get())
+            if (DailyMissionController* d = g->dailyMission.Get())
+                d->AddMissionProgress(MissionType::Shoot, 1);
+    f->Attack();
+}
+
+void Controller::Jump() {
+    if (!CanAct()) return;
+    if (CharacterMovement* m = movement.Get()) JumpRules::PlayerJump(*info, *m);
+}
+
+void Controller::UseHealthPowerUp() {
+    if (CanAct() && PersistenData::HealPowerUps() >= 1) UsePowerUp(0);
+}
+
+void Controller::UseImmoPowerUp() {
+    if (CanAct() && PersistenData::ImmoPowerUps() >= 1) UsePowerUp(1);
+}
+
+void Controller::UseFreezePowerUp() {
+    if (CanAct() && PersistenData::FreezePowerUps() >= 1) UsePowerUp(2);
+}
+
+void Controller::UsePowerUp(int id) {
+    CharacterInformation* c = info.Get();
+    if (!c) return;
+    switch (id) {
+        case 0: {
+            const int stock = PersistenData::HealPowerUps();
+            if (stock < 1) return;  // never below zero, never free
+            PersistenData::SetHealPowerUps(stock - 1);
+            c->Heal();
+            break;
+        }
+        case 1: {
+            const int stock = PersistenData::ImmoPowerUps();
+            if (stock < 1) return;
+            PersistenData::SetImmoPowerUps(stock - 1);
+            c->Immortal(kImmortalSeconds);
+            break;
+        }
+        case 2: {
+            const int stock = PersistenData::FreezePowerUps();
+            if (stock < 1) return;
+            PersistenData::SetFreezePowerUps(stock - 1);
+            // The new freeze replaces the old one, whose release never runs: this one releases everyone.
+            if (worldFreezeCoro) StopRoutine(worldFreezeCoro);
+            worldFreezeCoro = StartRoutine(WorldFreeze(kFreezeSeconds, Ref<CharacterInformation>(c)));
+            break;
+        }
+        default:
+            return;
+    }
+    if (const Game* g = game.Get())
+        if (IngameUI* ui = g->ingameUI.Get()) ui->ShowPowerUpCount();
+}
+
+Routine Controller::WorldFreeze(float duration, Ref<CharacterInformation> caster) {
+    const CharacterInformation* self = caster.Get();
+    if (const Game* g = game.Get()) {
+        for (const Ref<CharacterInformation>& ref : g->players) {
+            CharacterInformation* s = ref.Get();
+            if (!s || s == self) continue;
+            if (auto* particles = s->GetComponent<CharacterParticles>())
+                particles->PlayFreezeEffect(BodyPosition(*s));
+            s->Freeze(true);
+        }
+    }
+    co_await WaitSeconds{duration};
+    // The caster may be gone by now; its handle then reads empty and everyone else is released.
+    self = caster.Get();
+    if (const Game* g = game.Get()) {
+        for (const Ref<CharacterInformation>& ref : g->players) {
+            CharacterInformation* s = ref.Get();
+            if (s && s != self) s->DeFreeze();
+        }
+    }
+}
+
+// ---- Keys and the panel -------------------------------------------------------------------------
+
+void Controller::Update() {
+    if (useKeys) ReadKeys();
+}
+
+void Controller::ReadKeys() {
+    if (KeyControls::JumpPressed()) Jump();
+    const bool attack = KeyControls::AttackHeld();
+    if (attack != keyAttackHeld) {
+        keyAttackHeld = attack;
+        if (attack)
+            OnHoldButtonAttack();
+        else
+            OnReleaseButtonAttack();
+    }
+    switch (KeyControls::PowerUpPressed()) {
+        case 0:
+            UseHealthPowerUp();
+            break;
+        case 1:
+            UseImmoPowerUp();
+            break;
+        case 2:
+            UseFreezePowerUp();
+            break;
+        default:
+            break;
+    }
+}
+
+void Controller::LateUpdate() {
+    GameObject* panel = controlsPanel.Get();
+    if (!panel) return;
+    const bool show = CanAct();
+    if (panel->activeSelf() != show) panel->SetActive(show);
 }
 
 }  // namespace rf

@@ -1,27 +1,70 @@
 #pragma once
-// The player's controls, bound to the player's stickman whenever the match spawns one. For now it holds
-// the binding and the switches the match flips; reading the stick and the buttons comes later.
+// The player's controls, bound to the player's stickman whenever the match spawns one. Every physics step
+// it aims at the nearest living stickman, walks with the stick's horizontal value past a 0.1 dead zone and
+// attacks while the attack control is held; the jump control gives a ground or wall jump and one air jump
+// after each; three power-ups (heal, five seconds of immortality, a three-second freeze of every other
+// stickman) are spent from the saved stocks. Touch controls and, on desktops, the keyboard and a game pad
+// both reach it; the controls panel shows only while the player can act.
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
 
 namespace rf {
 
 class AimHelper;
+class Button;
 class CharacterFighting;
 class CharacterInformation;
+class CharacterMovement;
+class CharacterRotation;
+class CharacterStep;
 class Game;
+class GameJoystick;
+class HoldButton;
+class Text;
 
 class Controller : public Component {
   public:
+    // Set by SetControl.
+    Ref<CharacterMovement> movement;
     /// The controlled stickman's hub. Other code recognises the player's stickman by comparing with it.
     Ref<CharacterInformation> info;
+    /// Run animation.
+    Ref<CharacterStep> step;
+    /// Facing.
+    Ref<CharacterRotation> rotation;
+    /// The first AimHelper in the stickman's hierarchy.
     Ref<AimHelper> aimHelper;
     Ref<CharacterFighting> fighting;
-    Ref<Game> game;
     /// The attack control is held down.
     bool holdAttack = false;
+    /// The on-screen stick (scene data).
+    Ref<GameJoystick> joystick;
+    /// The running world-freeze routine, if any.
+    RoutineId worldFreezeCoro;
+    Ref<Game> game;
     /// Input is accepted.
     bool canControl = false;
+    /// The ammunition counter (scene data).
+    Ref<Text> lbAmountAmmo;
+
+    // Scene data: the on-screen controls this controller binds itself to.
+    Ref<HoldButton> jumpButton, attackButton;
+    Ref<Button> healButton, immoButton, freezeButton;
+    /// Shown while the player can act (bound, alive, controls on), hidden otherwise.
+    Ref<GameObject> controlsPanel;
+    /// Reads the keyboard and the game pad as well.
+    bool useKeys = true;
+
+    /// Stick values up to this far from the centre do not walk.
+    static constexpr float kDeadZone = 0.1f;
+    /// The aim never picks a stickman this far away or farther.
+    static constexpr float kAimRange = 1000;
+    /// With nobody to aim at, the aim goes this far ahead on the facing side.
+    static constexpr float kIdleAimDistance = 10;
+    static constexpr float kImmortalSeconds = 5;
+    static constexpr float kFreezeSeconds = 3;
 
     /// Binds the controls to a (new) stickman of `game`.
     void SetControl(CharacterInformation* info, Game* game);
@@ -29,13 +72,47 @@ class Controller : public Component {
     void ShowController();
     /// Controls off; the controller's object is hidden too when selfHide.
     void HideController(bool selfHide);
+    /// After a continue: alive with full health, five seconds of immortality, controls on.
+    void Revive();
+    /// The held weapon's ammunition, or "∞" for fists.
+    void ShowAmmo();
+    /// Aims at the nearest living other stickman, or ahead on the facing side when there is none.
+    void AimAtNearestTarget();
+    /// One attack request (shoot or punch).
+    void Attack();
+    /// Spends power-up `id` (0 heal, 1 immortal, 2 freeze) when its stock allows.
+    void UsePowerUp(int id);
     /// Listener of the stickman's weapon changes; the icon does not change.
     void ShowAttackIcon(bool hasWeapon);
 
+    // Bound to the on-screen controls and the keys.
+    void Jump();
+    void SimpleCallAttack() { Attack(); }
+    void OnHoldButtonAttack() { holdAttack = true; }
+    void OnReleaseButtonAttack() { holdAttack = false; }
+    void UseHealthPowerUp();
+    void UseImmoPowerUp();
+    void UseFreezePowerUp();
+
+    /// The stick's direction this step: the on-screen stick while touched, else the keys and pad.
+    Vec2 StickDirection() const;
+    /// Bound to a stickman that is alive, and input is on.
+    bool CanAct() const;
+
+    void Awake() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
   private:
     void Unbind();
+    void BindControls();
+    void UnbindControls();
+    void ReadKeys();
+    Routine WorldFreeze(float duration, Ref<CharacterInformation> caster);
+
+    bool keyAttackHeld = false;
 };
 
 }  // namespace rf
