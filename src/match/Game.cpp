@@ -36,6 +36,10 @@ bool Game::startInGameplay = false;
 
 namespace {
 
+// The controller listening to SpawnPlayer. A scene torn down with its runtime runs no OnDestroy, so the
+// next controller takes the old listener off itself, and the listener checks that its controller lives.
+const void* gSpawnListener = nullptr;
+
 constexpr float kPlayerDamageReduce = 0.75f;
 constexpr float kOpponentBarScale = 0.75f;
 const Color kPlayerBarColor{34 / 255.0f, 214 / 255.0f, 31 / 255.0f, 1};
@@ -78,7 +82,11 @@ void Game::Start() {
     // Outfit 0 is owned on every start.
     PersistenData::SetOutfitLevel(0, 0);
     LoadMenu(true);
-    SpawnPlayer.Add(this, [this] { PlayerSpawn(); });
+    if (gSpawnListener) SpawnPlayer.Remove(gSpawnListener);
+    gSpawnListener = this;
+    SpawnPlayer.Add(this, [self = Ref<Game>(this)] {
+        if (Game* g = self.Get()) g->PlayerSpawn();
+    });
 
     if (startInGameplay) {
         startInGameplay = false;
@@ -93,6 +101,7 @@ void Game::OnDestroy() {
         if (CharacterHealth* h = HealthOf(p.Get())) h->OnStickmanDie.Remove(this);
     // The event outlives this scene; a listener left behind would call into a destroyed controller.
     SpawnPlayer.Remove(this);
+    if (gSpawnListener == this) gSpawnListener = nullptr;
     if (instance.Get() == this) instance.Reset();
 }
 

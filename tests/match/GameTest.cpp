@@ -249,6 +249,8 @@ TEST_F(GameScene, AContinueRebuildsOnlyThePlayer) {
     Ref<CharacterInformation> oldPlayer = game->players[0];
     Ref<CharacterInformation> opponent = game->players[2];
 
+    // Controllers of earlier runtimes (torn down without OnDestroy) must not be listening any more.
+    EXPECT_EQ(Game::SpawnPlayer.Count(), 1);
     Game::SpawnPlayer.Raise();
     Frames(1);
     CharacterInformation* p = game->players[0].Get();
