@@ -20,6 +20,7 @@
 #include "progress/DailyMissionController.h"
 #include "progress/OutfitData.h"
 #include "progress/PersistenData.h"
+#include "progress/Storage.h"
 #include "screens/IngameUI.h"
 #include "screens/MenuUI.h"
 #include "screens/MenuVisualEffectController.h"
@@ -51,6 +52,29 @@ TEST_F(GameScene, FirstFrameShowsTheMenuWithNoMatch) {
     EXPECT_EQ(prefs.GetInt("Outfit0", -1), 0);
     EXPECT_EQ(Time::Get().targetFrameRate, 60);
     EXPECT_EQ(Game::SpawnPlayer.Count(), 1);
+}
+
+TEST_F(GameScene, MenuButtonsSlideInAndNeverDriftWhenInterrupted) {
+    Game* game = LoadGameplayScene();  // LoadMenu(true) has run
+    TweenPosition* shop = game->MenuButtonTween[0].Get();
+    TweenScale* play = game->PlayButtonTween.Get();
+    const Vec3 home = shop->to;
+    EXPECT_NEAR(shop->transform().localPosition().x, home.x - 122, 1e-3f);
+    Frames(60);  // 1 s of real time: still waiting
+    EXPECT_NEAR(shop->transform().localPosition().x, home.x - 122, 1e-3f);
+    EXPECT_NEAR(play->transform().localScale().x, 0, 1e-3f);
+    Frames(60);
+    EXPECT_NEAR(shop->transform().localPosition().x, home.x, 1e-3f);
+    EXPECT_NEAR(play->transform().localScale().x, 1, 1e-3f);
+
+    // Leaving mid slide-in (straight into a match) and coming back keeps the same rest position.
+    game->LoadMenu(false);
+    Frames(2);
+    game->LoadGameplay(Game::GameplayMode::QUICK_PLAY, -1);
+    game->LoadMenu(false);
+    Frames(60);
+    EXPECT_NEAR(shop->transform().localPosition().x, home.x, 1e-3f);
+    EXPECT_EQ(shop->to, home);
 }
 
 TEST_F(GameScene, MenuCaptionFollowsTheSavedLevel) {
@@ -157,6 +181,25 @@ TEST_F(GameScene, HealthComesFromTheOutfitAndTheLevel) {
     }
 }
 
+TEST_F(GameScene, OutfitBonusScalesThePlayersBaseHealth) {
+    Game* game = LoadGameplayScene();
+    std::vector<OutfitData>& outfits = Storage::instance()->outfits;
+    for (int bonus : {50, -20}) {
+        OutfitData od;
+        od.id = static_cast<int>(outfits.size());
+        od.hpModifier = bonus;
+        outfits.push_back(od);
+    }
+    const int first = static_cast<int>(outfits.size()) - 2;
+    for (auto [index, health] : {std::pair{first, 225.0f}, std::pair{first + 1, 120.0f}}) {
+        prefs.SetInt("UsingOutfit", index);
+        game->StartNewGame();
+        EXPECT_NEAR(Health(game->players[0].Get())->maxHealth, health, 0.01f) << "outfit " << index;
+        game->LoadMenu(false);
+        Frames(1);
+    }
+}
+
 TEST_F(GameScene, ADamagedOutfitSaveFallsBackToThePlainOutfit) {
     prefs.SetInt("UsingOutfit", 99);
     Game* game = LoadGameplayScene();
@@ -192,9 +235,26 @@ TEST_F(GameScene, StickmenPhysicallyStartOnTheirStartPoints) {
         Collider* hip = game->players[i]->transform().Find("Hip")->gameObject().GetComponent<Collider>();
         Vec3 near = hip->ClosestPoint(spawn + Vec3{0, 1, 0});
         EXPECT_LT((near - (spawn + Vec3{0, 1, 0})).Magnitude(), 0.5f)
-            << "stickman " << i << "'s hip is simulated at (" << near.y << ", " << near.z << "), start point ("
-            << spawn.y << ", " << spawn.z << ")";
+            << "stickman " << i << "'s hip is simulated at (" << near.y << ", " << near.z
+            << "), start point (" << spawn.y << ", " << spawn.z << ")";
     }
+}
+
+TEST_F(GameScene, OfTwoMapsSharingAnIdOnlyTheFirstIsPlayed) {
+    Game* game = LoadGameplayScene();
+    game->mapPrefabs = {runtime.assets().Load<Template>("templates/twins/twinA.json"),
+                        runtime.assets().Load<Template>("templates/twins/twinB.json")};
+    std::vector<const Map*> pool;
+    for (auto& t : game->mapPrefabs) pool.push_back(t->Root().GetComponent<Map>());
+    game->gameSession = std::make_unique<QuickplayMode>(pool);
+    for (int match = 0; match < 5; ++match) {
+        game->StartNewGame();
+        ASSERT_TRUE(game->playingMap);
+        EXPECT_EQ(game->playingMap->name(), "TwinA");
+        EXPECT_EQ(game->mapBackground->sprite, game->bgSprites[1]);
+    }
+    Frames(1);
+    EXPECT_EQ(Count<Map>(), 1);
 }
 
 TEST_F(GameScene, LeavingForTheMenuDestroysEverythingTheMatchOwns) {
