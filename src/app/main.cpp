@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
+#include "match/Game.h"
 
 using namespace rf;
 
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
     // A drill builds its own flat map and prints one JSON line of measurements.
     if (!options.drill.empty()) return RunDrill(options.drill, options.seed, runtime, std::cout);
 
+    // --play goes straight into a quick-play match, as the menu's play control would.
+    Game::startInGameplay = options.play;
     std::string scene = options.scene.empty() ? runtime.settings().startScene : options.scene;
     if (!runtime.LoadScene(scene)) return 1;
 
