@@ -14,8 +14,13 @@ double Now() {
 
 void ButtonLongPressListener::Awake() {
     button = GetComponent<Button>();
-    if (!button) log::Warning("long-press listener '{}' has no button beside it; it never fires", name());
     delay = WaitSeconds{kPollInterval};
+}
+
+void ButtonLongPressListener::Start() {
+    // Added in code before its button, the lookup at creation found nothing yet.
+    if (!button) button = GetComponent<Button>();
+    if (!button) log::Warning("long-press listener '{}' has no button beside it; it never fires", name());
 }
 
 void ButtonLongPressListener::OnPointerDown(const PointerEvent& e) {

@@ -2,7 +2,7 @@
 // Raises onLongPress once when the button on the same object is held for holdDuration. The hold is timed
 // on the real-time clock and checked every 0.1 s of game time, so a paused game never fires it.
 // It takes the button's pointer events and hands them on, so the button keeps its pressed look and its
-// click: place it before the Button on the object.
+// click. Only the first pointer handler on an object hears the pointer, so it goes before the Button.
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
@@ -30,6 +30,7 @@ class ButtonLongPressListener : public Component, public IPointerHandler {
     static constexpr float kPollInterval = 0.1f;
 
     void Awake() override;
+    void Start() override;
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
 

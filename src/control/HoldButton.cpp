@@ -8,6 +8,12 @@ void HoldButton::Awake() {
     button = GetComponent<Button>();
 }
 
+Button* HoldButton::Target() {
+    // Added in code before its button, the lookup at creation found nothing yet.
+    if (!button) button = GetComponent<Button>();
+    return button.Get();
+}
+
 void HoldButton::OnDisable() {
     // The lift of a finger on a hidden control is never reported.
     if (!IsHeld()) return;
@@ -16,7 +22,7 @@ void HoldButton::OnDisable() {
 }
 
 void HoldButton::OnPointerDown(const PointerEvent& e) {
-    Button* b = button.Get();
+    Button* b = Target();
     if (b) b->OnPointerDown(e);
     if (IsHeld() || (b && !b->interactable)) return;
     finger = e.pointerId;
@@ -24,7 +30,7 @@ void HoldButton::OnPointerDown(const PointerEvent& e) {
 }
 
 void HoldButton::OnPointerUp(const PointerEvent& e) {
-    if (Button* b = button.Get()) b->OnPointerUp(e);
+    if (Button* b = Target()) b->OnPointerUp(e);
     if (e.pointerId != finger) return;
     finger = kNoFinger;
     onRelease.Raise();

@@ -2,7 +2,8 @@
 // An on-screen control that acts while it is held: onPress when a finger goes down on it, onRelease when
 // that finger lifts (wherever it is then) or the control is hidden. Jump and attack use it, so they act on
 // the touch rather than on the lift. Pointer events are handed on to the Button on the same object, which
-// keeps its pressed look.
+// keeps its pressed look. Only the first pointer handler on an object hears the pointer, so it goes before
+// the Button.
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
@@ -27,6 +28,7 @@ class HoldButton : public Component, public IPointerHandler {
     void OnPointerUp(const PointerEvent& e) override;
 
   private:
+    Button* Target();
     static constexpr int kNoFinger = -1000;
     int finger = kNoFinger;
 };
