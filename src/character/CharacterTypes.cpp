@@ -6,6 +6,7 @@
 #include "character/CharacterInformation.h"
 #include "character/CharacterMovement.h"
 #include "character/CharacterPart.h"
+#include "character/CharacterPunch.h"
 #include "character/CharacterParticles.h"
 #include "character/CharacterRenderer.h"
 #include "character/CharacterStayInDimension.h"
@@ -75,9 +76,18 @@ void RegisterCharacterTypes() {
         .Field("leftHand", &CharacterFighting::leftHand)
         .Field("rightHand", &CharacterFighting::rightHand)
         .Field("leftKnee", &CharacterFighting::leftKnee)
+        .Field("rightKnee", &CharacterFighting::rightKnee)
+        .Field("rightElbow", &CharacterFighting::rightElbow)
+        .Field("rightArm", &CharacterFighting::rightArm)
         .Field("torso", &CharacterFighting::torso)
         .Field("holdPosition", &CharacterFighting::holdPosition)
-        .Field("info", &CharacterFighting::info);
+        .Field("info", &CharacterFighting::info)
+        .Field("punchForce", &CharacterFighting::punchForce)
+        .Field("punchTime", &CharacterFighting::punchTime)
+        .Field("punchCurve", &CharacterFighting::punchCurve);
+    r.Register<CharacterPunch>("CharacterPunch")
+        .Field("aimHelper", &CharacterPunch::aimHelper)
+        .Field("forceMultiplier", &CharacterPunch::forceMultiplier);
     r.Register<AimHelper>("AimHelper")
         .Field("aimTarget", &AimHelper::aimTarget)
         .Field("aimPosition", &AimHelper::aimPosition)
