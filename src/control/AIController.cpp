@@ -1,14 +1,89 @@
 #include "control/AIController.h"
 
+#include <cmath>
+
+#include "character/AimHelper.h"
+#include "character/CharacterFighting.h"
 #include "character/CharacterHealth.h"
 #include "character/CharacterInformation.h"
+#include "character/CharacterMovement.h"
+#include "character/CharacterStep.h"
 #include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "platform/physics/Rigidbody.h"
+#include "weapons/Weapon.h"
 
 namespace rf {
+
+// ---- Decisions ----------------------------------------------------------------------------------
+
+int AIController::RangeWish(float d, float range, float rangeDelta, float m) {
+    if (d < range * (1 - rangeDelta) * m) return -1;
+    if (d > range * (1 + rangeDelta) * m) return 1;
+    return 0;
+}
+
+int AIController::MoveDirection(int wish, float targetZ, float ownZ) {
+    return targetZ >= ownZ ? wish : -wish;
+}
+
+Weapon* AIController::PickWeapon(const std::vector<Weapon*>& weapons, Vec3 from) {
+    Weapon* best = nullptr;
+    float bestDistance = kWeaponSearchRange;
+    for (Weapon* w : weapons) {
+        if (!w || w->owner) continue;
+        const Vec3 p = w->transform().position();
+        if (p.y <= kLowestWeaponY) continue;
+        const float d = (p - from).Magnitude();
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = w;
+        }
+    }
+    return best;
+}
+
+CharacterInformation* AIController::PickRandomEnemy(const std::vector<Ref<CharacterInformation>>& list,
+                                                    const CharacterInformation* self, Random& random) {
+    std::vector<CharacterInformation*> alive;
+    for (const Ref<CharacterInformation>& e : list) {
+        CharacterInformation* c = e.Get();
+        if (c && c != self && c->isAlive) alive.push_back(c);
+    }
+    if (alive.empty()) return nullptr;
+    return alive[random.Range(0, static_cast<int>(alive.size()))];
+}
+
+CharacterInformation* AIController::TakeMostDamage(std::vector<DamageInfomation>& records,
+                                                   const CharacterInformation* self) {
+    CharacterInformation* most = nullptr;
+    float mostDamage = 0;
+    for (DamageInfomation& r : records) {
+        if (r.attacker.Get() == self) continue;
+        if (r.totalDamage > mostDamage) {
+            mostDamage = r.totalDamage;
+            most = r.attacker.Get();
+        }
+        r.Reset();
+    }
+    return most;
+}
+
+// ---- Lifecycle ----------------------------------------------------------------------------------
 
 void AIController::Awake() {
     if (!info) info = GetComponent<CharacterInformation>();
     if (!health) health = GetComponent<CharacterHealth>();
+    if (!fighting) fighting = GetComponent<CharacterFighting>();
+    if (!movement) movement = GetComponent<CharacterMovement>();
+    if (!step) step = GetComponent<CharacterStep>();
+    if (!aimHelper) {
+        if (CharacterInformation* c = info.Get(); c && c->aimHelper)
+            aimHelper = c->aimHelper;
+        else
+            aimHelper = GetComponentInChildren<AimHelper>(true);
+    }
     if (CharacterHealth* h = health.Get())
         h->OnStickmanTakeDamage.Add(this,
                                     [this](CharacterInformation* a, float d) { OnStickmanTakeDamage(a, d); });
@@ -37,6 +112,173 @@ void AIController::OnStickmanTakeDamage(CharacterInformation* attacker, float da
             d.totalDamage += damage;
             return;
         }
+    }
+}
+
+// ---- Every frame --------------------------------------------------------------------------------
+
+float AIController::playingRange() const {
+    const CharacterFighting* f = fighting.Get();
+    return f && f->hasWeapon() ? gunRange : punchRange;
+}
+
+Vec3 AIController::BodyPosition(const CharacterInformation* c) {
+    if (!c) return Vec3{};
+    if (const Rigidbody* r = c->mainRig.Get()) return r->position();
+    return c->transform().position();
+}
+
+Vec3 AIController::OwnPosition() const {
+    return BodyPosition(info.Get());
+}
+
+void AIController::PlayRun() {
+    if (CharacterStep* s = step.Get()) s->PlayRunAnimation();
+}
+
+void AIController::StopRun() {
+    if (CharacterStep* s = step.Get()) s->StopRunAnimation();
+}
+
+void AIController::Update() {
+    CharacterInformation* self = info.Get();
+    if (!self || self->freeze) return;
+    const float dt = Time::Get().deltaTime;
+    if (startDelay > 0) {
+        startDelay -= dt;
+        return;
+    }
+    if (!self->isAlive) return;
+
+    const CharacterFighting* f = fighting.Get();
+    const bool armed = f && f->hasWeapon();
+    if (!armed) targetWeapon = GetTargetWeapon();
+
+    if (!targetEnemy || !targetEnemy->isAlive) targetEnemy = GetNearestTargetEnemy();
+
+    delayCheck -= dt;
+    if (delayCheck <= 0) {
+        delayCheck = kCheckInterval;
+        if (!self->isDemo) {
+            // Whoever hurt it most since the last check becomes the target (revenge beats a random pick).
+            CharacterInformation* most = GetMostDamageEnemy();
+            if (most && most != self && most->isAlive) targetEnemy = most;
+        }
+    }
+
+    if (!targetEnemy || !targetEnemy->isAlive) {
+        StopRun();
+        return;
+    }
+
+    Random& random = Random::Global();
+    const int r = random.Range(0, 1000);
+    if (r < kJumpChance || self->wallNormal.SqrMagnitude() >= kZeroSqr) AIJump();
+    if (self->isDemo && random.Range(0, 1000) <= kDemoJumpChance) AIJump();
+
+    if (!specialTarget) {
+        Weapon* w = armed ? nullptr : targetWeapon.Get();
+        if (w) {
+            ToTargetWeapon();
+            const Vec3 wp = w->transform().position();
+            const Vec3 own = OwnPosition();
+            if (wp.y > own.y && std::abs(wp.x - own.x) < punchRange) AIJump();
+        } else {
+            KeepRangeWithStickman();
+        }
+    }
+
+    AimTargetStickman();
+}
+
+CharacterInformation* AIController::GetNearestTargetEnemy() {
+    return PickRandomEnemy(listEnemy, info.Get(), Random::Global());
+}
+
+CharacterInformation* AIController::GetMostDamageEnemy() {
+    return TakeMostDamage(damageInfos, info.Get());
+}
+
+Weapon* AIController::GetTargetWeapon() const {
+    const Scene* scene = gameObject().scene();
+    if (!scene) return nullptr;
+    return PickWeapon(scene->FindObjectsOfType<Weapon>(), OwnPosition());
+}
+
+void AIController::ToTargetWeapon() {
+    Weapon* w = targetWeapon.Get();
+    if (!w) return;
+    PlayRun();
+    if (CharacterMovement* m = movement.Get())
+        m->Move(w->transform().position().z >= OwnPosition().z ? 1 : -1);
+    CheckWallToJump();
+}
+
+void AIController::KeepRangeWithStickman() {
+    CharacterInformation* target = targetEnemy.Get();
+    if (!target) return;
+    const Vec3 own = OwnPosition();
+    const Vec3 other = BodyPosition(target);
+    const float d = std::abs(other.z - own.z);
+    const CharacterFighting* f = fighting.Get();
+    const bool armed = f && f->hasWeapon();
+    const float m = !armed && f && f->sincePunch < kBackOffAfterPunch ? 2.0f : 1.0f;
+    const int direction = MoveDirection(RangeWish(d, playingRange(), rangeDelta, m), other.z, own.z);
+    if (direction == 0) {
+        StopRun();
+        canAttack = true;
+        return;
+    }
+    PlayRun();
+    if (CharacterMovement* mv = movement.Get()) mv->Move(static_cast<float>(direction));
+    CheckWallToJump();
+    canAttack = false;
+}
+
+void AIController::CheckWallToJump() {
+    if (const CharacterInformation* c = info.Get(); c && c->sinceWall < kWallJumpWindow) AIJump();
+}
+
+void AIController::AimTargetStickman() {
+    CharacterInformation* target = targetEnemy.Get();
+    if (!target) return;
+    const Vec3 targetBody = BodyPosition(target);
+    if (AimHelper* a = aimHelper.Get()) a->TargetAim(targetBody);
+    const CharacterFighting* f = fighting.Get();
+    const bool armed = f && f->hasWeapon();
+    if (armed && canAttack)
+        AttackTargetStickman();
+    else if ((targetBody - OwnPosition()).Magnitude() < punchRange)
+        AttackTargetStickman();
+}
+
+void AIController::AttackTargetStickman() {
+    if (Random::Global().Range(0, 1000) <= kAttackJumpChance) AIJump();
+    if (CharacterFighting* f = fighting.Get()) f->Attack();
+}
+
+void AIController::AIJump() {
+    CharacterInformation* c = info.Get();
+    CharacterMovement* m = movement.Get();
+    if (!c) return;
+    if (c->sinceJumped < kJumpSpacing) return;
+    if (c->sinceWall > c->sinceGrounded) c->wallNormal = Vec3{};
+    const bool wall = c->wallNormal.SqrMagnitude() >= kZeroSqr;
+    auto resetTimers = [c] {
+        c->sinceJumped = 0;
+        c->sinceGrounded = 1;
+        c->sinceWall = 1;
+        // Cleared before the jump, so a jump off a wall goes straight up.
+        c->wallNormal = Vec3{};
+    };
+    if (c->isGrounded || c->sinceGrounded < kCoyoteTime || wall) {
+        resetTimers();
+        c->jumpTick = 1;
+        if (m) m->Jump(false, false);
+    } else if (c->jumpTick >= 1) {
+        resetTimers();
+        c->jumpTick -= 1;
+        if (m) m->Jump(false, false);
     }
 }
 

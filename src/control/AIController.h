@@ -1,56 +1,138 @@
 #pragma once
-// Drives a computer-controlled stickman. Every stickman template carries one; the match enables it on the
-// opponents and disables it on the player's stickman. This holds the opponent's knowledge of the match
-// (its enemies, its reaction delay, its target and the damage each enemy has dealt it); the fighting
-// behaviour itself comes later.
+// Drives a computer-controlled stickman through the same operations the player's controls use: Move,
+// Jump, TargetAim and Attack. Every stickman template carries one; the match enables it on the opponents
+// (and, when the computer plays the player's stickman, on that one too) and the menu on its demo
+// stickmen. It picks a living enemy at random, fetches the nearest free weapon while unarmed, keeps a
+// randomised distance band from its target (close for fists, farther for guns), attacks when in range
+// and jumps off walls, at random and towards weapons above it. Every 2 s it turns on whoever hurt it most.
+//
+// The decisions are plain functions (RangeWish, MoveDirection, PickWeapon, PickRandomEnemy,
+// TakeMostDamage) so they can be checked without a ragdoll.
 #include <vector>
 
 #include "control/DamageInfomation.h"
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 
 namespace rf {
 
+class AimHelper;
+class CharacterFighting;
 class CharacterHealth;
 class CharacterInformation;
+class CharacterMovement;
+class CharacterRotation;
+class CharacterStep;
+class Random;
 class Weapon;
 
 class AIController : public Component {
   public:
-    // Template references; filled from the object when left empty.
+    // Template references; filled from the stickman when left empty.
     Ref<CharacterInformation> info;
+    Ref<AimHelper> aimHelper;
+    Ref<CharacterFighting> fighting;
     Ref<CharacterHealth> health;
+    Ref<CharacterMovement> movement;
+    Ref<CharacterStep> step;
+    /// Declared for the template; not used.
+    Ref<CharacterRotation> rotation;
+    std::vector<Ref<AIController>> otherAIs;
 
     /// Every stickman of the match, itself included.
     std::vector<Ref<CharacterInformation>> listEnemy;
-    /// Distance for punching (template).
+    /// Distance for punching; also the sideways window for jumping towards a weapon above (template).
     float punchRange = 1.5f;
     /// Distance to keep while armed (template).
     float gunRange = 6;
     /// Widens the distance band; drawn in [0.2, 0.5] at every RegisterEnemies.
-    float rangeDelta = 0;
+    float rangeDelta = 0.2f;
     /// Seconds of idling before acting.
     float startDelay = 2;
     /// Seconds to the next damage check.
     float delayCheck = 3;
+    /// Standing inside the distance band.
     bool canAttack = false;
     /// One record per entry of listEnemy, same order.
     std::vector<DamageInfomation> damageInfos;
     Ref<CharacterInformation> targetEnemy;
+    /// The weapon walked to while unarmed.
     Ref<Weapon> targetWeapon;
-    /// When set, the opponent only aims and attacks.
+    /// When set, the opponent does not walk; it only aims and attacks.
     Ref<Transform> specialTarget;
+
+    static constexpr float kStartDelay = 2;
+    static constexpr float kCheckInterval = 2;
+    /// Weapons that fell below this height are out of the map and never fetched.
+    static constexpr float kLowestWeaponY = -6.5f;
+    static constexpr float kWeaponSearchRange = 1000;
+    /// Unarmed, the band doubles for this long after a punch starts, so the opponent backs off.
+    static constexpr float kBackOffAfterPunch = 0.5f;
+    /// A wall touched this recently makes a walking opponent jump.
+    static constexpr float kWallJumpWindow = 0.4f;
+    /// Per-frame chances out of 1000: a random jump, a jump before an armed attack, a demo's extra jump.
+    static constexpr int kJumpChance = 3, kAttackJumpChance = 2, kDemoJumpChance = 5;
+    /// No new jump this soon after the last one.
+    static constexpr float kJumpSpacing = 0.2f;
+    /// Left the ground this recently still counts as a ground jump.
+    static constexpr float kCoyoteTime = 0.2f;
+    static constexpr float kZeroSqr = 9.9999994e-11f;
+
+    /// gunRange while armed, else punchRange.
+    float playingRange() const;
 
     /// Learns the stickmen of the match (its own included) and starts a fresh damage record for each.
     void RegisterEnemies(const std::vector<Ref<CharacterInformation>>& inputList);
-    void ResetDelay() { startDelay = 2; }
-    /// Forgets the target and the damage records.
+    void ResetDelay() { startDelay = kStartDelay; }
+    /// Forgets the target and the damage totals.
     void ResetTarget();
     /// Listener of its own stickman's OnStickmanTakeDamage.
     void OnStickmanTakeDamage(CharacterInformation* attacker, float damage);
 
+    /// A random living stickman of listEnemy other than itself, or null.
+    CharacterInformation* GetNearestTargetEnemy();
+    /// The attacker that dealt the most damage since the last check (null when none); clears the totals.
+    CharacterInformation* GetMostDamageEnemy();
+    /// The nearest free weapon on the map, or null.
+    Weapon* GetTargetWeapon() const;
+    /// Walks towards targetWeapon.
+    void ToTargetWeapon();
+    /// Walks into the distance band around the target and stands there.
+    void KeepRangeWithStickman();
+    void CheckWallToJump();
+    /// Aims at the target's main body and attacks when armed in the band or within punching distance.
+    void AimTargetStickman();
+    void AttackTargetStickman();
+    /// A ground or wall jump (always straight up), or the one air jump.
+    void AIJump();
+
+    // ---- Decisions ------------------------------------------------------------------------------
+    /// -1 to back off, +1 to close in, 0 to stand: d is the horizontal distance to the target, range the
+    /// playing range, m the band's factor (2 right after an unarmed punch, else 1).
+    static int RangeWish(float d, float range, float rangeDelta, float m);
+    /// The wish turned into a Move direction: +1 always means towards the target.
+    static int MoveDirection(int wish, float targetZ, float ownZ);
+    /// The nearest of `weapons` to `from` that nobody holds, above kLowestWeaponY and nearer than
+    /// kWeaponSearchRange; the first found wins a tie.
+    static Weapon* PickWeapon(const std::vector<Weapon*>& weapons, Vec3 from);
+    /// A uniformly random living entry of `list` other than `self`, or null.
+    static CharacterInformation* PickRandomEnemy(const std::vector<Ref<CharacterInformation>>& list,
+                                                 const CharacterInformation* self, Random& random);
+    /// The attacker of the largest total above 0 among `records` (skipping `self`'s own record, the first
+    /// wins ties), or null; every visited total is reset.
+    static CharacterInformation* TakeMostDamage(std::vector<DamageInfomation>& records,
+                                                const CharacterInformation* self);
+
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
+
+  private:
+    Vec3 OwnPosition() const;
+    static Vec3 BodyPosition(const CharacterInformation* c);
+    void PlayRun();
+    void StopRun();
 };
 
 }  // namespace rf

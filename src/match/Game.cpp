@@ -471,16 +471,7 @@ void Game::ShowBlur(bool) {}
 
 void Game::ShowLevelProgress(float, float) {}
 
-void Game::OnStickmanDie(CharacterInformation* caller, CharacterInformation* attacker) {
-    if (callingEndGame) return;
-    CharacterInformation* player = playerController ? playerController->info.Get() : nullptr;
-    if (attacker && attacker != caller && attacker == player)
-        if (DailyMissionController* d = dailyMission.Get()) d->AddMissionProgress(MissionType::Kill, 1);
-    if (playingMode != GameplayMode::QUICK_PLAY) return;
-    if (caller == player) return;
-    if (!player || !player->isAlive) return;
-    gameSession->EnemyDie(attacker && attacker == player);
-}
+// OnStickmanDie and the rest of the level and wave flow are in GameFlow.cpp.
 
 void Game::Update() {
     // Debug keys: H kills every opponent, O hands the player a random pool weapon at level 10.

@@ -141,6 +141,51 @@ class Game : public Component {
     /// Listener of every stickman's death: scores opponents' deaths while the player lives.
     void OnStickmanDie(CharacterInformation* caller, CharacterInformation* attacker);
 
+    // ---- Level and wave flow (GameFlow.cpp) ----------------------------------------------------
+    /// The pre-game start: in-play panel and a new count-down.
+    void TouchToStartGame();
+    /// The end of a count-down: stickmen released, first-wave weapon in hand, controls and drops on.
+    void AfterCount();
+    /// 0.5 s after the player's death: the wave's one continue offer, or the end of the level.
+    void ShowCallRespawn();
+    /// The continue panel's revive control: a rewarded advert whose reward is CompleteMethod.
+    void WatchAdsContinue();
+    /// The continue: a new player stickman at the origin, the wave goes on.
+    void CompleteMethod();
+    /// Ends the level (won when isWinQuickPlay): the result text, then the post-game panel 2.5 s later.
+    void EndGame();
+    /// Time scale 0 and the controls hidden; ResumeGame undoes it.
+    void PauseGame();
+    void ResumeGame();
+    bool IsPaused() const { return paused; }
+
+    // Observers of the flow (the autoplay driver, the level simulator). Times are game seconds.
+    Event<> OnFightStart;
+    /// The death that ended a wave (the last opponent's, or the player's that lost the level).
+    Event<float> OnWaveEnd;
+    Event<> OnPlayerDeath;
+    Event<> OnContinue;
+    /// After the post-game panel has been filled and paid, with the level just played.
+    Event<int, bool> OnLevelEnd;
+
+    /// Seconds between the count-down's numbers.
+    static constexpr float kCountStep = 0.75f;
+    static constexpr float kCountTextTime = 0.5f;
+    /// Chance in percent that a wave rains exploding crates, and their timing.
+    static constexpr float kCrateWaveChance = 15;
+    static constexpr float kFirstCrateDelay = 5, kCrateInterval = 1.5f;
+    static constexpr float kCrateHeight = 6;
+    static constexpr int kCrateMinZ = -10, kCrateMaxZ = 10;
+    /// The level a free-try weapon is handed out at.
+    static constexpr int kFreeTryLevel = 10;
+    static constexpr float kRespawnOfferDelay = 0.5f;
+    /// Seconds from the end of a level to the post-game panel.
+    static constexpr float kEndgameWait = 2.5f;
+    /// Wave change: real seconds of slow motion, its time scale and steps, then the normal step.
+    static constexpr float kSlowMotionSeconds = 1, kSlowMotionScale = 0.5f;
+    static constexpr float kSlowStep = 0.008333334f, kNormalStep = 0.016666668f;
+    static constexpr float kMapSlideFrom = -100, kSlideWait = 0.8f;
+
     /// The map template of an id (first in pool order), or null.
     const Template* FindMapPrefab(int mapID) const;
     /// The pool template whose weapon has `weaponID` (first in pool order), or null.
@@ -156,6 +201,15 @@ class Game : public Component {
   private:
     Routine ShowBtns(bool start);
     Routine coroSpawnWeapon(float delayTime);
+    Routine coroCount(float waitTime);
+    Routine coroSpawnExplodingBox(float delayTime);
+    Routine coroNextWave();
+    Routine coroEndgame();
+    /// The last opponent of a wave is gone: the level is won or the next wave comes.
+    void CloseWave();
+    /// Every live projectile goes.
+    void DestroyProjectiles();
+    CharacterInformation* PlayerInfo() const;
     CharacterInformation* SpawnStickman(int index);
     void SetUpStickman(int index);
     void DressPlayer();
@@ -163,6 +217,13 @@ class Game : public Component {
 
     /// Rest positions of the menu buttons, taken once, so an interrupted slide-in never shifts them.
     std::vector<Vec3> menuButtonHome;
+    bool paused = false;
+    /// The controls were on when the pause began.
+    bool controlsBeforePause = false;
+    /// The continue panel is open and waiting for the advert's reward.
+    bool continueOffered = false;
+    /// Game time of the player's last death, for OnWaveEnd when the level is lost.
+    float lastPlayerDeathTime = 0;
 };
 
 }  // namespace rf

@@ -1,6 +1,10 @@
 #pragma once
-// The in-game screen: the pre-game, in-play and post-game panels, the stickmen's colour legend and the
-// power-up counts. The match drives the panels; the weapon list, the texts and the coin reward come later.
+// The in-game screen: three exclusive stage panels (pre-game with the weapon choice, in-play with the big
+// centre text and the power-up counts, post-game with the statistics and the coin reward), the colour
+// legend of the stickmen, the rate-the-game dialog every fifth post-game screen, and a pause panel. The
+// match controller drives the panels; the controls call the operations below.
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Object.h"
@@ -8,29 +12,117 @@
 
 namespace rf {
 
+class Button;
+class CharacterInformation;
 class Game;
 class Image;
+class SelectWeaponPrefab;
+class Template;
 class Text;
+class Weapon;
 
 class IngameUI : public GameUI {
   public:
+    /// The match controller; Game::instance when left empty.
     Ref<Game> game;
     Ref<GameObject> panelPregame, panelInplay, panelPostGame;
     /// Weapon-choice panel inside the pre-game stage.
     Ref<GameObject> panelSelectWeapon;
+    /// The post-game control that offers more coins for an advert.
+    Ref<GameObject> x2CoinButton;
+    /// Big centre text (count-down, messages); its object carries an alpha and a scale tween.
+    Ref<Text> lbTime;
+    /// Parent of the weapon-choice entries.
+    Ref<GameObject> grid;
+    /// Template of one weapon-choice entry; its root carries a SelectWeaponPrefab.
+    std::shared_ptr<Template> selectWeaponPrefab;
+    /// Coins earned by the last finished level, and the multiplier offered for the advert bonus.
+    int currentCoinEarned = 0;
+    int currentMultiplier = 0;
+    Ref<Text> lbMissionLevel, lbMissionKill, lbMissionDamage, lbMissionHeadshot;
+    Ref<Text> lbLevelCoin, lbKillCoin, lbDamageCoin, lbHeadShotCoin;
+    Ref<Text> lbWinOrLose, lbTotalCoin, lbCoinVideo, lbGetMulti;
+    Ref<GameObject> RateDialog;
+    /// Icon of the weapon offered for a free try.
+    Ref<Image> sprWeapon;
+    /// Catalogue weapon offered for a free try (a pool template's weapon; the pool lives with the game).
+    const Weapon* showingFreeWeapon = nullptr;
+    /// Entries of the weapon-choice list.
+    std::vector<Ref<SelectWeaponPrefab>> currentListing;
     /// One picture per stickman index 0..3, tinted with that stickman's colour by the match.
     std::vector<Ref<Image>> sprHealthBar;
     /// Counts of the heal, immortal and freeze power-ups, in that order.
     std::vector<Ref<Text>> lbPowerUpCount;
+    /// Post-game screens shown since this screen was created.
+    int index = 0;
+    /// Free-try offer on the pre-game panel, shown when the player owns no weapon.
+    Ref<GameObject> panelFreeWeapon;
+    Ref<GameObject> panelPause;
 
-    /// Pre-game panel on, the others off; the weapon choice shows when the player owns a weapon.
+    // Scene controls this screen binds itself to.
+    Ref<Button> startButton, freeWeaponButton, x2Button, replayButton, menuButton, rateNowButton,
+        noRateButton, shareButton, pauseButton, resumeButton, pauseMenuButton;
+
+    /// The address the rate dialog opens, before the package identifier.
+    static constexpr const char* kStoreAddress = "market://details?id=";
+    /// The rate dialog comes up on every this-many-th post-game screen.
+    static constexpr int kRateEvery = 5;
+    /// Advert bonus multipliers are drawn from [kMinMultiplier, kMaxMultiplier).
+    static constexpr int kMinMultiplier = 4, kMaxMultiplier = 11;
+
+    /// 1 once the player answered the rate dialog (saved).
+    static int PlayerRate();
+    static void SetPlayerRate(int value);
+    /// The post-game screen numbered `shownIndex` (from 1) is one that brings the rate dialog up.
+    static bool RateDialogDue(int shownIndex) { return shownIndex > 0 && shownIndex % kRateEvery == 0; }
+
+    /// Pre-game panel on, the others off, then the weapon choice.
     void ShowPreGame();
     void ShowInplay();
+    /// Post-game panel on, the statistics and coins of the player's stickman for `level` (0-based).
+    void ShowPostGame(int level, bool win);
+    /// The centre text for `duration` seconds of fading; an empty text clears it.
+    void ShowTime(const std::string& time, float duration);
     /// Moves bought power-ups into the stock, then shows each count ("x3") or hides its button at 0.
     void ShowPowerUpCount();
 
+    // Weapon choice.
+    void ShowSelectWeapon();
+    /// Fills the list with the entry without a weapon and every owned weapon; false when none is owned.
+    bool LoadOwnedWeaponList();
+    void StartPlayGame();
+    void ClearList();
+    void UseWeapon(int weaponID);
+    /// Picks a random pool weapon to offer for a free try and shows its icon.
+    void ShowTryFreeWeapon();
+    /// The offer's accept control: a rewarded advert, then the match starts with that weapon at level 10.
+    void TryFreeWeaponAndStart();
+    /// Starts the match with the offered weapon (the reward of TryFreeWeaponAndStart).
+    void StartWithFreeWeapon();
+
+    /// Fills the result lines, pays the coins at once and offers the advert bonus.
+    void ShowGameStats(const CharacterInformation* info, int level, bool win);
+    void GetMoreCoinEndgame();
+    /// The advert bonus: currentMultiplier × currentCoinEarned more coins.
+    void CompleteMethod();
+    void RateNow();
+    void NoRate();
+    void ToMenu();
+    void Replay();
+    void ShareGame();
+    void InterstitialClosed(const std::string& advertiser);
+    void Pause();
+    void Resume();
+
+    void Awake() override;
+    void OnDestroy() override;
+
   private:
+    Game* GameRef() const;
     void ShowPanels(bool pregame, bool inplay, bool postgame);
+    void BindButtons(bool bind);
+    /// The catalogue weapon of every pool template, in pool order.
+    std::vector<const Weapon*> PoolWeapons() const;
 };
 
 }  // namespace rf

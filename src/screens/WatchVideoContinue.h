@@ -1,18 +1,59 @@
 #pragma once
-// The continue panel offered when the player dies. The count-down and the revive come later; a match
-// start hides the panel.
+// The continue panel offered when the player dies: a 10 s count-down (scaled time, so a pause holds it)
+// with a bar and the whole seconds left, a revive control that asks the match for a rewarded advert, and
+// a decline control that appears once 5 s or less remain. Declining or running out ends the level. The
+// count-down stands while a full-screen advert plays.
 #include "engine/Component.h"
 #include "engine/Object.h"
 
 namespace rf {
 
+class Button;
+class Game;
+class Image;
+class Text;
+
 class WatchVideoContinue : public Component {
   public:
+    /// The match controller; Game::instance when left empty.
+    Ref<Game> ingame;
     Ref<GameObject> panel;
+    /// The decline control's object, hidden during the first 5 s.
+    Ref<GameObject> nothanksbutton;
+    /// Seconds left.
+    float timeToCount = kCountTime;
+    /// Full time, for the bar.
+    float timeTotal = kCountTime;
+    /// The count-down bar (fill amount).
+    Ref<Image> sprBar;
+    /// Whole seconds left.
+    Ref<Text> lbTimeCount;
     /// The count-down runs.
     bool counting = false;
+    /// Scene controls this panel binds itself to.
+    Ref<Button> reviveButton, declineButton;
 
+    static constexpr float kCountTime = 10;
+    /// The decline control shows at this many seconds left or fewer.
+    static constexpr float kDeclineShowsAt = 5;
+
+    /// Opens the offer: panel on, decline hidden, 10 s from now.
+    void ShowPanel();
+    /// Stops counting and hides the panel.
     void HidePanel();
+    /// Declined or expired: the level ends.
+    void NoThanks();
+    /// Asks the match for the rewarded advert that revives the player.
+    void WatchAdsToRevive();
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    Game* GameRef() const;
+    void ShowCount();
 };
 
 }  // namespace rf

@@ -1,0 +1,355 @@
+// The level and wave flow of the match controller: the count-down, weapon and crate drops, scoring of
+// deaths, the wave change with slow motion and a sliding map, the continue offer, the end of the level
+// and pause. Game.cpp sets a match up; this file runs it.
+#include <array>
+#include <string>
+
+#include "ads/AdsManager.h"
+#include "character/CharacterFighting.h"
+#include "character/CharacterInformation.h"
+#include "character/CharacterStep.h"
+#include "control/Controller.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "match/Game.h"
+#include "match/Map.h"
+#include "platform/physics/Rigidbody.h"
+#include "progress/DailyMissionController.h"
+#include "progress/PersistenData.h"
+#include "screens/BackpackUI.h"
+#include "screens/IngameUI.h"
+#include "screens/ShopCoinUI.h"
+#include "screens/WatchVideoContinue.h"
+#include "weapons/Weapon.h"
+
+namespace rf {
+
+namespace {
+
+constexpr std::array<const char*, 8> kTaunts = {"Good!",        "You got'em",        "Get rekt",
+                                                "Next! Please", "Too Easy",          "I want more!",
+                                                "Look at me!",  "Master of stickman"};
+
+/// The type name projectiles register under; every live object carrying one is a projectile.
+constexpr const char* kProjectileType = "Bullet";
+
+}  // namespace
+
+CharacterInformation* Game::PlayerInfo() const {
+    if (const Controller* pc = playerController.Get())
+        if (CharacterInformation* c = pc->info.Get()) return c;
+    return players.empty() ? nullptr : players[0].Get();
+}
+
+// ---- Count-down and release ---------------------------------------------------------------------
+
+void Game::TouchToStartGame() {
+    if (IngameUI* ui = ingameUI.Get()) ui->ShowInplay();
+    if (countCoro) StopRoutine(countCoro);
+    countCoro = StartRoutine(coroCount(kCountStep));
+}
+
+Routine Game::coroCount(float waitTime) {
+    auto show = [this](const char* text, float duration) {
+        if (IngameUI* ui = ingameUI.Get()) ui->ShowTime(text, duration);
+    };
+    show("3", kCountTextTime);
+    co_await WaitSeconds{waitTime};
+    show("2", kCountTextTime);
+    co_await WaitSeconds{waitTime};
+    show("1", kCountTextTime);
+    co_await WaitSeconds{waitTime};
+    show("Fight!", kCountTextTime);
+    co_await WaitSeconds{0.5f};
+    AfterCount();
+    show("", kCountTextTime);
+}
+
+void Game::AfterCount() {
+    for (const Ref<CharacterInformation>& p : players)
+        if (CharacterInformation* c = p.Get()) c->DeFreeze();
+
+    // Only the first wave of a match hands out a weapon; later waves start with what is picked up.
+    CharacterInformation* p0 = players.empty() ? nullptr : players[0].Get();
+    if (p0 && p0->waves == 0) {
+        if (FreePlayingWeaponID != -1) {
+            SpawnWeapon(FreePlayingWeaponID, p0, Vec3{0, 0, 0}, true, kFreeTryLevel);
+            FreePlayingWeaponID = -1;
+        } else if (const int chosen = PersistenData::UsingWeapon(); chosen != -1) {
+            SpawnWeapon(chosen, p0, Vec3{0, 0, 0}, true, PersistenData::GetWeaponLevel(chosen));
+        }
+    }
+
+    if (Controller* pc = playerController.Get()) pc->ShowController();
+    allowSpawn = true;
+    sinceSpawnWeapon = 0;
+
+    if (Random::Global().Range(0.0f, 100.0f) < kCrateWaveChance) {
+        sinceSpawnBox = kFirstCrateDelay;
+        if (SpawnExplodingBoxCoro) StopRoutine(SpawnExplodingBoxCoro);
+        SpawnExplodingBoxCoro = StartRoutine(coroSpawnExplodingBox(kCrateInterval));
+    }
+    OnFightStart.Raise();
+}
+
+Routine Game::coroSpawnExplodingBox(float delayTime) {
+    if (!explodingBox) log::Warning("this wave rains crates, but the match controller has no crate template");
+    for (;;) {
+        co_await WaitFixedStep{};
+        if (sinceSpawnBox <= 0) {
+            sinceSpawnBox = delayTime;
+            const int z = Random::Global().Range(kCrateMinZ, kCrateMaxZ);
+            if (explodingBox)
+                createdBox.push_back(Instantiate(*explodingBox, Vec3{0, kCrateHeight, static_cast<float>(z)},
+                                                 Quat::Identity()));
+        }
+        sinceSpawnBox -= Time::Get().fixedDeltaTime;
+    }
+}
+
+// ---- Deaths -------------------------------------------------------------------------------------
+
+void Game::OnStickmanDie(CharacterInformation* caller, CharacterInformation* attacker) {
+    if (callingEndGame) return;
+    CharacterInformation* player = PlayerInfo();
+    if (attacker && attacker != caller && attacker == player)
+        if (DailyMissionController* d = dailyMission.Get()) d->AddMissionProgress(MissionType::Kill, 1);
+    if (playingMode != GameplayMode::QUICK_PLAY) return;
+
+    if (caller && caller == player) {
+        lastPlayerDeathTime = Time::Get().time;
+        OnPlayerDeath.Raise();
+        Ref<CharacterInformation> dead(caller);
+        Invoke(
+            [this, dead] {
+                // The offer belongs to the wave the player died in. When the next wave has restored the
+                // player (or is about to: the wave was already won), or the match is gone, it is dropped.
+                CharacterInformation* c = dead.Get();
+                if (!c || c->isAlive || !inGameplay || IsRoutineRunning(nextGameCoro)) {
+                    log::Info("continue offer dropped: the player's wave is over");
+                    return;
+                }
+                ShowCallRespawn();
+            },
+            kRespawnOfferDelay);
+        return;
+    }
+
+    // Opponents that die while the player lies dead score nothing and do not end the wave.
+    if (!player || !player->isAlive) return;
+    gameSession->EnemyDie(attacker && attacker == player);
+    if (AlivePlayers() > 1) return;
+    OnWaveEnd.Raise(Time::Get().time);
+    CloseWave();
+}
+
+void Game::CloseWave() {
+    if (gameSession->IsCompleted()) {
+        isWinQuickPlay = true;
+        EndGame();
+        return;
+    }
+    if (nextGameCoro) StopRoutine(nextGameCoro);
+    nextGameCoro = StartRoutine(coroNextWave());
+}
+
+// ---- Wave change --------------------------------------------------------------------------------
+
+void Game::DestroyProjectiles() {
+    Scene* scene = gameObject().scene();
+    if (!scene) return;
+    for (Component* c : scene->FindObjectsOfType<Component>())
+        if (c->TypeName() == kProjectileType) Destroy(&c->gameObject());
+}
+
+Routine Game::coroNextWave() {
+    Time& time = Time::Get();
+
+    // A: the crates stop, a taunt, one real second of slow motion.
+    if (SpawnExplodingBoxCoro) StopRoutine(SpawnExplodingBoxCoro);
+    SpawnExplodingBoxCoro = {};
+    for (const Ref<GameObject>& b : createdBox)
+        if (GameObject* x = b.Get()) Destroy(x);
+    createdBox.clear();
+    if (IngameUI* ui = ingameUI.Get())
+        ui->ShowTime(kTaunts[Random::Global().Range(0, static_cast<int>(kTaunts.size()))], kCountTextTime);
+    time.SetTimeScale(kSlowMotionScale);
+    // Half-length steps keep 60 steps per real second while game time runs at half speed.
+    time.fixedDeltaTime = kSlowStep;
+    if (CharacterInformation* p = PlayerInfo()) p->waves += 1;
+    allowSpawn = false;
+    co_await WaitRealSeconds{kSlowMotionSeconds};
+
+    // B: everything is cleared and the next map slides in with the stickmen.
+    if (!paused) time.SetTimeScale(1);
+    time.fixedDeltaTime = kNormalStep;
+    DestroyProjectiles();
+    for (const Ref<CharacterInformation>& p : players) {
+        CharacterInformation* c = p.Get();
+        if (!c) continue;
+        if (CharacterFighting* f = c->GetComponent<CharacterFighting>()) f->DropWeapon();
+        c->Freeze(false);
+    }
+    for (const Ref<Weapon>& w : weaponCreated)
+        if (Weapon* x = w.Get()) Destroy(&x->gameObject());
+    weaponCreated.clear();
+    previousSpawn.clear();
+    if (IngameUI* ui = ingameUI.Get()) ui->ShowTime("", kCountTextTime);
+    gameSession->NextMap();
+    CreateSession();
+
+    if (Map* map = playingMap.Get()) {
+        map->PrepareToTween();
+        TweenPosition* mapTween = map->tweener ? map->tweener.Get() : map->GetComponent<TweenPosition>();
+        Transform& mapRoot = mapTween ? mapTween->transform() : map->transform();
+        // Where the map comes to rest; the stickmen aim for their start points as they will be then.
+        const Vec3 rest{0, 0, 0};
+        mapRoot.SetPosition(Vec3{0, 0, kMapSlideFrom});
+        if (mapTween) {
+            mapTween->from = mapRoot.localPosition();
+            mapTween->to = rest;
+            mapTween->Restart();
+        }
+        for (int i = 0; i < kPlayerCount && i < static_cast<int>(players.size()); ++i) {
+            CharacterInformation* c = players[i].Get();
+            if (!c || i >= static_cast<int>(map->spawnPosition.size()) || !map->spawnPosition[i]) continue;
+            TweenPosition* tw = c->tweener ? c->tweener.Get() : nullptr;
+            if (!tw) continue;
+            Transform& root = tw->transform();
+            const Vec3 bodyOffset = c->mainRig ? c->mainRig->position() - root.position() : Vec3{};
+            const Vec3 spawnAtRest = map->spawnPosition[i]->position() - mapRoot.position() + rest;
+            tw->from = root.localPosition();
+            tw->to = spawnAtRest - bodyOffset;
+            tw->Restart();
+        }
+    }
+    co_await WaitSeconds{kSlideWait};
+
+    // C: the map is solid again, the backpack refilled, and the count-down starts.
+    if (Map* map = playingMap.Get()) map->DoneTween();
+    if (BackpackUI* b = backpackUI.Get()) b->InitBackPack(OwnedWeaponIds());
+    if (countCoro) StopRoutine(countCoro);
+    countCoro = StartRoutine(coroCount(kCountStep));
+}
+
+// ---- Continue -----------------------------------------------------------------------------------
+
+void Game::ShowCallRespawn() {
+    if (alreadyShowRespawn) {
+        EndGame();
+        return;
+    }
+    alreadyShowRespawn = true;
+    for (const Ref<CharacterInformation>& p : players)
+        if (CharacterInformation* c = p.Get()) c->Freeze(true);
+    if (Controller* pc = playerController.Get()) {
+        pc->holdAttack = false;
+        pc->canControl = false;
+    }
+    continueOffered = true;
+    if (WatchVideoContinue* w = watchToContinue.Get())
+        w->ShowPanel();
+    else
+        log::Error("match controller has no continue panel; the offer cannot be taken");
+}
+
+void Game::WatchAdsContinue() {
+    AdsManager* ads = AdsManager::Instance.Get();
+    if (!ads) {
+        log::Warning("continue: no advert manager to show the rewarded advert");
+        return;
+    }
+    ads->ShowRewardedAd([self = Ref<Game>(this)] {
+        if (Game* g = self.Get()) g->CompleteMethod();
+    });
+}
+
+void Game::CompleteMethod() {
+    // A reward that arrives after the offer closed (declined, expired, the match replayed) continues nothing.
+    const WatchVideoContinue* w = watchToContinue.Get();
+    if (!continueOffered || callingEndGame || !inGameplay || (w && !w->counting)) {
+        log::Info("continue reward arrived after the offer closed; ignored");
+        return;
+    }
+    continueOffered = false;
+    SpawnPlayer.Raise();
+    if (Controller* pc = playerController.Get()) pc->Revive();
+    if (WatchVideoContinue* panel = watchToContinue.Get()) panel->HidePanel();
+    for (const Ref<CharacterInformation>& p : players)
+        if (CharacterInformation* c = p.Get()) c->DeFreeze();
+    OnContinue.Raise();
+    // The wave's last opponents may have died while the player lay dead: then the wave closes now.
+    if (AlivePlayers() <= 1) {
+        OnWaveEnd.Raise(Time::Get().time);
+        CloseWave();
+    }
+}
+
+// ---- End of the level ---------------------------------------------------------------------------
+
+void Game::EndGame() {
+    // One end per level: a second cause (a late decline, a second death) changes nothing.
+    if (!inGameplay || callingEndGame) return;
+    continueOffered = false;
+    for (const Ref<CharacterInformation>& p : players)
+        if (CharacterInformation* c = p.Get()) c->DeFreeze();
+    IngameUI* ui = ingameUI.Get();
+    if (isWinQuickPlay) {
+        if (DailyMissionController* d = dailyMission.Get()) d->AddMissionProgress(MissionType::Win, 1);
+        if (ui) ui->ShowTime("Level Competed!", 2);
+    } else {
+        if (ui) ui->ShowTime("Level Failed!", 1.5f);
+        OnWaveEnd.Raise(lastPlayerDeathTime);
+    }
+    if (CharacterInformation* p = PlayerInfo())
+        if (CharacterStep* s = p->GetComponent<CharacterStep>()) s->StopRunAnimation();
+    if (endgameCoro) StopRoutine(endgameCoro);
+    endgameCoro = StartRoutine(coroEndgame());
+}
+
+Routine Game::coroEndgame() {
+    callingEndGame = true;
+    if (SpawnExplodingBoxCoro) StopRoutine(SpawnExplodingBoxCoro);
+    if (spawnWeaponCoro) StopRoutine(spawnWeaponCoro);
+    SpawnExplodingBoxCoro = {};
+    spawnWeaponCoro = {};
+    DestroyProjectiles();
+    if (Controller* pc = playerController.Get()) pc->gameObject().SetActive(false);
+    // The opponents keep moving meanwhile.
+    co_await WaitSeconds{kEndgameWait};
+
+    if (IngameUI* ui = ingameUI.Get()) ui->ShowTime("", kCountTextTime);
+    const int level = gameSession->Level();
+    const bool win = isWinQuickPlay;
+    if (IngameUI* ui = ingameUI.Get()) ui->ShowPostGame(level, win);
+    if (win) gameSession->SetLevel(level + 1);
+    if (ShopCoinUI* s = shopcoin.Get()) s->ShowCoinTopRight(true);
+    inGameplay = false;
+    callingEndGame = false;
+    OnLevelEnd.Raise(level, win);
+}
+
+// ---- Pause --------------------------------------------------------------------------------------
+
+void Game::PauseGame() {
+    Controller* pc = playerController.Get();
+    if (!paused) controlsBeforePause = pc && pc->canControl;
+    paused = true;
+    Time::Get().SetTimeScale(0);
+    if (pc) pc->HideController(true);
+}
+
+void Game::ResumeGame() {
+    Time::Get().SetTimeScale(1);
+    Controller* pc = playerController.Get();
+    if (pc) {
+        pc->ShowController();
+        // A pause during the pre-game stage or the count-down must not hand the controls over early.
+        if (paused && !controlsBeforePause) pc->canControl = false;
+    }
+    paused = false;
+}
+
+}  // namespace rf

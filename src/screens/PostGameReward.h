@@ -1,0 +1,28 @@
+#pragma once
+// The coins a finished level pays: 25 per level number for a win, then kills, damage dealt and headshots,
+// each grown by 1 % per level and halved for a loss. Products are single-precision in a fixed order and
+// rounded half to even, so the same statistics always pay the same coins.
+namespace rf {
+
+struct PostGameReward {
+    int levelCoins = 0;
+    int killCoins = 0;
+    int damageCoins = 0;
+    int headshotCoins = 0;
+    /// The four added up.
+    int total = 0;
+    /// Damage as the result line shows it.
+    int damageShown = 0;
+
+    static constexpr int kLevelCoins = 25;
+    static constexpr int kKillCoins = 100;
+    static constexpr float kDamageCoins = 0.5f;
+    static constexpr int kHeadshotCoins = 20;
+    static constexpr float kLevelGrowth = 1.01f;
+    static constexpr float kLossFactor = 0.5f;
+
+    /// level is the 0-based level that just ended.
+    static PostGameReward Compute(int level, bool win, int kills, float damage, int headShots);
+};
+
+}  // namespace rf

@@ -1,0 +1,55 @@
+#include "screens/SelectWeaponPrefab.h"
+
+#include <string>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "progress/PersistenData.h"
+#include "screens/IngameUI.h"
+#include "weapons/Weapon.h"
+
+namespace rf {
+
+void SelectWeaponPrefab::Awake() {
+    if (Button* b = button.Get()) b->onClick.Add(this, [this] { ClickItem(); });
+}
+
+void SelectWeaponPrefab::OnDestroy() {
+    if (Button* b = button.Get()) b->onClick.Remove(this);
+}
+
+void SelectWeaponPrefab::SetItem(const Weapon* weaponData, IngameUI* screen) {
+    ingameUI = screen;
+    GameObject* levelGroup = nullptr;
+    if (Text* l = lbLevel.Get())
+        if (Transform* parent = l->transform().parent()) levelGroup = &parent->gameObject();
+    if (!weaponData) {
+        connectWeaponID = -1;
+        if (Text* n = lbName.Get()) n->text = "No Weapon";
+        if (levelGroup) levelGroup->SetActive(false);
+    } else {
+        connectWeaponID = weaponData->id;
+        if (Text* n = lbName.Get()) n->text = weaponData->itemName;
+        if (Image* icon = sprIcon.Get()) {
+            icon->sprite = weaponData->sprite;
+            icon->transform().SetLocalScale(Vec3{1, 1, 1});
+        }
+        if (levelGroup) levelGroup->SetActive(true);
+        if (Text* l = lbLevel.Get())
+            l->text = "Level " + std::to_string(PersistenData::GetWeaponLevel(weaponData->id) + 1);
+    }
+    transform().SetLocalScale(Vec3{1, 1, 1});
+    ShowUsing();
+}
+
+void SelectWeaponPrefab::ShowUsing() {
+    if (Image* h = sprHighlight.Get())
+        h->gameObject().SetActive(connectWeaponID == PersistenData::UsingWeapon());
+}
+
+void SelectWeaponPrefab::ClickItem() {
+    if (IngameUI* screen = ingameUI.Get()) screen->UseWeapon(connectWeaponID);
+}
+
+}  // namespace rf
