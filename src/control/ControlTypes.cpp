@@ -1,7 +1,12 @@
 #include "control/ControlTypes.h"
 
+#include "character/AimHelper.h"
+#include "character/CharacterFighting.h"
 #include "character/CharacterHealth.h"
 #include "character/CharacterInformation.h"
+#include "character/CharacterMovement.h"
+#include "character/CharacterRotation.h"
+#include "character/CharacterStep.h"
 #include "control/AIController.h"
 #include "control/ButtonLongPressListener.h"
 #include "control/Controller.h"
@@ -38,7 +43,12 @@ void RegisterControlTypes() {
     r.Register<HoldButton>("HoldButton");
     r.Register<AIController>("AIController")
         .Field("info", &AIController::info)
+        .Field("aimHelper", &AIController::aimHelper)
+        .Field("fighting", &AIController::fighting)
         .Field("health", &AIController::health)
+        .Field("movement", &AIController::movement)
+        .Field("step", &AIController::step)
+        .Field("rotation", &AIController::rotation)
         .Field("punchRange", &AIController::punchRange)
         .Field("gunRange", &AIController::gunRange)
         .Field("startDelay", &AIController::startDelay)
