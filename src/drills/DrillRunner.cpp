@@ -14,6 +14,7 @@
 #include "character/JumpRules.h"
 #include "character/LocomotionTypes.h"
 #include "drills/DrillArena.h"
+#include "drills/PunchDrill.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
@@ -315,7 +316,7 @@ void Recover(DrillArena& arena, Json& out) {
 }  // namespace
 
 const std::vector<std::string>& DrillRunner::Names() {
-    static const std::vector<std::string> names{"stand", "walk", "jump", "walljump", "recover"};
+    static const std::vector<std::string> names{"stand", "walk", "jump", "walljump", "recover", "punch"};
     return names;
 }
 
@@ -348,7 +349,12 @@ int DrillRunner::Run(const std::string& name, uint64_t seed, Runtime& runtime, s
         JumpDrill(arena, result);
     else if (name == "walljump")
         WallJump(arena, result, kWallFaceZ);
-    else
+    else if (name == "punch") {
+        if (!PunchDrill::Run(arena, runtime, result, error)) {
+            log::Error("drill '{}': {}", name, error);
+            return 1;
+        }
+    } else
         Recover(arena, result);
     out << result.dump() << std::endl;
     return 0;

@@ -15,7 +15,7 @@ class Runtime;
 
 class DrillRunner {
   public:
-    /// stand, walk, jump, walljump, recover.
+    /// stand, walk, jump, walljump, recover, punch.
     static const std::vector<std::string>& Names();
     /// Runs drill `name` on `runtime` (content and settings already loaded; physics made when missing)
     /// and writes one JSON line to `out`. 0 when it ran, 1 when the stickman could not be set up, 2 for an

@@ -103,6 +103,16 @@ const DrillCase kCases[] = {
          EXPECT_GE(Num(j, "meanRecoverSeconds"), 0);
          EXPECT_LE(Num(j, "meanRecoverSeconds"), 3.0);
      }},
+    {"punch",
+     [](const Json& j) {
+         // Ten seconds at one punch per half second, most of them landing for 15 each.
+         EXPECT_GE(Num(j, "punches"), 19);
+         EXPECT_LE(Num(j, "punches"), 21);
+         EXPECT_GE(Num(j, "landed"), 0.6 * Num(j, "punches"));
+         EXPECT_GE(Num(j, "hits"), Num(j, "landed"));
+         EXPECT_GE(Num(j, "damage"), 15 * Num(j, "hits"));
+         EXPECT_LE(Num(j, "damage"), 27 * Num(j, "hits")) << "a headshot is the most a punch deals";
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DrillFloors,
