@@ -364,13 +364,18 @@ void PhysicsWorldImpl::RebuildWriteOrder() {
 
 void PhysicsWorldImpl::RebuildShape(BodyState& s) {
     s.shapeDirty = false;
-    btTransform objectPose = ObjectPose(s);
+    // Collider poses relative to the body come from the transforms alone. The body goes where its
+    // transforms are when they moved since the last step (a new body, or a move before this call, which
+    // the next step would otherwise apply on top), else it stays where the simulation has it.
+    const Transform& t = s.comp->transform();
+    btTransform transformPose = TransformPose(t);
+    btTransform objectPose = ChainVersion(t) != s.chainVersion ? transformPose : ObjectPose(s);
     if (s.inWorld) world.removeRigidBody(s.body.get());
     btCompoundShape& cs = *s.compound;
     while (cs.getNumChildShapes() > 0) cs.removeChildShapeByIndex(cs.getNumChildShapes() - 1);
     std::sort(s.colliders.begin(), s.colliders.end(),
               [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });
-    btTransform toObject = objectPose.inverse();
+    btTransform toObject = transformPose.inverse();
     std::vector<btScalar> masses;
     float totalVolume = 0;
     for (ColliderState* c : s.colliders) totalVolume += c->comp->Volume(c->shapeScale);

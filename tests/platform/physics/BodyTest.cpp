@@ -179,6 +179,51 @@ TEST_F(Body, TransformEditsTeleportBodiesAndPosesComeBack) {
     EXPECT_LT(Angle(rb->rotation(), Quat::Euler(0, 0, 45)), 2.0f);
 }
 
+// A body added this frame has no simulated pose yet: a call that brings the world up to date before the
+// step must place it where its transforms are, not build the parent's move into its shape as well.
+TEST_F(Body, NewBodyUnderAMovedParentStartsWhereItsTransformsAre) {
+    struct Case {
+        const char* name;
+        bool compound;
+        Quat turn;
+    };
+    const Case cases[] = {
+        {"one collider, moved", false, Quat::Identity()},
+        {"one collider, moved and turned", false, Quat::Euler(0, 0, 30)},
+        {"two colliders, moved and turned", true, Quat::Euler(0, 0, 30)},
+    };
+    for (const Case& c : cases) {
+        GameObject* root = scene().CreateObject("Root");
+        GameObject* a = scene().CreateObject("A", &root->transform);
+        a->transform.SetLocalPosition({0, 1, 0});
+        BoxCollider* box = a->AddComponent<BoxCollider>();
+        SphereCollider* ball = nullptr;
+        if (c.compound) {
+            GameObject* b = scene().CreateObject("B", &a->transform);
+            b->transform.SetLocalPosition({0, 0, -2});
+            ball = b->AddComponent<SphereCollider>();
+        }
+        Rigidbody* rb = a->AddComponent<Rigidbody>();
+        Free(rb);
+        root->transform.SetPositionAndRotation({0, 0, 10}, c.turn);
+        rb->AddTorque({0, 0, 0}, ForceMode::Acceleration);  // any call syncs the pending body
+        Steps(1);
+        const Vec3 at = Vec3{0, 0, 10} + c.turn * Vec3{0, 1, 0};
+        ExpectNear(rb->position(), at, 1e-3f, std::string(c.name) + ": body");
+        ExpectNear(box->ClosestPoint(at + Vec3{0, 0, 2}), at + Vec3{0, 0, 0.5f}, 1e-3f,
+                   std::string(c.name) + ": box");
+        if (ball) {
+            const Vec3 centre = at + Vec3{0, 0, -2};
+            ExpectNear(ball->ClosestPoint(centre + Vec3{0, 0, -2}), centre + Vec3{0, 0, -0.5f}, 1e-3f,
+                       std::string(c.name) + ": ball");
+        }
+        Steps(1);
+        ExpectNear(a->transform.position(), at, 1e-3f, std::string(c.name) + ": stays put");
+        Destroy(root);
+        Frames(1);
+    }
+}
+
 TEST_F(Body, KinematicBodyMovedByItsTransformPushes) {
     Ground();
     Rigidbody* crate = Box({0, 0.5f, 0}, {1, 1, 1}, 1, "Crate");
