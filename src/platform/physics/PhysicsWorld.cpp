@@ -35,6 +35,19 @@ struct PairFilter : btOverlapFilterCallback {
 };
 PairFilter gPairFilter;
 
+// Bullet's narrow phase is not symmetric in its two shapes: a body resting on scenery gets slightly
+// tilted normals when the scenery comes first, which the broadphase's order (oldest proxy first) usually
+// makes it. A compound always put its own child first; keep that order for bodies that use their shape
+// directly, so both collide alike. The pair keeps the proxies' order for the pair cache.
+void BodyFirstNearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    bool swap = o0->getUserIndex() != kKindBody && o1->getUserIndex() == kKindBody;
+    if (swap) std::swap(pair.m_pProxy0, pair.m_pProxy1);
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    if (swap) std::swap(pair.m_pProxy0, pair.m_pProxy1);
+}
+
 }  // namespace
 
 uint64_t ChainVersion(const Transform& t) {
@@ -76,6 +89,7 @@ PhysicsWorld* PhysicsWorld::Current() {
 PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o) : owner(o) {
     world.setGravity(btVector3(0, 0, 0));  // gravity is added in the pre-pass, per body
     world.getPairCache()->setOverlapFilterCallback(&gPairFilter);
+    dispatcher.setNearCallback(BodyFirstNearCallback);
     world.getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
 }
 

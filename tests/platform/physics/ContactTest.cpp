@@ -180,3 +180,55 @@ TEST_F(Contacts, BodiesOfHiddenObjectsLeaveAndComeBack) {
 }
 
 }  // namespace
+
+namespace {
+
+class OneShape : public PhysicsTest {};
+
+// A body with one collider uses that shape directly; it must collide exactly as the same collider inside
+// a compound does (here made one by a speck of a second collider at the capsule's centre). Bullet's
+// narrow phase is not symmetric in its two shapes, so the order of the pair matters down to the noise
+// that tips an upright stickman out of the play plane.
+TEST_F(OneShape, ACapsuleLandsAsItWouldInACompound) {
+    struct Case {
+        const char* name;
+        Vec3 at;
+        float centreY;
+    };
+    const Case cases[] = {
+        {"centred", {0, 0, 0}, 0},
+        {"hanging below its origin", {0, 0, 0}, -0.23f},
+        {"off centre", {0.6f, 0, -7.3f}, 0.25f},
+    };
+    for (const Case& c : cases) {
+        Vec3 normal[2], velocity[2];
+        for (int compound = 0; compound < 2; ++compound) {
+            GameObject* ground = Ground({0, 0, 0}, {4, 1, 40});
+            GameObject* o = scene().CreateObject("Leg");
+            o->transform.SetPosition(c.at + Vec3{0, 0.27f - c.centreY + 0.05f, 0});
+            auto* cap = o->AddComponent<CapsuleCollider>();
+            cap->radius = 0.08f;
+            cap->height = 0.54f;
+            cap->center = {0, c.centreY, 0};
+            if (compound) {
+                auto* speck = o->AddComponent<SphereCollider>();
+                speck->radius = 0.001f;
+                speck->center = cap->center;
+            }
+            Rigidbody* rb = o->AddComponent<Rigidbody>();
+            auto* log = o->AddComponent<ContactLog>();
+            for (int i = 0; i < 30 && log->entries.empty(); ++i) Steps(1);
+            ASSERT_FALSE(log->entries.empty()) << c.name;
+            normal[compound] = log->entries.front().c.contacts.front().normal;
+            Steps(5);
+            velocity[compound] = rb->velocity();
+            Destroy(o);
+            Destroy(ground);
+            Frames(1);
+        }
+        ExpectNear(normal[0], normal[1], 1e-7f, std::string(c.name) + ": first contact normal");
+        ExpectNear(velocity[0], velocity[1], 1e-5f, std::string(c.name) + ": velocity after landing");
+    }
+}
+
+}  // namespace
