@@ -93,7 +93,9 @@ TEST_F(GameScene, PlayControlStartsAQuickPlayMatch) {
     EXPECT_EQ(game->levelID, -1);
     EXPECT_FALSE(game->menuUI->Panel->activeSelf());
     EXPECT_TRUE(game->ingameUI->Panel->activeSelf());
-    EXPECT_TRUE(game->ingameUI->panelPregame->activeSelf());
+    // Owning no weapon there is nothing to choose: the pre-game stage goes straight to the count-down.
+    EXPECT_FALSE(game->ingameUI->panelPregame->activeSelf());
+    EXPECT_TRUE(game->ingameUI->panelInplay->activeSelf());
     EXPECT_FALSE(game->visualEffect->visualObject->activeSelf());
     EXPECT_EQ(Count<CharacterInformation>(), 4);
 }

@@ -1,0 +1,163 @@
+#include "match/LevelSimulator.h"
+
+#include <chrono>
+#include <cmath>
+#include <ostream>
+
+#include "ads/AdsManager.h"
+#include "character/CharacterInformation.h"
+#include "control/Controller.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Registry.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "match/AutoPlayer.h"
+#include "match/Game.h"
+#include "platform/ads/AdService.h"
+#include "platform/ads/SimulatedAdService.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
+#include "platform/prefs/Prefs.h"
+#include "screens/IngameUI.h"
+
+namespace rf {
+
+namespace {
+
+/// Two decimals, so lines stay short and compare exactly between runs.
+double Round2(double v) {
+    return std::round(v * 100.0) / 100.0;
+}
+
+/// Collects the record of the level in play from the match controller's flow events.
+class LevelRecorder {
+  public:
+    explicit LevelRecorder(Game& g) : game(g) {
+        game.OnFightStart.Add(this, [this] {
+            fightStart = Time::Get().time;
+            ++current.waves;
+        });
+        game.OnWaveEnd.Add(this, [this](float t) { current.waveSeconds.push_back(t - fightStart); });
+        game.OnPlayerDeath.Add(this, [this] { ++current.playerDeaths; });
+        game.OnContinue.Add(this, [this] { ++current.continues; });
+        game.OnLevelEnd.Add(this, [this](int level, bool win) { Finish(level, win); });
+    }
+    ~LevelRecorder() {
+        game.OnFightStart.Remove(this);
+        game.OnWaveEnd.Remove(this);
+        game.OnPlayerDeath.Remove(this);
+        game.OnContinue.Remove(this);
+        game.OnLevelEnd.Remove(this);
+    }
+
+    std::vector<LevelRecord> done;
+    LevelRecord current;
+    float levelStart = 0;
+
+  private:
+    void Finish(int level, bool win) {
+        current.level = level;
+        current.won = win;
+        // The post-game panel paid for the player's stickman as it stands (a continue starts new counters).
+        const Controller* pc = game.playerController.Get();
+        if (const CharacterInformation* p = pc ? pc->info.Get() : nullptr) {
+            current.kills = p->kills;
+            current.damage = p->damage;
+            current.headshots = p->headShots;
+        }
+        if (const IngameUI* ui = game.ingameUI.Get()) current.coins = ui->currentCoinEarned;
+        done.push_back(current);
+        current = LevelRecord{};
+        levelStart = Time::Get().time;
+    }
+
+    Game& game;
+    float fightStart = 0;
+};
+
+}  // namespace
+
+std::string LevelSimulator::LevelLine(const LevelRecord& r) {
+    Json seconds = Json::array();
+    for (float s : r.waveSeconds) seconds.push_back(Round2(s));
+    Json j = {{"level", r.level},         {"won", r.won},     {"waves", r.waves},
+              {"waveSeconds", seconds},   {"kills", r.kills}, {"damage", Round2(r.damage)},
+              {"headshots", r.headshots}, {"coins", r.coins}, {"playerDeaths", r.playerDeaths},
+              {"continues", r.continues}};
+    if (r.stalled) j["stalled"] = true;
+    return j.dump();
+}
+
+std::string LevelSimulator::SummaryLine(int levels, int won, double gameSeconds, double wallSeconds) {
+    Json s = {{"levels", levels},
+              {"won", won},
+              {"gameSeconds", Round2(gameSeconds)},
+              {"wallSeconds", Round2(wallSeconds)},
+              {"simSecondsPerWallSecond", wallSeconds > 0 ? Round2(gameSeconds / wallSeconds) : 0.0}};
+    return Json{{"summary", s}}.dump();
+}
+
+int LevelSimulator::Run(Runtime& runtime, const Settings& settings, std::ostream& out) {
+    // A fresh save: a fresh install's level, coins and weapons, and nothing written to the real profile.
+    MemoryPreferenceStore store;
+    IPreferenceStore* previous = &Prefs();
+    SetPrefs(&store);
+    Random::Global().Seed(settings.seed);
+    DefaultSimulatedAdService().Reseed(settings.seed);
+
+    // The start-up scene would have made the advertising manager; it survives into the gameplay scene.
+    if (!AdsManager::Instance) {
+        AdsManager* ads = runtime.scene().CreateObject("AdsManager")->AddComponent<AdsManager>();
+        // Units of the simulated service, as a remote configuration would hand them over.
+        ads->admobID.interstitial = "sim-interstitial";
+        ads->admobID.rewarded = "sim-rewarded";
+        ads->admobID.banner = "sim-banner";
+        ads->LoadAdsWhenLoadID();
+    }
+    Game::startInGameplay = true;
+    if (!runtime.LoadScene(settings.scene)) {
+        SetPrefs(previous);
+        return 1;
+    }
+    Game* game = Game::instance.Get();
+    if (!AutoPlayer::AttachTo(game)) {
+        SetPrefs(previous);
+        return 1;
+    }
+
+    int exitCode = 0;
+    {
+        LevelRecorder recorder(*game);
+        const auto wallStart = std::chrono::steady_clock::now();
+        const double gameStart = Time::Get().time;
+        size_t printed = 0;
+        while (static_cast<int>(recorder.done.size()) < settings.levels) {
+            if (!runtime.Frame(settings.frameTime)) break;
+            if (!Game::instance) {
+                log::Error("simulate: the match controller is gone");
+                exitCode = 1;
+                break;
+            }
+            for (; printed < recorder.done.size(); ++printed)
+                out << LevelLine(recorder.done[printed]) << '\n';
+            if (Time::Get().time - recorder.levelStart > settings.levelTimeLimit && game->inGameplay &&
+                !game->callingEndGame) {
+                log::Warning("simulate: level {} ran past {} s of game time; ending it as lost",
+                             game->gameSession->Level(), settings.levelTimeLimit);
+                recorder.current.stalled = true;
+                game->EndGame();
+            }
+        }
+        for (; printed < recorder.done.size(); ++printed) out << LevelLine(recorder.done[printed]) << '\n';
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        int won = 0;
+        for (const LevelRecord& r : recorder.done) won += r.won ? 1 : 0;
+        out << SummaryLine(static_cast<int>(recorder.done.size()), won, Time::Get().time - gameStart, wall)
+            << std::endl;
+    }
+    SetPrefs(previous);
+    return exitCode;
+}
+
+}  // namespace rf

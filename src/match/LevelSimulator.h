@@ -1,0 +1,53 @@
+#pragma once
+// Plays quick-play levels unattended and as fast as the machine allows (`ragfight --simulate N`): the
+// gameplay scene runs headless with the computer on the player's side (AutoPlayer), on a fresh in-memory
+// save so the player's own progress is never touched, with a seeded random source and the simulated
+// advertising service. Frames have the exact fixed length, so the same seed replays the same levels.
+// Prints one JSON line per level and a summary line.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace rf {
+
+class Runtime;
+
+/// What one simulated level came to.
+struct LevelRecord {
+    int level = 0;
+    bool won = false;
+    int waves = 0;
+    /// Game seconds from "Fight!" to the death that ended each wave.
+    std::vector<float> waveSeconds;
+    int kills = 0;
+    float damage = 0;
+    int headshots = 0;
+    int coins = 0;
+    int playerDeaths = 0;
+    int continues = 0;
+    /// The level ran past the simulator's time limit and was ended as lost.
+    bool stalled = false;
+};
+
+class LevelSimulator {
+  public:
+    struct Settings {
+        int levels = 1;
+        uint64_t seed = 1;
+        /// Seconds per frame, of game and real time alike.
+        float frameTime = 1.0f / 60.0f;
+        /// Game seconds after which a level counts as stalled and is ended.
+        float levelTimeLimit = 1800;
+        std::string scene = "gameplay";
+    };
+
+    /// Runs on a prepared runtime (every type registered, physics attached, content folder added);
+    /// writes the lines to `out`. Returns the process exit code.
+    static int Run(Runtime& runtime, const Settings& settings, std::ostream& out);
+
+    static std::string LevelLine(const LevelRecord& r);
+    static std::string SummaryLine(int levels, int won, double gameSeconds, double wallSeconds);
+};
+
+}  // namespace rf

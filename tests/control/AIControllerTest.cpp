@@ -1,0 +1,245 @@
+// The computer opponent: its decisions as plain functions (distance band, direction, weapon choice,
+// target choice, the damage check) and its behaviour on real stickmen in the gameplay scene (start delay,
+// freeze, target replacement, the band's attack permission, fetching weapons, jumps off walls).
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "character/AimHelper.h"
+#include "character/CharacterFighting.h"
+#include "control/AIController.h"
+#include "engine/Random.h"
+#include "match/MatchFixture.h"
+#include "platform/physics/Rigidbody.h"
+#include "weapons/Weapon.h"
+
+namespace rf::test {
+namespace {
+
+TEST(AIDecisions, RangeWishKeepsTheBand) {
+    struct Case {
+        float d, range, delta, m;
+        int wish;
+    };
+    const Case cases[] = {
+        {1.0f, 1.5f, 0.2f, 1, -1},  // closer than 1.2: back off
+        {1.2f, 1.5f, 0.2f, 1, 0},   // the band's edges belong to the band
+        {1.5f, 1.5f, 0.2f, 1, 0},   //
+        {1.8f, 1.5f, 0.2f, 1, 0},   //
+        {1.9f, 1.5f, 0.2f, 1, 1},   // farther than 1.8: close in
+        {2.0f, 1.5f, 0.2f, 2, -1},  // right after a punch the band doubles to 2.4..3.6
+        {3.0f, 1.5f, 0.2f, 2, 0},   //
+        {3.7f, 1.5f, 0.2f, 2, 1},   //
+        {3.0f, 6.0f, 0.5f, 1, 0},   // armed: 3..9
+        {2.9f, 6.0f, 0.5f, 1, -1},  //
+        {9.1f, 6.0f, 0.5f, 1, 1},   //
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AIController::RangeWish(c.d, c.range, c.delta, c.m), c.wish)
+            << "d " << c.d << " range " << c.range << " delta " << c.delta << " m " << c.m;
+}
+
+TEST(AIDecisions, PlusOneAlwaysMeansTowardsTheTarget) {
+    EXPECT_EQ(AIController::MoveDirection(1, 5, 0), 1);
+    EXPECT_EQ(AIController::MoveDirection(1, -5, 0), -1);
+    EXPECT_EQ(AIController::MoveDirection(-1, 5, 0), -1);
+    EXPECT_EQ(AIController::MoveDirection(-1, -5, 0), 1);
+    EXPECT_EQ(AIController::MoveDirection(1, 0, 0), 1);  // level: counts as ahead
+    EXPECT_EQ(AIController::MoveDirection(0, -5, 0), 0);
+}
+
+class AIScene : public MatchTest {
+  protected:
+    Game* game = nullptr;
+
+    void StartMatch() {
+        game = LoadGameplayScene();
+        ASSERT_TRUE(game);
+        game->weaponPool.push_back(runtime.assets().Load<Template>("templates/weapons/test_gun.json"));
+        game->LoadGameplay(Game::GameplayMode::QUICK_PLAY, -1);
+        Frames(1);
+    }
+    AIController* AI(int i) { return game->players[i]->GetComponent<AIController>(); }
+    CharacterInformation* P(int i) { return game->players[i].Get(); }
+    /// Freezes every stickman with its bodies where they are, and puts stickman i's main body at z.
+    void Place(int i, float z) {
+        CharacterInformation* c = P(i);
+        c->Freeze(true);
+        Transform& root = c->transform();
+        const Vec3 body = c->mainRig->position();
+        root.SetPosition(root.position() + Vec3{0, 0, z - body.z});
+    }
+};
+
+TEST_F(AIScene, PicksAWeaponNobodyHoldsNearestAndAboveTheFloorOfTheWorld) {
+    StartMatch();
+    Weapon* held = game->SpawnWeapon(3, P(2), {0, 0, 0}, true, 0);
+    Weapon* far = game->SpawnWeapon(3, nullptr, {0, 2, 9}, false, 0);
+    Weapon* nearA = game->SpawnWeapon(3, nullptr, {0, 2, 3}, false, 0);
+    Weapon* nearB = game->SpawnWeapon(3, nullptr, {0, 2, -3}, false, 0);
+    Weapon* fallen = game->SpawnWeapon(3, nullptr, {0, -7, 0.5f}, false, 0);
+    ASSERT_TRUE(held && far && nearA && nearB && fallen);
+    ASSERT_TRUE(held->owner);
+
+    EXPECT_EQ(AIController::PickWeapon({held, far, nearA, nearB, fallen}, {0, 2, 0}), nearA)
+        << "first of a tie";
+    EXPECT_EQ(AIController::PickWeapon({held, far, nearB, nearA, fallen}, {0, 2, 0}), nearB)
+        << "first of a tie";
+    EXPECT_EQ(AIController::PickWeapon({held, fallen}, {0, 2, 0}), nullptr) << "held or out of the map";
+    EXPECT_EQ(AIController::PickWeapon({held, far}, {0, 2, 0}), far);
+    EXPECT_EQ(AIController::PickWeapon({far}, {0, 2, -1000}), nullptr) << "beyond the search range";
+}
+
+TEST_F(AIScene, TargetIsARandomLivingOtherStickmanAndIsReplacedWhenItDies) {
+    StartMatch();
+    Random random(7);
+    std::map<const CharacterInformation*, int> picks;
+    Health(P(3))->sinceSpawn = 1;
+    Health(P(3))->TakeDamage(1000, nullptr, false);  // not alive any more
+    for (int i = 0; i < 600; ++i) ++picks[AIController::PickRandomEnemy(AI(1)->listEnemy, P(1), random)];
+    EXPECT_EQ(picks.count(P(1)), 0u) << "never itself";
+    EXPECT_EQ(picks.count(P(3)), 0u) << "never the dead";
+    EXPECT_GT(picks[P(0)], 150) << "the player's stickman can be chosen";
+    EXPECT_GT(picks[P(2)], 150) << "another opponent can be chosen";
+
+    // In play: once its target is dead, the next frame brings a living one.
+    Frames(1);
+    for (int i = 0; i < 4; ++i) P(i)->DeFreeze();
+    AIController* ai = AI(2);
+    ai->startDelay = 0;
+    ai->targetEnemy = P(0);
+    Health(P(0))->sinceSpawn = 1;
+    Health(P(0))->TakeDamage(1000, nullptr, false);
+    ASSERT_FALSE(P(0)->isAlive);
+    Frames(1);
+    EXPECT_EQ(ai->targetEnemy.Get(), P(1)) << "the only living stickman other than itself";
+}
+
+TEST_F(AIScene, IdleWhileFrozenOrDuringTheStartDelay) {
+    StartMatch();
+    AIController* ai = AI(1);
+    ai->ResetDelay();
+    ai->ResetTarget();
+    Frames(100);  // 1.67 s of the 2 s delay
+    EXPECT_FALSE(ai->targetEnemy) << "no target during the start delay";
+    EXPECT_GT(ai->startDelay, 0);
+
+    P(1)->Freeze(true);
+    ai->startDelay = 0;
+    const Vec3 aim = P(1)->aimHelper->aimTarget->position();
+    Frames(30);
+    EXPECT_FALSE(ai->targetEnemy) << "a frozen opponent does nothing";
+    EXPECT_NEAR((P(1)->aimHelper->aimTarget->position() - aim).Magnitude(), 0, 0.5f);
+
+    P(1)->DeFreeze();
+    Frames(1);
+    EXPECT_TRUE(ai->targetEnemy) << "acts once thawed and the delay is over";
+}
+
+TEST_F(AIScene, StandsAndMayAttackOnlyInsideItsBand) {
+    StartMatch();
+    AIController* ai = AI(1);
+    ai->rangeDelta = 0.25f;
+    ai->punchRange = 2;
+    ai->gunRange = 8;
+    ai->targetEnemy = P(0);
+    struct Case {
+        float gap;
+        bool armed;
+        bool inBand;
+    };
+    // Unarmed band 1.5..2.5; armed 6..10.
+    const Case cases[] = {{1.0f, false, false}, {2.0f, false, true}, {3.0f, false, false},
+                          {5.0f, true, false},  {8.0f, true, true},  {11.0f, true, false}};
+    for (const Case& c : cases) {
+        if (c.armed && !P(1)->GetComponent<CharacterFighting>()->hasWeapon())
+            game->SpawnWeapon(3, P(1), {0, 0, 0}, true, 0);
+        Place(0, 0);
+        Place(1, c.gap);
+        ai->canAttack = !c.inBand;
+        P(1)->GetComponent<CharacterFighting>()->sincePunch = 10;
+        ai->KeepRangeWithStickman();
+        EXPECT_EQ(ai->canAttack, c.inBand) << "gap " << c.gap << (c.armed ? " armed" : " unarmed");
+    }
+}
+
+TEST_F(AIScene, UnarmedItWalksToTheNearestFreeWeaponAndJumpsForOneAbove) {
+    StartMatch();
+    for (int i = 0; i < 4; ++i) P(i)->DeFreeze();
+    AIController* ai = AI(3);
+    ai->startDelay = 0;
+    Weapon* w = game->SpawnWeapon(3, nullptr, P(3)->mainRig->position() + Vec3{0, 3, 0.5f}, false, 0);
+    ASSERT_TRUE(w);
+    w->body()->SetIsKinematic(true);  // hangs where it is
+    Frames(2);
+    EXPECT_EQ(ai->targetWeapon.Get(), w);
+    EXPECT_LT(P(3)->sinceJumped, 0.1f) << "a weapon above within punchRange sideways makes it jump";
+
+    game->SpawnWeapon(3, P(2), {0, 0, 0}, true, 0);
+    w->body()->SetIsKinematic(false);
+    P(1)->GetComponent<CharacterFighting>()->PickupWeapon(w, true);
+    Frames(1);
+    EXPECT_FALSE(ai->targetWeapon) << "a weapon held by someone is never fetched";
+}
+
+TEST_F(AIScene, AWallJumpGoesStraightUpAndJumpsAreSpaced) {
+    StartMatch();
+    CharacterInformation* c = P(1);
+    AIController* ai = AI(1);
+    c->DeFreeze();
+    c->sinceJumped = 1;
+    c->sinceGrounded = 0.5f;
+    c->sinceWall = 0;
+    c->isGrounded = false;
+    c->wallNormal = {0, 0, 1};
+    c->jumpTick = 0;
+    ai->AIJump();
+    EXPECT_EQ(c->sinceJumped, 0) << "a touched wall allows a jump";
+    EXPECT_EQ(c->wallNormal.SqrMagnitude(), 0) << "the normal is cleared first: straight up";
+    EXPECT_EQ(c->jumpTick, 1);
+
+    ai->AIJump();
+    EXPECT_EQ(c->jumpTick, 1) << "no second jump within 0.2 s";
+
+    c->sinceJumped = 0.3f;
+    c->sinceGrounded = 1;
+    c->sinceWall = 1;
+    ai->AIJump();
+    EXPECT_EQ(c->jumpTick, 0) << "the one air jump";
+    c->sinceJumped = 0.3f;
+    ai->AIJump();
+    EXPECT_EQ(c->sinceJumped, 0.3f) << "no air jump left";
+
+    c->sinceJumped = 0.3f;
+    c->sinceWall = 2;
+    c->sinceGrounded = 1;
+    c->wallNormal = {0, 0, 1};
+    ai->AIJump();
+    EXPECT_EQ(c->sinceJumped, 0.3f) << "a wall touched before the last ground contact allows nothing";
+    EXPECT_EQ(c->wallNormal.SqrMagnitude(), 0);
+}
+
+TEST_F(AIScene, DamageCheckTurnsOnWhoeverHurtMostAndClearsTheTotals) {
+    StartMatch();
+    AIController* ai = AI(1);
+    ai->OnStickmanTakeDamage(P(2), 30);
+    ai->OnStickmanTakeDamage(P(3), 30);
+    ai->OnStickmanTakeDamage(P(0), 10);
+    ai->OnStickmanTakeDamage(nullptr, 500);  // a hazard: nobody's record
+    EXPECT_EQ(ai->GetMostDamageEnemy(), P(2)) << "the first of a tie";
+    for (const DamageInfomation& d : ai->damageInfos) EXPECT_EQ(d.totalDamage, 0);
+    EXPECT_EQ(ai->GetMostDamageEnemy(), nullptr) << "nobody hurt it since the last check";
+
+    // In play the check runs every 2 s and the attacker becomes the target.
+    for (int i = 0; i < 4; ++i) P(i)->DeFreeze();
+    ai->startDelay = 0;
+    ai->targetEnemy = P(2);
+    ai->delayCheck = 0.01f;
+    ai->OnStickmanTakeDamage(P(3), 15);
+    Frames(1);
+    EXPECT_EQ(ai->targetEnemy.Get(), P(3));
+    EXPECT_NEAR(ai->delayCheck, 2, 0.02f);
+}
+
+}  // namespace
+}  // namespace rf::test
