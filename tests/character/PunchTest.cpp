@@ -109,6 +109,14 @@ TEST_F(PunchTest, CooldownOfHalfASecondAndFistsTakeTurns) {
     Settle();
     EXPECT_FALSE(Punching(leftHand)) << "the punch ends after punchTime";
     EXPECT_FALSE(fighting->isSwinging);
+
+    // Dying ends a punch at its next step.
+    fighting->sincePunch = 10;
+    ASSERT_TRUE(fighting->Punch());
+    Step();
+    hub->isAlive = false;
+    Step();
+    EXPECT_FALSE(Punching(rightHand)) << "a dead stickman's punch ends";
 }
 
 TEST_F(PunchTest, KneeInTheAirOrJustAfterAJump) {
