@@ -262,16 +262,17 @@ void WallJump(DrillArena& arena, Json& out, float wallFaceZ) {
 }
 
 void Recover(DrillArena& arena, Json& out) {
-    constexpr int kBlasts = 10;
+    constexpr int kKnockdowns = 10;
+    constexpr int kMaxBlasts = 30;  // a blast that leaves it standing is followed by another
     constexpr float kStandBefore = 1.0f;  // upright this long before the next blast
     constexpr float kWaitLimit = 8;       // longest wait for standing or recovering
     constexpr float kDownWindow = 0.5f;   // the blast must topple it within this time
     constexpr float kForce = 35, kRadius = 4, kUpwards = 0.4f;
     out["bodyHeight"] = Round(SettleAndMeasureHeight(arena, kSettleTime));
     Random& random = Random::Global();
-    int knockdowns = 0, recovered = 0;
+    int knockdowns = 0, recovered = 0, blasts = 0;
     double recoverSum = 0;
-    for (int i = 0; i < kBlasts; ++i) {
+    for (; knockdowns < kKnockdowns && blasts < kMaxBlasts; ++blasts) {
         // Wait for a steady stand (or give up waiting) before the next blast.
         float uprightSince = -1;
         const float waitFrom = arena.Elapsed();
@@ -306,7 +307,7 @@ void Recover(DrillArena& arena, Json& out) {
             recoverSum += watch.Found() - blastAt;
         }
     }
-    out["blasts"] = kBlasts;
+    out["blasts"] = blasts;
     out["knockdowns"] = knockdowns;
     out["recovered"] = recovered;
     out["meanRecoverSeconds"] =

@@ -98,7 +98,7 @@ const DrillCase kCases[] = {
      }},
     {"recover",
      [](const Json& j) {
-         EXPECT_GE(Num(j, "knockdowns"), 8);
+         EXPECT_EQ(Num(j, "knockdowns"), 10);
          EXPECT_GE(Num(j, "recovered"), 0.9 * Num(j, "knockdowns"));
          EXPECT_GE(Num(j, "meanRecoverSeconds"), 0);
          EXPECT_LE(Num(j, "meanRecoverSeconds"), 3.0);
