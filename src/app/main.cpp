@@ -1,4 +1,5 @@
 // ragfight: composes the runtime with its systems and runs the frame loop, in a window or headless.
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <filesystem>
@@ -11,7 +12,9 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
+#include "match/AutoPlayer.h"
 #include "match/Game.h"
+#include "match/LevelSimulator.h"
 
 using namespace rf;
 
@@ -38,10 +41,22 @@ int main(int argc, char** argv) {
     // A drill builds its own flat map and prints one JSON line of measurements.
     if (!options.drill.empty()) return RunDrill(options.drill, options.seed, runtime, std::cout);
 
+    // Levels played by the computer as fast as possible, one line each. A headless autoplay with no frame
+    // count (what `make run` does without a display) is one such level.
+    bool autoplayLevel = options.autoplay && options.headless && options.frames < 0 && options.screenshot.empty();
+    if (options.simulate > 0 || autoplayLevel) {
+        LevelSimulator::Settings sim;
+        sim.levels = std::max(1, options.simulate);
+        sim.seed = options.seed;
+        return LevelSimulator::Run(runtime, sim, std::cout);
+    }
+
     // --play goes straight into a quick-play match, as the menu's play control would.
-    Game::startInGameplay = options.play;
+    Game::startInGameplay = options.play || options.autoplay;
     std::string scene = options.scene.empty() ? runtime.settings().startScene : options.scene;
     if (!runtime.LoadScene(scene)) return 1;
+    if (options.autoplay && !AutoPlayer::AttachTo(Game::instance.Get()))
+        log::Warning("--autoplay needs the gameplay scene's match controller; playing without it");
 
     // The window (or headless run) around the frame loop; headless frames have an exact fixed length.
     Presentation presentation(options);
