@@ -191,6 +191,48 @@ void AIController::Update() {
     AimTargetStickman();
 }
 
+void AIController::KeepRangeWithStickman() {
+    CharacterInformation* target = targetEnemy.Get();
+    if (!target) return;
+    const Vec3 own = OwnPosition();
+    const Vec3 other = BodyPosition(target);
+    const float d = std::abs(other.z - own.z);
+    const CharacterFighting* f = fighting.Get();
+    const bool armed = f && f->hasWeapon();
+    const float m = !armed && f && f->sincePunch < kBackOffAfterPunch ? 2.0f : 1.0f;
+    const int wish = RangeWish(d, playingRange(), rangeDelta, m);
+    int direction = MoveDirection(wish, other.z, own.z);
+
+    // Fists cannot settle a fight between floors. With the target out of reach on another floor, the one
+    // below jumps when in its band, and the one above walks off its floor: on in one direction (first
+    // towards the target, turning at walls) until the floors meet.
+    const float rise = other.y - own.y;
+    const bool otherFloor =
+        !armed && std::abs(rise) > kLedgeHeight && (other - own).Magnitude() >= punchRange;
+    ledgeTurnWait -= Time::Get().deltaTime;
+    if (otherFloor && rise > 0 && wish <= 0) AIJump();
+    if (otherFloor && rise < 0) {
+        if (ledgeDirection == 0) ledgeDirection = MoveDirection(1, other.z, own.z);
+        const CharacterInformation* c = info.Get();
+        if (c && c->sinceWall < kWallJumpWindow && ledgeTurnWait <= 0) {
+            ledgeDirection = -ledgeDirection;
+            ledgeTurnWait = kLedgeTurnSpacing;
+        }
+        direction = ledgeDirection;
+    }
+    if (!otherFloor) ledgeDirection = 0;
+
+    if (direction == 0) {
+        StopRun();
+        canAttack = true;
+        return;
+    }
+    PlayRun();
+    if (CharacterMovement* mv = movement.Get()) mv->Move(static_cast<float>(direction));
+    CheckWallToJump();
+    canAttack = false;
+}
+
 CharacterInformation* AIController::GetNearestTargetEnemy() {
     return PickRandomEnemy(listEnemy, info.Get(), Random::Global());
 }
@@ -212,27 +254,6 @@ void AIController::ToTargetWeapon() {
     if (CharacterMovement* m = movement.Get())
         m->Move(w->transform().position().z >= OwnPosition().z ? 1 : -1);
     CheckWallToJump();
-}
-
-void AIController::KeepRangeWithStickman() {
-    CharacterInformation* target = targetEnemy.Get();
-    if (!target) return;
-    const Vec3 own = OwnPosition();
-    const Vec3 other = BodyPosition(target);
-    const float d = std::abs(other.z - own.z);
-    const CharacterFighting* f = fighting.Get();
-    const bool armed = f && f->hasWeapon();
-    const float m = !armed && f && f->sincePunch < kBackOffAfterPunch ? 2.0f : 1.0f;
-    const int direction = MoveDirection(RangeWish(d, playingRange(), rangeDelta, m), other.z, own.z);
-    if (direction == 0) {
-        StopRun();
-        canAttack = true;
-        return;
-    }
-    PlayRun();
-    if (CharacterMovement* mv = movement.Get()) mv->Move(static_cast<float>(direction));
-    CheckWallToJump();
-    canAttack = false;
 }
 
 void AIController::CheckWallToJump() {

@@ -4,7 +4,8 @@
 // (and, when the computer plays the player's stickman, on that one too) and the menu on its demo
 // stickmen. It picks a living enemy at random, fetches the nearest free weapon while unarmed, keeps a
 // randomised distance band from its target (close for fists, farther for guns), attacks when in range
-// and jumps off walls, at random and towards weapons above it. Every 2 s it turns on whoever hurt it most.
+// and jumps off walls, at random, towards weapons above it and up to an unarmed fight on a ledge above.
+// Every 2 s it turns on whoever hurt it most.
 //
 // The decisions are plain functions (RangeWish, MoveDirection, PickWeapon, PickRandomEnemy,
 // TakeMostDamage) so they can be checked without a ragdoll.
@@ -78,6 +79,9 @@ class AIController : public Component {
     /// Left the ground this recently still counts as a ground jump.
     static constexpr float kCoyoteTime = 0.2f;
     static constexpr float kZeroSqr = 9.9999994e-11f;
+    /// A target standing this much higher, out of punching distance, is on a ledge worth jumping to.
+    static constexpr float kLedgeHeight = 1;
+    static constexpr float kLedgeTurnSpacing = 1;
 
     /// gunRange while armed, else punchRange.
     float playingRange() const;
@@ -133,6 +137,11 @@ class AIController : public Component {
     static Vec3 BodyPosition(const CharacterInformation* c);
     void PlayRun();
     void StopRun();
+
+    /// While stepping off a ledge towards a target below: the way it keeps walking (0 when not).
+    int ledgeDirection = 0;
+    /// Seconds before it may turn at a wall again while walking off a floor.
+    float ledgeTurnWait = 0;
 };
 
 }  // namespace rf

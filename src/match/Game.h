@@ -185,6 +185,8 @@ class Game : public Component {
     static constexpr float kSlowMotionSeconds = 1, kSlowMotionScale = 0.5f;
     static constexpr float kSlowStep = 0.008333334f, kNormalStep = 0.016666668f;
     static constexpr float kMapSlideFrom = -100, kSlideWait = 0.8f;
+    /// Below this height a living stickman has left every map and dies.
+    static constexpr float kOutOfWorldY = -60;
 
     /// The map template of an id (first in pool order), or null.
     const Template* FindMapPrefab(int mapID) const;
@@ -205,6 +207,7 @@ class Game : public Component {
     Routine coroSpawnExplodingBox(float delayTime);
     Routine coroNextWave();
     Routine coroEndgame();
+    Routine coroOutOfWorld();
     /// The last opponent of a wave is gone: the level is won or the next wave comes.
     void CloseWave();
     /// Every live projectile goes.
@@ -218,6 +221,7 @@ class Game : public Component {
     /// Rest positions of the menu buttons, taken once, so an interrupted slide-in never shifts them.
     std::vector<Vec3> menuButtonHome;
     bool paused = false;
+    RoutineId outOfWorldCoro;
     /// The controls were on when the pause began.
     bool controlsBeforePause = false;
     /// The continue panel is open and waiting for the advert's reward.

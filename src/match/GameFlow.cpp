@@ -6,6 +6,7 @@
 
 #include "ads/AdsManager.h"
 #include "character/CharacterFighting.h"
+#include "character/CharacterHealth.h"
 #include "character/CharacterInformation.h"
 #include "character/CharacterStep.h"
 #include "control/Controller.h"
@@ -13,6 +14,7 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "engine/Tween.h"
 #include "match/Game.h"
 #include "match/Map.h"
 #include "platform/physics/Rigidbody.h"
@@ -46,6 +48,7 @@ CharacterInformation* Game::PlayerInfo() const {
 // ---- Count-down and release ---------------------------------------------------------------------
 
 void Game::TouchToStartGame() {
+    if (!IsRoutineRunning(outOfWorldCoro)) outOfWorldCoro = StartRoutine(coroOutOfWorld());
     if (IngameUI* ui = ingameUI.Get()) ui->ShowInplay();
     if (countCoro) StopRoutine(countCoro);
     countCoro = StartRoutine(coroCount(kCountStep));
@@ -110,6 +113,21 @@ Routine Game::coroSpawnExplodingBox(float delayTime) {
 }
 
 // ---- Deaths -------------------------------------------------------------------------------------
+
+Routine Game::coroOutOfWorld() {
+    // A stickman that passed a map's deadly border without dying (immortal, or spawn-protected, when it
+    // crossed) would fall for ever and hold its wave open; far below every map it dies.
+    for (;;) {
+        co_await WaitFixedStep{};
+        for (const Ref<CharacterInformation>& p : players) {
+            CharacterInformation* c = p.Get();
+            if (!c || !c->isAlive || c->freeze || !c->mainRig) continue;
+            if (c->mainRig->position().y > kOutOfWorldY) continue;
+            log::Info("'{}' fell out of the world", c->name());
+            if (CharacterHealth* h = c->GetComponent<CharacterHealth>()) h->Die(nullptr);
+        }
+    }
+}
 
 void Game::OnStickmanDie(CharacterInformation* caller, CharacterInformation* attacker) {
     if (callingEndGame) return;
@@ -275,6 +293,14 @@ void Game::CompleteMethod() {
     }
     continueOffered = false;
     SpawnPlayer.Raise();
+    // The new stickman stands on the player's start point: the origin can lie inside a map's scenery,
+    // which throws a ragdoll made there out of the world.
+    if (CharacterInformation* p = players[0].Get(); p && playingMap && !playingMap->spawnPosition.empty())
+        if (Transform* start = playingMap->spawnPosition[0].Get()) {
+            TweenPosition* tw = p->tweener.Get();
+            Transform& root = tw ? tw->transform() : p->transform();
+            root.SetPosition(start->position());
+        }
     if (Controller* pc = playerController.Get()) pc->Revive();
     if (WatchVideoContinue* panel = watchToContinue.Get()) panel->HidePanel();
     for (const Ref<CharacterInformation>& p : players)
@@ -301,7 +327,8 @@ void Game::EndGame() {
         if (ui) ui->ShowTime("Level Competed!", 2);
     } else {
         if (ui) ui->ShowTime("Level Failed!", 1.5f);
-        OnWaveEnd.Raise(lastPlayerDeathTime);
+        const CharacterInformation* p = PlayerInfo();
+        OnWaveEnd.Raise(p && p->isAlive ? Time::Get().time : lastPlayerDeathTime);
     }
     if (CharacterInformation* p = PlayerInfo())
         if (CharacterStep* s = p->GetComponent<CharacterStep>()) s->StopRunAnimation();

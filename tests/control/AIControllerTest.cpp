@@ -7,6 +7,7 @@
 
 #include "character/AimHelper.h"
 #include "character/CharacterFighting.h"
+#include "character/CharacterStep.h"
 #include "control/AIController.h"
 #include "engine/Random.h"
 #include "match/MatchFixture.h"
@@ -161,6 +162,32 @@ TEST_F(AIScene, StandsAndMayAttackOnlyInsideItsBand) {
         ai->KeepRangeWithStickman();
         EXPECT_EQ(ai->canAttack, c.inBand) << "gap " << c.gap << (c.armed ? " armed" : " unarmed");
     }
+}
+
+TEST_F(AIScene, BetweenFloorsTheOneBelowJumpsAndTheOneAboveStepsOff) {
+    StartMatch();
+    AIController* below = AI(1);
+    below->rangeDelta = 0.25f;
+    below->punchRange = 1.5f;
+    below->targetEnemy = P(2);
+    Place(1, 0);
+    Place(2, 1.5f);
+    P(2)->transform().SetPosition(P(2)->transform().position() + Vec3{0, 3, 0});
+    CharacterInformation* c = P(1);
+    c->sinceJumped = 1;
+    c->isGrounded = true;
+    for (int i : {1, 2}) P(i)->GetComponent<CharacterFighting>()->sincePunch = 10;
+    below->KeepRangeWithStickman();
+    EXPECT_TRUE(below->canAttack) << "in its band";
+    EXPECT_EQ(c->sinceJumped, 0) << "the target stands out of reach above: it jumps";
+
+    AIController* above = AI(2);
+    above->rangeDelta = 0.25f;
+    above->punchRange = 1.5f;
+    above->targetEnemy = P(1);
+    above->KeepRangeWithStickman();
+    EXPECT_FALSE(above->canAttack) << "the one above walks off its ledge instead of standing";
+    EXPECT_TRUE(P(2)->GetComponent<CharacterStep>()->running);
 }
 
 TEST_F(AIScene, UnarmedItWalksToTheNearestFreeWeaponAndJumpsForOneAbove) {

@@ -139,8 +139,8 @@ TEST_F(GameFlow, OneContinuePerWave) {
     EXPECT_FALSE(first) << "the dead stickman is replaced";
     ASSERT_TRUE(Player());
     EXPECT_TRUE(Player()->isAlive);
-    EXPECT_LT(Player()->mainRig->position().z, 1.5f);
-    EXPECT_GT(Player()->mainRig->position().z, -1.5f);
+    const Vec3 start = game->playingMap->spawnPosition[0]->position();
+    EXPECT_LT(std::abs(Player()->mainRig->position().z - start.z), 1.5f) << "on the player's start point";
     EXPECT_FALSE(Player()->GetComponent<CharacterHealth>()->CanTakeDamage) << "immortal for 5 s";
     EXPECT_FALSE(game->watchToContinue->counting);
     EXPECT_TRUE(game->playerController->canControl);
