@@ -13,6 +13,7 @@
 #include "character/CharacterTypes.h"
 #include "character/JumpRules.h"
 #include "character/LocomotionTypes.h"
+#include "control/ControlTypes.h"
 #include "drills/DrillArena.h"
 #include "drills/PunchDrill.h"
 #include "engine/Log.h"
@@ -330,6 +331,8 @@ int DrillRunner::Run(const std::string& name, uint64_t seed, Runtime& runtime, s
     RegisterPresentationTypes(runtime.assets());
     RegisterCharacterTypes();
     RegisterLocomotionTypes();
+    // The stickman template carries a (disabled) computer opponent.
+    RegisterControlTypes();
     Random::Global().Seed(seed);
 
     constexpr float kWallFaceZ = -5;

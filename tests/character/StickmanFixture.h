@@ -14,6 +14,7 @@
 #include "character/CharacterRenderer.h"
 #include "character/CharacterTypes.h"
 #include "character/LocomotionTypes.h"
+#include "control/ControlTypes.h"
 #include "character/PartCheckCollision.h"
 #include "engine/AssetSource.h"
 #include "engine/ProjectSettings.h"
@@ -69,6 +70,8 @@ class StickmanTest : public RuntimeTest {
         RegisterCharacterTypes();
         RegisterLocomotionTypes();
         RegisterWeaponTypes();
+        // The template carries the computer opponent's component.
+        RegisterControlTypes();
         runtime.assets().AddSource(std::make_shared<FolderSource>(RAGFIGHT_DATA_DIR));
         runtime.ApplySettings(ProjectSettings::Load(runtime.assets()));
         runtime.SetPhysics(&world);
