@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "match/GameRegistration.h"
 #include "ads/AdsTypes.h"
 #include "character/CharacterTypes.h"
 #include "character/LocomotionTypes.h"
@@ -34,17 +35,7 @@ int main(int argc, char** argv) {
 
     PhysicsWorld world;
     Runtime runtime;
-    RegisterEngineTypes();
-    RegisterPhysicsTypes();
-    RegisterPresentationTypes(runtime.assets());
-    RegisterProgressTypes();
-    RegisterWeaponTypes();
-    RegisterCharacterTypes();
-    RegisterLocomotionTypes();
-    RegisterControlTypes();
-    RegisterScreenTypes();
-    RegisterMatchTypes();
-    RegisterAdsTypes();
+    RegisterGameTypes(runtime.assets());
     runtime.assets().AddSource(std::make_shared<FolderSource>(data));
     runtime.ApplySettings(ProjectSettings::Load(runtime.assets()));
     runtime.SetPhysics(&world);

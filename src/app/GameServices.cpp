@@ -1,36 +1,13 @@
 #include "app/GameServices.h"
 
-#include "ads/AdsTypes.h"
-#include "character/CharacterTypes.h"
-#include "character/LocomotionTypes.h"
-#include "control/ControlTypes.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "match/MatchTypes.h"
-#include "platform/physics/PhysicsTypes.h"
+#include "match/GameRegistration.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
-#include "platform/render/PresentationTypes.h"
-#include "progress/ProgressTypes.h"
-#include "screens/ScreenTypes.h"
-#include "weapons/WeaponTypes.h"
 
 namespace rf {
-
-void RegisterAllTypes(Assets& assets) {
-    RegisterEngineTypes();
-    RegisterPhysicsTypes();
-    RegisterPresentationTypes(assets);
-    RegisterProgressTypes();
-    RegisterWeaponTypes();
-    RegisterCharacterTypes();
-    RegisterLocomotionTypes();
-    RegisterControlTypes();
-    RegisterScreenTypes();
-    RegisterMatchTypes();
-    RegisterAdsTypes();
-}
 
 GameServices::GameServices(const std::string& profileFolder)
     : prefs(std::make_unique<SqlitePreferenceStore>(SqlitePreferenceStore::PathIn(profileFolder))),
@@ -45,7 +22,7 @@ GameServices::~GameServices() {
 }
 
 void GameServices::Attach(Runtime& runtime) {
-    RegisterAllTypes(runtime.assets());
+    RegisterGameTypes(runtime.assets());
     runtime.SetPhysics(physics.get());
 }
 

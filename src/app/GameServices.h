@@ -6,16 +6,12 @@
 
 namespace rf {
 
-class Assets;
 class PhysicsWorld;
 class Runtime;
 class SqlitePreferenceStore;
 
-/// Registers every component and record type of the engine, the adapters and the game.
-void RegisterAllTypes(Assets& assets);
-
 class GameServices {
-public:
+  public:
     /// Opens the preference database in `profileFolder` and installs it for the game.
     explicit GameServices(const std::string& profileFolder);
     /// Writes out every queued save before the store closes.
@@ -27,7 +23,7 @@ public:
     void Attach(Runtime& runtime);
     PhysicsWorld& Physics() { return *physics; }
 
-private:
+  private:
     std::unique_ptr<SqlitePreferenceStore> prefs;
     std::unique_ptr<PhysicsWorld> physics;
 };

@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
 
     // Levels played by the computer as fast as possible, one line each. A headless autoplay with no frame
     // count (what `make run` does without a display) is one such level.
-    bool autoplayLevel = options.autoplay && options.headless && options.frames < 0 && options.screenshot.empty();
+    bool autoplayLevel =
+        options.autoplay && options.headless && options.frames < 0 && options.screenshot.empty();
     if (options.simulate > 0 || autoplayLevel) {
         LevelSimulator::Settings sim;
         sim.levels = std::max(1, options.simulate);

@@ -1,3 +1,4 @@
+#include "match/GameRegistration.h"
 #include "drills/DrillRunner.h"
 
 #include <algorithm>
@@ -327,12 +328,7 @@ int DrillRunner::Run(const std::string& name, uint64_t seed, Runtime& runtime, s
         log::Error("unknown drill '{}'", name);
         return 2;
     }
-    RegisterPhysicsTypes();
-    RegisterPresentationTypes(runtime.assets());
-    RegisterCharacterTypes();
-    RegisterLocomotionTypes();
-    // The stickman template carries a (disabled) computer opponent.
-    RegisterControlTypes();
+    RegisterGameTypes(runtime.assets());
     Random::Global().Seed(seed);
 
     constexpr float kWallFaceZ = -5;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "match/GameRegistration.h"
 #include "character/CharacterFighting.h"
 #include "character/CharacterHealth.h"
 #include "character/CharacterInformation.h"
@@ -64,14 +65,7 @@ class StickmanTest : public RuntimeTest {
 
     void SetUp() override {
         SetPrefs(&prefs);
-        RegisterEngineTypes();
-        RegisterPhysicsTypes();
-        RegisterPresentationTypes(runtime.assets());
-        RegisterCharacterTypes();
-        RegisterLocomotionTypes();
-        RegisterWeaponTypes();
-        // The template carries the computer opponent's component.
-        RegisterControlTypes();
+        RegisterGameTypes(runtime.assets());
         runtime.assets().AddSource(std::make_shared<FolderSource>(RAGFIGHT_DATA_DIR));
         runtime.ApplySettings(ProjectSettings::Load(runtime.assets()));
         runtime.SetPhysics(&world);

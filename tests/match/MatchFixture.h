@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "match/GameRegistration.h"
 #include "character/CharacterHealth.h"
 #include "character/CharacterInformation.h"
 #include "character/CharacterTypes.h"
@@ -38,16 +39,7 @@ class MatchTest : public RuntimeTest {
     void SetUp() override {
         SetPrefs(&prefs);
         Game::startInGameplay = false;
-        RegisterEngineTypes();
-        RegisterPhysicsTypes();
-        RegisterPresentationTypes(runtime.assets());
-        RegisterCharacterTypes();
-        RegisterLocomotionTypes();
-        RegisterWeaponTypes();
-        RegisterProgressTypes();
-        RegisterControlTypes();
-        RegisterScreenTypes();
-        RegisterMatchTypes();
+        RegisterGameTypes(runtime.assets());
         runtime.assets().AddSource(std::make_shared<FolderSource>(RAGFIGHT_DATA_DIR));
         runtime.assets().AddSource(std::make_shared<FolderSource>(RAGFIGHT_TEST_FIXTURES "/match"));
         runtime.ApplySettings(ProjectSettings::Load(runtime.assets()));

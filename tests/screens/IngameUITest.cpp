@@ -2,6 +2,8 @@
 // the post-game lines and coins, the advert bonus, the rate dialog's cadence and the continue count-down.
 #include <gtest/gtest.h>
 
+#include "platform/ads/AdService.h"
+#include "platform/ads/SimulatedAdService.h"
 #include "engine/Tween.h"
 #include "match/FlowFixture.h"
 #include "platform/os/Url.h"
@@ -79,6 +81,15 @@ TEST_F(InGameScreens, PowerUpCountsTakeInShopPurchasesAndHideEmptyOnes) {
 }
 
 TEST_F(InGameScreens, PostGamePaysAtOnceAndOffersTheAdvertBonus) {
+    // The scene's advertising manager finds no network, so no rewarded advert is ready.
+    SimulatedAdSettings& ads = DefaultSimulatedAdService().settings();
+    const SimulatedAdSettings saved = ads;
+    ads.offline = true;
+    struct Restore {
+        SimulatedAdSettings& ads;
+        SimulatedAdSettings saved;
+        ~Restore() { ads = saved; }
+    } restore{ads, saved};
     Start(0);
     ASSERT_TRUE(RunToFight());
     IngameUI* ui = game->ingameUI.Get();
