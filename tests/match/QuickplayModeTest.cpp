@@ -29,9 +29,9 @@ class QuickPlay : public ::testing::Test {
     void TearDown() override { SetPrefs(nullptr); }
 
     /// A pool of maps given as (id, backgroundID) pairs.
-    std::vector<const Map*> Pool(std::vector<std::pair<int, int>> spec) {
+    std::vector<const Map*> Pool(std::vector<std::pair<int, int>> idsAndBackgrounds) {
         std::vector<const Map*> pool;
-        for (auto [id, bg] : spec) {
+        for (auto [id, bg] : idsAndBackgrounds) {
             maps.push_back(std::make_unique<Map>());
             maps.back()->id = id;
             maps.back()->backgroundID = bg;

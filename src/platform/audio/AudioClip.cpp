@@ -9,20 +9,20 @@
 namespace rf {
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(std::string data, const std::string& name) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* buf = nullptr;
     Uint32 len = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &format, &buf, &len)) {
         log::Error("sound '{}' is not a readable WAV file: {}", name, SDL_GetError());
         return nullptr;
     }
     SDL_FreeWAV(buf);
-    int frameBytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    int frameBytes = (SDL_AUDIO_BITSIZE(format.format) / 8) * format.channels;
     std::shared_ptr<AudioClip> c(new AudioClip());
     c->bytes = std::move(data);
     c->name = name;
-    c->seconds = frameBytes > 0 && spec.freq > 0 ? static_cast<float>(len) / frameBytes / spec.freq : 0;
+    c->seconds = frameBytes > 0 && format.freq > 0 ? static_cast<float>(len) / frameBytes / format.freq : 0;
     return c;
 }
 
