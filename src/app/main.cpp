@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
         LevelSimulator::Settings sim;
         sim.levels = std::max(1, options.simulate);
         sim.seed = options.seed;
+        sim.narrate = autoplayLevel;
         return LevelSimulator::Run(runtime, sim, std::cout);
     }
 

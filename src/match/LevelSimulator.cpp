@@ -32,15 +32,28 @@ double Round2(double v) {
 /// Collects the record of the level in play from the match controller's flow events.
 class LevelRecorder {
   public:
-    explicit LevelRecorder(Game& g) : game(g) {
-        game.OnFightStart.Add(this, [this] {
+    LevelRecorder(Game& g, bool narrate) : game(g) {
+        game.OnFightStart.Add(this, [this, narrate] {
             fightStart = Time::Get().time;
             ++current.waves;
+            if (narrate) log::Info("wave {}: fight", current.waves);
         });
-        game.OnWaveEnd.Add(this, [this](float t) { current.waveSeconds.push_back(t - fightStart); });
-        game.OnPlayerDeath.Add(this, [this] { ++current.playerDeaths; });
-        game.OnContinue.Add(this, [this] { ++current.continues; });
-        game.OnLevelEnd.Add(this, [this](int level, bool win) { Finish(level, win); });
+        game.OnWaveEnd.Add(this, [this, narrate](float t) {
+            current.waveSeconds.push_back(t - fightStart);
+            if (narrate) log::Info("wave {} over after {:.1f} s", current.waves, t - fightStart);
+        });
+        game.OnPlayerDeath.Add(this, [this, narrate] {
+            ++current.playerDeaths;
+            if (narrate) log::Info("the player's stickman died");
+        });
+        game.OnContinue.Add(this, [this, narrate] {
+            ++current.continues;
+            if (narrate) log::Info("continued after a rewarded advert");
+        });
+        game.OnLevelEnd.Add(this, [this, narrate](int level, bool win) {
+            if (narrate) log::Info("level {} {}", level + 1, win ? "won" : "lost");
+            Finish(level, win);
+        });
     }
     ~LevelRecorder() {
         game.OnFightStart.Remove(this);
@@ -127,7 +140,7 @@ int LevelSimulator::Run(Runtime& runtime, const Settings& settings, std::ostream
 
     int exitCode = 0;
     {
-        LevelRecorder recorder(*game);
+        LevelRecorder recorder(*game, settings.narrate);
         const auto wallStart = std::chrono::steady_clock::now();
         const double gameStart = Time::Get().time;
         size_t printed = 0;

@@ -40,6 +40,8 @@ class LevelSimulator {
         /// Game seconds after which a level counts as stalled and is ended.
         float levelTimeLimit = 1800;
         std::string scene = "gameplay";
+        /// Writes a line as each wave starts and ends, the player dies or continues, and a level ends.
+        bool narrate = false;
     };
 
     /// Runs on a prepared runtime (every type registered, physics attached, content folder added);
