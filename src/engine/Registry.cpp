@@ -73,19 +73,6 @@ void LoadContext::ResolveRefs() {
     pendingRefs.clear();
 }
 
-void FieldTraits<Ref<Transform>>::Load(Ref<Transform>& m, const Json& v, LoadContext& ctx) {
-    m.Reset();
-    if (v.is_null()) return;
-    if (!v.is_string()) ctx.Fail("expected an object path");
-    Ref<Transform>* target = &m;
-    ctx.pendingRefs.push_back({v.get<std::string>(), ctx.objectPath, ctx.field,
-                               [target](GameObject* o) {
-                                   target->Reset(&o->transform);
-                                   return true;
-                               },
-                               "object"});
-}
-
 float JsonNumber(const Json& v, LoadContext& ctx) {
     if (v.is_number()) {
         double d = v.get<double>();

@@ -319,17 +319,11 @@ struct FieldTraits<Ref<T>> {
         if (!m) return nullptr;
         if constexpr (std::is_same_v<T, GameObject>)
             return m->transform.Path();
+        else if constexpr (std::is_same_v<T, Transform>)
+            return m->Path();
         else
             return m->transform().Path();
     }
-};
-template <>
-struct FieldTraits<Ref<Transform>> {
-    static void Load(Ref<Transform>& m, const Json& v, LoadContext& ctx);
-    static void Copy(const Ref<Transform>& s, Ref<Transform>& d, const CloneContext& ctx) {
-        d.Reset(ctx.Remap(s.Get()));
-    }
-    static Json Save(const Ref<Transform>& m) { return m ? Json(m->Path()) : Json(nullptr); }
 };
 
 /// An asset by path ("sprites/head.png"), loaded through the registered loader; null for none.

@@ -208,20 +208,24 @@ void Scene::Resume(RoutineEntry& e) {
     }
 }
 
+void Scene::StopEntry(RoutineEntry& e) {
+    e.stopped = true;
+    // A running routine is stopping itself: its frame goes once it suspends (see Resume).
+    if (!e.running && e.handle) {
+        e.handle.destroy();
+        e.handle = {};
+    }
+}
+
 void Scene::StopRoutine(Component* owner, RoutineId id) {
     for (auto& e : routines)
-        if (e->id == id && e->ownerRaw == owner && !e->stopped) {
-            e->stopped = true;
-            if (!e->running && e->handle) {
-                e->handle.destroy();
-                e->handle = {};
-            }
-        }
+        if (e->id == id && e->ownerRaw == owner && !e->stopped) StopEntry(*e);
 }
 
 void Scene::StopAllRoutines(Component* owner) {
+    // One pass: hiding or destroying an object stops every routine of each of its components.
     for (auto& e : routines)
-        if (e->ownerRaw == owner && !e->stopped) StopRoutine(owner, e->id);
+        if (e->ownerRaw == owner && !e->stopped) StopEntry(*e);
 }
 
 bool Scene::IsRoutineRunning(RoutineId id) const {

@@ -98,6 +98,7 @@ class Scene {
     void CleanupRoutines();
     void CompactLive();
     void Resume(RoutineEntry& e);
+    void StopEntry(RoutineEntry& e);
 
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> live;  // enabled components of shown objects, in order of enabling
