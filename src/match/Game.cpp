@@ -64,6 +64,7 @@ void Game::Awake() {
     if (instance && instance.Get() != this)
         log::Warning("a second match controller '{}' replaces '{}'", name(), instance->name());
     instance = this;
+    ScreenHost::Set(this);
 
     std::vector<const Map*> pool;
     for (const auto& t : mapPrefabs) pool.push_back(t ? t->Root().GetComponent<Map>() : nullptr);
@@ -103,6 +104,7 @@ void Game::OnDestroy() {
     SpawnPlayer.Remove(this);
     if (gSpawnListener == this) gSpawnListener = nullptr;
     if (instance.Get() == this) instance.Reset();
+    ScreenHost::Clear(this);
 }
 
 // ---- Menu ---------------------------------------------------------------------------------------
@@ -371,6 +373,21 @@ Weapon* Game::SpawnWeapon(int weaponID, CharacterInformation* holder, Vec3 posit
     }
     weaponCreated.push_back(w);
     return w;
+}
+
+bool Game::CanDrawWeapon() const {
+    const CharacterInformation* p = PlayerInfo();
+    return p && p->isAlive && !p->freeze && inGameplay && allowSpawn && !callingEndGame && !paused;
+}
+
+bool Game::DrawWeapon(int weaponID, int level) {
+    CharacterInformation* p = PlayerInfo();
+    if (!p) return false;
+    if (!SpawnWeapon(weaponID, p, Vec3{0, 0, 0}, true, level)) {
+        log::Warning("no weapon {} to draw from the backpack", weaponID);
+        return false;
+    }
+    return true;
 }
 
 Routine Game::coroSpawnWeapon(float delayTime) {

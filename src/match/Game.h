@@ -14,6 +14,7 @@
 #include "engine/Template.h"
 #include "engine/Tween.h"
 #include "match/QuickplayMode.h"
+#include "screens/ScreenHost.h"
 
 namespace rf {
 
@@ -33,7 +34,7 @@ class Text;
 class WatchVideoContinue;
 class Weapon;
 
-class Game : public Component {
+class Game : public Component, public IScreenHost {
   public:
     enum class GameplayMode { QUICK_PLAY = 0 };
 
@@ -194,6 +195,12 @@ class Game : public Component {
     const Template* FindWeaponPrefab(int weaponID) const;
     /// Ids of the pool weapons the player owns, in pool order.
     std::vector<int> OwnedWeaponIds() const;
+
+    // What the screens ask of the match.
+    void ShowMenu(bool start) override { LoadMenu(start); }
+    void StartQuickPlay() override { LoadGameplay(GameplayMode::QUICK_PLAY, -1); }
+    bool CanDrawWeapon() const override;
+    bool DrawWeapon(int weaponID, int level) override;
 
     void Awake() override;
     void Start() override;
