@@ -8,6 +8,7 @@
 #include "progress/DailyMissionController.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progress/PersistenData.h"
 #include "screens/BackPackItemPrefab.h"
 #include "screens/BackpackUI.h"
 #include "screens/DailyMissionPrefab.h"
@@ -33,6 +34,8 @@
 namespace rf {
 
 void RegisterScreenTypes() {
+    // Every button's click follows the player's sound switch.
+    Button::soundGate = [] { return PersistenData::Sound(); };
     auto& r = Registry::Get();
     r.Register<GameUI>("GameUI").Field("Panel", &GameUI::Panel);
     r.Register<MenuUI>("MenuUI")
