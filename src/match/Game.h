@@ -199,6 +199,7 @@ class Game : public Component, public IScreenHost {
     // What the screens ask of the match.
     void ShowMenu(bool start) override { LoadMenu(start); }
     void StartQuickPlay() override { LoadGameplay(GameplayMode::QUICK_PLAY, -1); }
+    bool InMatch() const override { return inGameplay; }
     bool CanDrawWeapon() const override;
     bool DrawWeapon(int weaponID, int level) override;
 

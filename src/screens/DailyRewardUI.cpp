@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "progress/DailyRewardCalendar.h"
 #include "screens/DailyRewardPrefab.h"
+#include "screens/ScreenHost.h"
 
 namespace rf {
 
@@ -32,6 +33,7 @@ int DailyRewardUI::Length() const {
 
 void DailyRewardUI::CheckToShowDailyReward() {
     if (!DailyRewardCalendar::IsDue()) return;
+    if (IScreenHost* host = ScreenHost::Get(); host && host->InMatch()) return;
     if (Length() == 0) {
         log::Warning("daily reward: no day cards with amounts; no gift offered");
         return;

@@ -22,7 +22,7 @@ class DailyRewardUI : public GameUI {
     int rewardDay = 0;
     Ref<Button> collectButton, watchAdsButton;
 
-    /// Shows the gift when today is later than the last collection.
+    /// Shows the gift when today is later than the last collection and no match is being played.
     void CheckToShowDailyReward();
     void Show(int day);
     void Collect();

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "platform/ui/Button.h"
 #include "screens/DailyMissionUI.h"
+#include "screens/DailyRewardUI.h"
 #include "screens/OptionsUI.h"
 #include "screens/ScreenHost.h"
 #include "screens/ShopItemUI.h"
@@ -25,6 +26,12 @@ void MenuUI::OnDestroy() {
 void MenuUI::Show() {
     GameUI::Show();
     if (GameObject* o = outmenu.Get()) o->SetActive(true);
+    if (DailyRewardUI* d = dailyReward.Get()) d->CheckToShowDailyReward();
+}
+
+void MenuUI::Hide() {
+    GameUI::Hide();
+    if (DailyRewardUI* d = dailyReward.Get()) d->Hide();
 }
 
 void MenuUI::PlayGame() {

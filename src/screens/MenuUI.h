@@ -8,6 +8,7 @@ namespace rf {
 
 class Button;
 class DailyMissionUI;
+class DailyRewardUI;
 class OptionsUI;
 class ShopItemUI;
 
@@ -16,6 +17,8 @@ class MenuUI : public GameUI {
     Ref<ShopItemUI> shopItem;
     Ref<OptionsUI> options;
     Ref<DailyMissionUI> achievements;
+    /// Offered whenever the menu shows until today's gift is taken; it goes with the menu.
+    Ref<DailyRewardUI> dailyReward;
     /// The group of main-menu buttons.
     Ref<GameObject> outmenu;
     Ref<Button> playButton, shopButton, optionsButton, missionsButton;
@@ -25,8 +28,9 @@ class MenuUI : public GameUI {
     void OpenShop();
     void ShowOptions();
     void ShowDailyMission();
-    /// The menu with its buttons.
+    /// The menu with its buttons (and the daily gift when it is due).
     void Show() override;
+    void Hide() override;
 
     void Awake() override;
     void OnDestroy() override;

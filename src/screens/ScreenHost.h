@@ -11,6 +11,8 @@ class IScreenHost {
     virtual void ShowMenu(bool start) = 0;
     /// From the menu into a quick-play match.
     virtual void StartQuickPlay() = 0;
+    /// A match is being played (not the menu).
+    virtual bool InMatch() const = 0;
     /// The player's stickman is alive, not frozen, and the fight is on (not the count-down, a pause or
     /// the end of a level).
     virtual bool CanDrawWeapon() const = 0;

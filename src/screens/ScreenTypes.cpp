@@ -43,6 +43,7 @@ void RegisterScreenTypes() {
         .Field("shopItem", &MenuUI::shopItem)
         .Field("options", &MenuUI::options)
         .Field("achievements", &MenuUI::achievements)
+        .Field("dailyReward", &MenuUI::dailyReward)
         .Field("outmenu", &MenuUI::outmenu)
         .Field("playButton", &MenuUI::playButton)
         .Field("shopButton", &MenuUI::shopButton)
