@@ -71,6 +71,7 @@ void ShopItemUI::BindButtons(bool bind) {
 void ShopItemUI::SetIcon(Image* image, const std::string& name) {
     if (!image) return;
     std::string path = name.find('/') == std::string::npos ? "sprites/" + name + ".png" : name;
+    if (path.find('.') == std::string::npos) path += ".png";
     bool found = !name.empty() && Runtime::HasCurrent() && Runtime::Current().assets().Exists(path);
     if (found) image->SetSpriteByName(path);
     image->SetEnabled(found);

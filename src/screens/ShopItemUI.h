@@ -94,8 +94,8 @@ class ShopItemUI : public GameUI {
     /// The advert coins' reward.
     void CompleteMethod1();
 
-    /// Shows picture `name` ("sprites/<name>.png" or a path) on `image`, or hides the image when there is
-    /// no such picture.
+    /// Shows picture `name` ("sprites/<name>.png", or a path with or without ".png") on `image`, or hides
+    /// the image when there is no such picture.
     static void SetIcon(Image* image, const std::string& name);
     /// The catalog weapons that can be listed: those whose template exists.
     static std::vector<const CatalogWeapon*> ListedWeapons();
