@@ -82,7 +82,7 @@ ProjectSettings ProjectSettings::Load(Assets& assets, const std::string& path) {
                     for (int k = 0; k < 2; ++k) {
                         ab[k] = pair[k].is_string() ? s.LayerIndex(pair[k].get<std::string>())
                                                     : (pair[k].is_number_integer() ? pair[k].get<int>() : -1);
-                        if (ab[k] < 0 || ab[k] > 31) ctx.Fail("unknown layer " + pair[k].dump());
+                        if (ab[k] < 0 || ab[k] > 31) ctx.Fail("unknown layer " + JsonBrief(pair[k]));
                     }
                     s.SetLayersCollide(ab[0], ab[1], false);
                 }

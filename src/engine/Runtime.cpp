@@ -130,6 +130,7 @@ static std::string ScenePath(const std::string& name) {
 
 static bool BuildSceneTree(const Json& json, const std::string& path, Assets& assets, ObjectTree& out) {
     try {
+        Assets::LoadingScope scope(assets, path);  // templates it places name the scene in their errors
         LoadContext ctx;
         ctx.file = path;
         ctx.assets = &assets;
