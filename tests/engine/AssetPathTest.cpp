@@ -74,7 +74,9 @@ TEST(AssetPath, FolderSourceReadsNothingOutsideItsRoot) {
         EXPECT_FALSE(source.ReadChecked(c.path, why).has_value());
         EXPECT_NE(why.find("refused"), std::string::npos) << why;
         EXPECT_FALSE(source.Exists(c.path));
-        if (!c.path.empty()) EXPECT_TRUE(source.List(c.path).empty());  // "" lists the root itself
+        if (!c.path.empty()) {  // "" lists the root itself
+            EXPECT_TRUE(source.List(c.path).empty());
+        }
     }
     // The same folder is read through safe paths.
     std::string why;
