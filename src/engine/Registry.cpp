@@ -87,6 +87,7 @@ float JsonNumber(const Json& v, LoadContext& ctx) {
     if (v.is_number()) {
         double d = v.get<double>();
         if (!std::isfinite(d)) ctx.Fail("expected a finite number");
+        if (std::abs(d) > std::numeric_limits<float>::max()) ctx.Fail("number " + JsonBrief(v) + " is too large");
         return static_cast<float>(d);
     }
     ctx.Fail("expected a number");
