@@ -1,6 +1,7 @@
 #pragma once
-// Coins moving in and out of the saved balance. The balance never goes below 0 or wraps past the largest
-// int, and a spend that the balance cannot cover changes nothing.
+// Coins moving in and out of the saved balance, and the moment a change is known to be on disk. The
+// balance stays within its saved range (never below 0, never wrapping), and a spend that the balance
+// cannot cover changes nothing.
 namespace rf {
 
 class Wallet {

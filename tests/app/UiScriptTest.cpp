@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 TEST(UiScriptParse, EveryCommandAndTheLineOfABadOne) {
     std::string error;
-    auto s = UiScript::Parse("# a comment\n\nwait 0.25\ntap Shop\nkey escape\ndump\nexpect 100 coins\nshot a.png\nquit\n",
+    auto s = UiScript::Parse("# a comment\n\nwait 0.25\ntap Shop  # the shop\nkey escape\ndump\t# all\nexpect 100 coins\nshot a.png\nquit\n",
                              error);
     ASSERT_TRUE(s) << error;
     struct Bad {

@@ -23,6 +23,7 @@
 #include "screens/MusicBox.h"
 #include "screens/NoticePopUp.h"
 #include "screens/OptionsUI.h"
+#include "screens/ShopCoinUI.h"
 #include "screens/ShopItemUI.h"
 
 namespace rf::test {
@@ -150,9 +151,11 @@ TEST_F(MenuScreens, NoticesShowTheAdvertisingManagersTextPulseAndCloseThemselves
     int musicListeners = PersistenData::OnMusicChange.Count();
     Destroy(&notice->gameObject());
     Destroy(&Find<MusicBox>()->gameObject());
+    Destroy(&Find<ShopCoinUI>()->gameObject());
     Frames(1);
     EXPECT_EQ(PersistenData::OnMusicChange.Count(), musicListeners - 1);
-    EXPECT_EQ(PersistenData::OnCoinChange.Count(), coinListeners);
+    EXPECT_EQ(PersistenData::OnCoinChange.Count(), coinListeners - 1);
+    PersistenData::SetCoin(7);  // no listener left pointing at a destroyed counter
     EXPECT_FALSE(NoticePopUp::Instance);
     ads->ShowRewardedAd([] {});  // back to the log, no dangling listener
 }

@@ -106,6 +106,9 @@ std::optional<UiScript> UiScript::Parse(const std::string& text, std::string& er
         ++lineNo;
         std::string line = Trim(raw);
         if (line.empty() || line[0] == '#') continue;
+        // A '#' after a blank starts a comment.
+        if (size_t hash = line.find(" #"); hash != std::string::npos) line = Trim(line.substr(0, hash));
+        if (size_t hash = line.find("\t#"); hash != std::string::npos) line = Trim(line.substr(0, hash));
         size_t space = line.find_first_of(" \t");
         std::string word = Lower(line.substr(0, space));
         std::string arg = space == std::string::npos ? "" : Trim(line.substr(space));

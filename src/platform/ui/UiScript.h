@@ -10,7 +10,8 @@
 //   shot shop.png   write the next frame to a PNG
 //   quit            end the run (so does the end of the file)
 //
-// Blank lines and lines starting with # are skipped; names and texts are matched without regard to case.
+// Blank lines are skipped and # after a blank (or at the start) begins a comment; names and texts are
+// matched without regard to case.
 // A failed tap or expect ends the run with exit code kFailed and a line naming what was visible.
 //
 // The script is the frame loop's input system: it wraps the real one (if any), and what it presses enters
