@@ -15,7 +15,7 @@ std::string gOut;
 int gFailures = 0;
 
 const RGBA kSkin = Hex(0xf2f2f2);
-const RGBA kLine = Hex(0x20242c);
+const RGBA kLine = Hex(0x9aa3b5);
 
 void Save(const Canvas& c, const std::string& rel) {
     if (!c.WritePng(gOut + "/" + rel)) {

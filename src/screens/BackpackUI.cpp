@@ -8,6 +8,8 @@
 #include "engine/Template.h"
 #include "engine/Tween.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progress/CatalogWeapon.h"
 #include "progress/PersistenData.h"
@@ -57,14 +59,31 @@ void BackpackUI::InitBackPack(const std::vector<int>& weapons) {
 
 void BackpackUI::SetBackPackButtons() {
     bool any = false;
+    int shown = 0;
     for (const Ref<BackPackItemPrefab>& r : listItems) {
         BackPackItemPrefab* item = r.Get();
         if (!item) continue;
         bool held = std::find(backPackWeapons.begin(), backPackWeapons.end(), item->id) != backPackWeapons.end();
         item->gameObject().SetActive(held);
         any = any || held;
+        shown += held ? 1 : 0;
     }
     if (GameObject* g = backPackGroup.Get()) g->SetActive(any);
+    FitRow(shown);
+}
+
+void BackpackUI::FitRow(int buttons) {
+    // The row is as long as its buttons, so it covers no more of the fight than it must.
+    GameObject* row = itemsRow.Get();
+    GameObject* grid = backpackGrid.Get();
+    RectTransform* rowRect = row ? row->GetComponent<RectTransform>() : nullptr;
+    GridLayoutGroup* layout = grid ? grid->GetComponent<GridLayoutGroup>() : nullptr;
+    RectTransform* gridRect = grid ? grid->GetComponent<RectTransform>() : nullptr;
+    if (!rowRect || !layout || buttons <= 0) return;
+    float inset = gridRect ? -gridRect->sizeDelta.x : 0;  // the grid stretches over the row minus this
+    float width = buttons * layout->cellSize.x + (buttons - 1) * layout->spacing.x + layout->paddingLeft +
+                  layout->paddingRight + inset;
+    rowRect->sizeDelta.x = width;
 }
 
 void BackpackUI::ClickBackPack() {

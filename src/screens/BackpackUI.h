@@ -54,6 +54,7 @@ class BackpackUI : public Component {
 
   private:
     void MakeButtons();
+    void FitRow(int buttons);
 };
 
 }  // namespace rf
