@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progress/PersistenData.h"
 #include "screens/BackpackUI.h"
 #include "screens/GameUI.h"
 #include "screens/IngameUI.h"
@@ -20,6 +21,8 @@
 namespace rf {
 
 void RegisterScreenTypes() {
+    // Every button's click follows the player's sound switch.
+    Button::soundGate = [] { return PersistenData::Sound(); };
     auto& r = Registry::Get();
     r.Register<GameUI>("GameUI").Field("Panel", &GameUI::Panel);
     r.Register<MenuUI>("MenuUI")
