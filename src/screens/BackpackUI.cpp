@@ -14,7 +14,7 @@
 #include "progress/CatalogWeapon.h"
 #include "progress/PersistenData.h"
 #include "screens/BackPackItemPrefab.h"
-#include "screens/ScreenHost.h"
+#include "screens/MatchControl.h"
 #include "screens/ShopItemUI.h"
 
 namespace rf {
@@ -118,9 +118,9 @@ bool BackpackUI::EquipWeapon(int id) {
         log::Warning("backpack: weapon {} is not owned", id);
         return false;
     }
-    IScreenHost* host = ScreenHost::Get();
-    if (!host || !host->CanDrawWeapon()) return false;
-    if (!host->DrawWeapon(id, level)) return false;
+    MatchControl* match = MatchControl::Current();
+    if (!match || !match->CanDrawWeapon()) return false;
+    if (!match->DrawWeapon(id, level)) return false;
     backPackWeapons.erase(it);
     SetBackPackButtons();
     ClickBackPack();

@@ -6,7 +6,7 @@
 #include "platform/ui/Button.h"
 #include "progress/DailyMissionController.h"
 #include "screens/DailyMissionPrefab.h"
-#include "screens/ScreenHost.h"
+#include "screens/MatchControl.h"
 
 namespace rf {
 
@@ -37,7 +37,7 @@ void DailyMissionUI::ShowPanel() {
 
 void DailyMissionUI::HidePanel() {
     Hide();
-    if (IScreenHost* host = ScreenHost::Get()) host->ShowMenu(false);
+    if (MatchControl* match = MatchControl::Current()) match->LoadMenu(false);
 }
 
 }  // namespace rf

@@ -9,7 +9,7 @@
 #include "platform/ui/Button.h"
 #include "progress/DailyRewardCalendar.h"
 #include "screens/DailyRewardPrefab.h"
-#include "screens/ScreenHost.h"
+#include "screens/MatchControl.h"
 
 namespace rf {
 
@@ -33,7 +33,7 @@ int DailyRewardUI::Length() const {
 
 void DailyRewardUI::CheckToShowDailyReward() {
     if (!DailyRewardCalendar::IsDue()) return;
-    if (IScreenHost* host = ScreenHost::Get(); host && host->InMatch()) return;
+    if (MatchControl* match = MatchControl::Current(); match && match->InGameplay()) return;
     if (Length() == 0) {
         log::Warning("daily reward: no day cards with amounts; no gift offered");
         return;

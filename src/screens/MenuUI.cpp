@@ -5,8 +5,8 @@
 #include "platform/ui/Button.h"
 #include "screens/DailyMissionUI.h"
 #include "screens/DailyRewardUI.h"
+#include "screens/MatchControl.h"
 #include "screens/OptionsUI.h"
-#include "screens/ScreenHost.h"
 #include "screens/ShopItemUI.h"
 
 namespace rf {
@@ -35,12 +35,12 @@ void MenuUI::Hide() {
 }
 
 void MenuUI::PlayGame() {
-    IScreenHost* host = ScreenHost::Get();
-    if (!host) {
+    MatchControl* g = game ? game.Get() : MatchControl::Current();
+    if (!g) {
         log::Error("menu: no match controller to start a game with");
         return;
     }
-    host->StartQuickPlay();
+    g->PlayQuickMatch();
 }
 
 void MenuUI::OpenShop() {

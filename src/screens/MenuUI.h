@@ -9,11 +9,14 @@ namespace rf {
 class Button;
 class DailyMissionUI;
 class DailyRewardUI;
+class MatchControl;
 class OptionsUI;
 class ShopItemUI;
 
 class MenuUI : public GameUI {
   public:
+    /// The match controller; the current one when left empty.
+    Ref<MatchControl> game;
     Ref<ShopItemUI> shopItem;
     Ref<OptionsUI> options;
     Ref<DailyMissionUI> achievements;

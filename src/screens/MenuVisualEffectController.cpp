@@ -6,9 +6,9 @@
 #include "character/CharacterInformation.h"
 #include "control/AIController.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/Tween.h"
 #include "progress/Storage.h"
+#include "weapons/CameraShakeController.h"
 
 namespace rf {
 
@@ -27,6 +27,7 @@ void SetLayerRecursively(GameObject& o, int layer) {
 
 void MenuVisualEffectController::Show(bool start) {
     if (visualObject) visualObject->SetActive(true);
+    HoldCamera();
     const Storage* catalog = Storage::instance();
     for (size_t i = 0; i < demoPlayers.size(); ++i) {
         CharacterInformation* p = demoPlayers[i].Get();
@@ -38,7 +39,6 @@ void MenuVisualEffectController::Show(bool start) {
         }
         p->gameObject().name = "DemoPlayer" + std::to_string(i);
         p->isDemo = true;
-        p->menuVisual.Reset(this);
         if (i < playerColors.size()) p->SetColor(playerColors[i]);
         SetLayerRecursively(p->gameObject(), kFirstDemoLayer + static_cast<int>(i));
         AIController* ai = p->GetComponent<AIController>();
@@ -61,6 +61,7 @@ void MenuVisualEffectController::Hide() {
     for (const Ref<CharacterInformation>& p : demoPlayers)
         if (p) p->Freeze(false);
     if (visualObject) visualObject->SetActive(false);
+    HoldCamera();
 }
 
 bool MenuVisualEffectController::CanPlaySound() const {
@@ -71,6 +72,20 @@ bool MenuVisualEffectController::CanPlaySound() const {
 
 bool MenuVisualEffectController::IsDemoShowing() const {
     return visualObject && visualObject->activeInHierarchy();
+}
+
+void MenuVisualEffectController::Start() {
+    HoldCamera();
+}
+
+void MenuVisualEffectController::Update() {
+    const bool muted = !CanPlaySound();
+    for (const Ref<CharacterInformation>& p : demoPlayers)
+        if (CharacterInformation* c = p.Get()) c->muted = muted;
+}
+
+void MenuVisualEffectController::HoldCamera() {
+    if (CameraShakeController* s = cameraShake.Get()) s->shakeSuppressed = IsDemoShowing();
 }
 
 }  // namespace rf

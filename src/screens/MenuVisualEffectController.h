@@ -9,6 +9,7 @@
 
 namespace rf {
 
+class CameraShakeController;
 class CharacterInformation;
 
 class MenuVisualEffectController : public Component {
@@ -21,6 +22,8 @@ class MenuVisualEffectController : public Component {
     std::vector<Ref<Transform>> demoSpawns;
     /// One colour per demo stickman.
     std::vector<Color> playerColors;
+    /// Held still while the demo shows.
+    Ref<CameraShakeController> cameraShake;
     /// Panels that can cover the menu.
     std::vector<Ref<GameObject>> topPanel;
 
@@ -34,6 +37,13 @@ class MenuVisualEffectController : public Component {
     bool CanPlaySound() const;
     /// True while the demo scene is shown.
     bool IsDemoShowing() const;
+
+    void Start() override;
+    /// Mutes the demo stickmen while a panel covers them.
+    void Update() override;
+
+  private:
+    void HoldCamera();
 };
 
 }  // namespace rf

@@ -5,7 +5,7 @@
 #include "platform/ui/Text.h"
 #include "progress/PersistenData.h"
 #include "progress/Wallet.h"
-#include "screens/ScreenHost.h"
+#include "screens/MatchControl.h"
 #include "screens/ScreenTuning.h"
 
 namespace rf {
@@ -43,7 +43,7 @@ void OptionsUI::ClickShow() {
 
 void OptionsUI::ClickHide() {
     Hide();
-    if (IScreenHost* host = ScreenHost::Get()) host->ShowMenu(false);
+    if (MatchControl* match = MatchControl::Current()) match->LoadMenu(false);
 }
 
 void OptionsUI::SoundButton() {

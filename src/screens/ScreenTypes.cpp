@@ -2,7 +2,7 @@
 
 #include "character/CharacterInformation.h"
 #include "engine/Registry.h"
-#include "match/Game.h"
+#include "engine/Template.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "progress/DailyMissionController.h"
@@ -19,6 +19,7 @@
 #include "screens/FollowTransform.h"
 #include "screens/GameUI.h"
 #include "screens/IngameUI.h"
+#include "screens/MatchControl.h"
 #include "screens/MenuUI.h"
 #include "screens/MenuVisualEffectController.h"
 #include "screens/MusicBox.h"
@@ -30,6 +31,7 @@
 #include "screens/ShopItemPrefab.h"
 #include "screens/ShopItemUI.h"
 #include "screens/WatchVideoContinue.h"
+#include "weapons/CameraShakeController.h"
 
 namespace rf {
 
@@ -40,6 +42,7 @@ void RegisterScreenTypes() {
     r.Register<GameUI>("GameUI").Field("Panel", &GameUI::Panel);
     r.Register<MenuUI>("MenuUI")
         .Base<GameUI>()
+        .Field("game", &MenuUI::game)
         .Field("shopItem", &MenuUI::shopItem)
         .Field("options", &MenuUI::options)
         .Field("achievements", &MenuUI::achievements)
@@ -218,6 +221,7 @@ void RegisterScreenTypes() {
         .Field("demoPlayers", &MenuVisualEffectController::demoPlayers)
         .Field("demoSpawns", &MenuVisualEffectController::demoSpawns)
         .Field("playerColors", &MenuVisualEffectController::playerColors)
+        .Field("cameraShake", &MenuVisualEffectController::cameraShake)
         .Field("topPanel", &MenuVisualEffectController::topPanel);
 }
 

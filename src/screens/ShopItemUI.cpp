@@ -15,7 +15,7 @@
 #include "progress/PersistenData.h"
 #include "progress/Storage.h"
 #include "progress/Wallet.h"
-#include "screens/ScreenHost.h"
+#include "screens/MatchControl.h"
 #include "screens/ScreenTuning.h"
 #include "screens/ShopItemPrefab.h"
 
@@ -95,7 +95,7 @@ void ShopItemUI::ShowShop() {
 
 void ShopItemUI::HideShop() {
     Hide();
-    if (IScreenHost* host = ScreenHost::Get()) host->ShowMenu(false);
+    if (MatchControl* match = MatchControl::Current()) match->LoadMenu(false);
 }
 
 void ShopItemUI::clearGrid() {
