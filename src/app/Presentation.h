@@ -21,6 +21,7 @@ namespace rf {
 class RenderDevice;
 class Runtime;
 class SdlInput;
+class StartupReport;
 
 class Presentation {
   public:
@@ -38,6 +39,8 @@ class Presentation {
     int Run(Runtime& runtime);
 
     bool Headless() const { return headless; }
+    /// Stages of the start-up to mark; the report's line is written once the first frame is in a window.
+    void SetStartupReport(StartupReport* report) { startup = report; }
     RenderSystem& Renderer() { return render; }
 
   private:
@@ -53,6 +56,7 @@ class Presentation {
     PointerRouter router;
     std::optional<UiScript> script;
     Runtime* runtime = nullptr;
+    StartupReport* startup = nullptr;
 };
 
 }  // namespace rf
