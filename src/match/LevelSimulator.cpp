@@ -8,6 +8,7 @@
 #include "character/CharacterInformation.h"
 #include "control/Controller.h"
 #include "engine/Log.h"
+#include "platform/physics/Rigidbody.h"
 #include "engine/Random.h"
 #include "engine/Registry.h"
 #include "engine/Runtime.h"
@@ -198,6 +199,13 @@ int LevelSimulator::Run(Runtime& runtime, const Settings& settings, std::ostream
                 log::Warning("simulate: level {} ran past {} s of game time; ending it as lost",
                              game->gameSession->Level(), settings.levelTimeLimit);
                 recorder.current.stalled = true;
+                // What holds the wave open, for whoever looks into it.
+                for (const Ref<CharacterInformation>& p : game->players)
+                    if (const CharacterInformation* c = p.Get()) {
+                        const Vec3 at = c->mainRig ? c->mainRig->position() : c->transform().position();
+                        log::Warning("simulate:   '{}' alive {} frozen {} at ({:.1f}, {:.1f})", c->name(), c->isAlive,
+                                     c->freeze, at.y, at.z);
+                    }
                 game->EndGame();
             }
         }

@@ -97,6 +97,12 @@ void Bullet::SweepAhead() {
     const uint32_t mask = CollidingLayers(gameObject().layer());
     Vec3 origin = transform().position() - dir * tw::kSweepBackOff;
     float length = travel + radius + tw::kSweepBackOff;
+    if (hasLaunchPoint) {
+        hasLaunchPoint = false;
+        const Vec3 from{0, launchPoint.y, launchPoint.z};
+        length += Distance(from, origin);
+        origin = from;
+    }
     for (int i = 0; i <= kMaxSweepSkips && length > 0; ++i) {
         RaycastHit hit;
         if (!Physics::Raycast(origin, dir, hit, length, mask)) return;
@@ -160,6 +166,7 @@ void Bullet::HandleTouch(const Touch& t) {
 }
 
 void Bullet::Hurt(DamageReceiver& part, Vec3 force) {
+    OnHit.Raise(*this, part);
     WeaponHit::Scope scope(weaponId);
     part.TakeDamage(damage, shooter.Get(), force);
 }

@@ -7,6 +7,7 @@
 // along the way it will fly and treats what the ray meets as touched; the physics contacts catch the rest.
 // Projectiles never live for ever: one that leaves the map or flies too long is removed.
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "weapons/WeaponTuning.h"
@@ -15,6 +16,7 @@ namespace rf {
 
 class Collider;
 class Combatant;
+class DamageReceiver;
 class ParticleSystem;
 class Rigidbody;
 
@@ -34,6 +36,16 @@ class Bullet : public Component {
     int weaponId = -1;
     /// Seconds since it was made.
     float age = 0;
+
+    /// A projectile hurting a body part directly (drills, statistics).
+    static inline Event<Bullet&, DamageReceiver&> OnHit;
+
+    /// Where the shot really starts, behind the muzzle (the weapon's grip): the first swept ray runs from
+    /// there, so a target standing closer than the barrel's length is still met.
+    void SetLaunchPoint(Vec3 p) {
+        launchPoint = p;
+        hasLaunchPoint = true;
+    }
 
     /// Has hit (or expired) and is going away at the end of the frame; touches nothing any more.
     bool spent() const { return isSpent; }
@@ -75,7 +87,7 @@ class Bullet : public Component {
     /// Plays the impact effect where the projectile is, and lets it outlive the projectile.
     void ReleaseImpactEffect();
     /// Hurts a body part with this projectile's damage, credited to the shooter and its weapon.
-    void Hurt(class DamageReceiver& part, Vec3 force);
+    void Hurt(DamageReceiver& part, Vec3 force);
     static bool IsKillOnTouch(const GameObject* o);
     /// A touch the rules pass over: weapons, and other projectiles.
     static bool PassesThrough(const Rigidbody* r);
@@ -86,6 +98,8 @@ class Bullet : public Component {
   private:
     Ref<Rigidbody> rig;
     bool isSpent = false;
+    Vec3 launchPoint{};
+    bool hasLaunchPoint = false;
     int steps = 0;
     /// The collider the last swept ray handled, and at which step: its physics contact is the same touch.
     Collider* lastSwept = nullptr;

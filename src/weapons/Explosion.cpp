@@ -46,7 +46,9 @@ void Explosion::Explode() {
             // Not clamped: a part whose collider reaches in from outside gets a negative share, which the
             // health ignores like any hit below 1.
             const float d = Distance(part->transform().position(), centre);
-            part->TakeDamage(damage * (radius - d) / radius, damager.Get(), Vec3{});
+            const float share = damage * (radius - d) / radius;
+            if (share > 0) OnHurt.Raise(*this, *part, share);
+            part->TakeDamage(share, damager.Get(), Vec3{});
         }
         if (BombCrate* crate = o.GetComponent<BombCrate>()) crate->Blow(damager.Get());
     }

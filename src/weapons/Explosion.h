@@ -10,6 +10,7 @@ namespace rf {
 
 class AudioSource;
 class Combatant;
+class DamageReceiver;
 class ParticleSystem;
 
 class Explosion : public Component {
@@ -30,6 +31,8 @@ class Explosion : public Component {
 
     /// Every blast that goes off.
     static inline Event<Explosion&> OnExplode;
+    /// A blast reaching a body part with a positive share of its damage (drills, statistics).
+    static inline Event<Explosion&, DamageReceiver&, float> OnHurt;
 
     void SetDamager(Combatant* info, float damage);
     void Explode();

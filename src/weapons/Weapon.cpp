@@ -101,6 +101,7 @@ Bullet* Weapon::Fire(const std::shared_ptr<Template>& prefab) {
         return nullptr;
     }
     b->weaponId = id;
+    b->SetLaunchPoint(transform().position());
     return b;
 }
 
