@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
@@ -37,7 +38,7 @@ float Weapon::WeaponRecoilForce() const {
 }
 int Weapon::PriceUpgrade() const {
     const float price = static_cast<float>(priceCoin) * std::pow(1.25f, static_cast<float>(Level));
-    return static_cast<int>(std::nearbyint(static_cast<double>(price)));
+    return RoundHalfEven(price);  // held at int's top for a price past it
 }
 
 Rigidbody* Weapon::body() const {
