@@ -11,6 +11,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "progress/WeaponAttackType.h"
 
 namespace rf {
 
@@ -23,8 +24,6 @@ class ParticleSystem;
 class Rigidbody;
 class Sprite;
 class Template;
-
-enum class Weapon_Attack_Type { Single = 0, Multiple = 1, Burst = 2, Grenade = 3, Bounce = 4 };
 
 class Weapon : public Component {
   public:

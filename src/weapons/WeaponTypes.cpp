@@ -5,7 +5,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Text.h"
-#include "screens/MenuVisualEffectController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/LineRenderer.h"
@@ -73,8 +72,7 @@ void RegisterWeaponTypes() {
         .Field("startRaycastPoint", &LaserTurret::startRaycastPoint)
         .Field("endLaser", &LaserTurret::endLaser)
         .Field("maxLaserDistance", &LaserTurret::maxLaserDistance);
-    r.Register<CameraShakeController>("CameraShakeController")
-        .Field("menuVisualEffect", &CameraShakeController::menuVisualEffect);
+    r.Register<CameraShakeController>("CameraShakeController");
     r.Register<ShowDamage>("ShowDamage")
         .Field("sampleLabel", &ShowDamage::sampleLabel)
         .Field("moveAmount", &ShowDamage::moveAmount)

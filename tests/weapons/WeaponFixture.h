@@ -15,7 +15,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/render/PresentationTypes.h"
+#include "platform/ui/PresentationTypes.h"
 #include "support/RuntimeFixture.h"
 #include "weapons/Bullet.h"
 #include "weapons/Combatant.h"
