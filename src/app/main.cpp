@@ -15,6 +15,7 @@
 #include "match/AutoPlayer.h"
 #include "match/Game.h"
 #include "match/LevelSimulator.h"
+#include "startup/LoadingController.h"
 
 using namespace rf;
 
@@ -31,11 +32,12 @@ int main(int argc, char** argv) {
     }
 
     // Services outlive the runtime: the scene's bodies and saves go before the world and the store.
-    GameServices services(profile);
+    GameServices services(profile, data);
     Runtime runtime;
     runtime.assets().AddSource(std::make_shared<FolderSource>(data));
     runtime.ApplySettings(ProjectSettings::Load(runtime.assets()));
     Random::Global().Seed(options.seed);
+    LoadingController::configUrl = options.configUrl.empty() ? runtime.settings().configUrl : options.configUrl;
     services.Attach(runtime);
 
     // A drill builds its own flat map and prints one JSON line of measurements.
@@ -57,8 +59,18 @@ int main(int argc, char** argv) {
     Game::startInGameplay = options.play || options.autoplay;
     std::string scene = options.scene.empty() ? runtime.settings().startScene : options.scene;
     if (!runtime.LoadScene(scene)) return 1;
-    if (options.autoplay && !AutoPlayer::AttachTo(Game::instance.Get()))
-        log::Warning("--autoplay needs the gameplay scene's match controller; playing without it");
+    if (options.autoplay) {
+        // The match controller may arrive later, when the start-up scene hands over to gameplay.
+        runtime.onFrameEnd = [&runtime, attached = false, warned = false]() mutable {
+            if (attached) return;
+            if (Game* game = Game::instance.Get()) {
+                attached = AutoPlayer::AttachTo(game) != nullptr;
+            } else if (!warned && runtime.ActiveSceneName() != "startup" && runtime.ActiveSceneName() != "startup_local") {
+                warned = true;
+                log::Warning("--autoplay needs the gameplay scene's match controller; playing without it");
+            }
+        };
+    }
 
     // The window (or headless run) around the frame loop; headless frames have an exact fixed length.
     Presentation presentation(options);

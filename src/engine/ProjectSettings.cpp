@@ -71,6 +71,8 @@ ProjectSettings ProjectSettings::Load(Assets& assets, const std::string& path) {
                 s.maxTimeScale = JsonNumber(v, ctx);
             else if (key == "startScene")
                 FieldTraits<std::string>::Load(s.startScene, v, ctx);
+            else if (key == "configUrl")
+                FieldTraits<std::string>::Load(s.configUrl, v, ctx);
             else if (key == "layers") {
                 continue;  // read first, above
             } else if (key == "ignoreCollisions") {

@@ -193,7 +193,8 @@ RoutineId Scene::StartRoutine(Component* owner, Routine routine) {
     RoutineEntry* raw = e.get();
     routines.push_back(std::move(e));
     Resume(*raw);
-    return raw->handle.promise().done ? RoutineId{} : id;
+    // A routine that ended within its first run has already let go of its frame.
+    return raw->handle ? id : RoutineId{};
 }
 
 void Scene::Resume(RoutineEntry& e) {

@@ -84,19 +84,26 @@ BundleOpen BundleCache::Store(const std::string& url, int version, std::string_v
     std::string path = PathFor(url, version);
     BundleOpen opened = Bundle::OpenMemory(bytes, url);
     if (!opened.bundle) return opened;
+    if (!WriteAtomically(path, bytes)) return {nullptr, url + ": bundle could not be written to the cache"};
+    RemoveOtherVersions(url, version);
+    Prune(path);
+    return opened;
+}
+
+bool BundleCache::WriteAtomically(const std::string& path, std::string_view bytes) {
     static std::atomic<unsigned> counter{0};
-    std::string partial = (fs::path(folder) / (std::string(PartialPrefix) + std::to_string(::getpid()) + "-" +
-                                               std::to_string(counter++)))
-                              .string();
+    std::string partial =
+        (fs::path(folder) / (std::string(PartialPrefix) + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
+            .string();
     std::error_code ec;
     if (!WriteDurably(partial, bytes)) {
         fs::remove(partial, ec);
-        return {nullptr, url + ": bundle could not be written to the cache"};
+        return false;
     }
     fs::rename(partial, path, ec);
     if (ec) {
         fs::remove(partial, ec);
-        return {nullptr, url + ": bundle could not be placed in the cache"};
+        return false;
     }
     // The rename itself reaches the disk with the folder.
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -104,9 +111,17 @@ BundleOpen BundleCache::Store(const std::string& url, int version, std::string_v
         ::fsync(dir);
         ::close(dir);
     }
-    RemoveOtherVersions(url, version);
-    Prune(path);
-    return opened;
+    return true;
+}
+
+bool BundleCache::SaveText(const std::string& name, std::string_view text) {
+    if (!IsSafeAssetPath(name) || name.find('/') != std::string::npos || name[0] == '.') return false;
+    return WriteAtomically((fs::path(folder) / name).string(), text);
+}
+
+std::optional<std::string> BundleCache::LoadText(const std::string& name) const {
+    if (!IsSafeAssetPath(name) || name.find('/') != std::string::npos) return std::nullopt;
+    return FolderSource(folder).Read(name);
 }
 
 void BundleCache::RemoveOtherVersions(const std::string& url, int keep) {

@@ -5,6 +5,7 @@
 // mid-write never leaves a half bundle under a real name (and leftovers are swept on the next start).
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,9 @@ class BundleCache {
     BundleOpen Store(const std::string& url, int version, std::string_view bytes);
     /// Where the bundle of this URL and version lives (it may not exist).
     std::string PathFor(const std::string& url, int version) const;
+    /// A small text kept beside the bundles (the last good configuration), written the same safe way.
+    bool SaveText(const std::string& name, std::string_view text);
+    std::optional<std::string> LoadText(const std::string& name) const;
     /// Bundles stored and their total bytes.
     size_t Count() const;
     uint64_t TotalBytes() const;
@@ -37,6 +41,7 @@ class BundleCache {
     void RemoveOtherVersions(const std::string& url, int keep);
     void Prune(const std::string& keepPath);
     void SweepPartials();
+    bool WriteAtomically(const std::string& path, std::string_view bytes);
 
     std::string folder;
     size_t maxEntries;
