@@ -62,16 +62,22 @@ void Basics() {
 }
 
 void Ui() {
-    // Panels and buttons: light grey fills with a darker rim, tinted by the game; border 24 px for slicing.
+    // Buttons and panels are opaque with a dark frame, so nothing of the map shows through and they stand
+    // off any background; the fill is white or light so the game's tint gives the colour. Sliced with a
+    // 24 px border.
+    const RGBA frame = Hex(0x1c1f2a);
     Canvas b(96, 96);
-    b.RoundRect(2, 6, 94, 94, 22, RGBA{0, 0, 0, 0.35f});
-    b.RoundRect(2, 2, 94, 90, 22, Hex(0xd8d8d8));
-    b.RoundRect(6, 6, 90, 84, 18, kWhite);
+    b.RoundRect(0, 4, 96, 96, 24, frame);              // the frame, thicker below: a lip the button sits on
+    b.RoundRect(0, 0, 96, 90, 24, frame);
+    b.RoundRect(5, 5, 91, 85, 19, Hex(0xd9d9d9));      // shade of the face's lower half
+    b.RoundRect(5, 5, 91, 78, 19, kWhite);             // the face
+    b.RoundRect(12, 10, 84, 30, 10, RGBA{1, 1, 1, 1});  // highlight band (white on white until tinted)
     Save(b, "ui/button.png");
 
     Canvas p(96, 96);
-    p.RoundRect(0, 0, 96, 96, 26, RGBA{1, 1, 1, 0.92f});
-    p.RoundRect(5, 5, 91, 91, 21, RGBA{0.92f, 0.93f, 0.96f, 1});
+    p.RoundRect(0, 0, 96, 96, 26, frame);
+    p.RoundRect(6, 6, 90, 90, 20, Hex(0x9aa3b5));
+    p.RoundRect(9, 9, 87, 87, 17, Hex(0xf2f4f8));
     Save(p, "ui/panel.png");
 
     Canvas round(128, 128);
@@ -135,10 +141,22 @@ void Icons() {
     Save(freeze, "icons/freeze.png");
 
     Canvas coin(128, 128);
-    coin.Disc(64, 64, 60, Hex(0xd99a1e));
-    coin.Disc(64, 64, 50, Hex(0xf7c948));
-    coin.RoundRect(56, 34, 72, 94, 6, Hex(0xd99a1e));
-    coin.Disc(54, 50, 10, RGBA{1, 1, 1, 0.35f});
+    // A rimmed gold disc with a star: a bar in the middle reads as the digit one.
+    coin.Disc(64, 64, 62, Hex(0x8a5a0b));
+    coin.Disc(64, 64, 57, Hex(0xd99a1e));
+    coin.Disc(64, 64, 47, Hex(0xf7c948));
+    coin.Ring(64, 64, 47, 3, Hex(0xc98512));
+    coin.Shade([](float x, float y, RGBA& c) {
+        c = Hex(0xd99a1e);
+        float dx = x - 64, dy = y - 66;
+        float a = std::atan2(dy, dx) + art_pi() / 2;
+        float r = std::sqrt(dx * dx + dy * dy);
+        // Five points: the radius swings between 14 and 30 around the centre.
+        float k = std::fabs(std::fmod(a * 5 / (2 * art_pi()) + 10.0f, 1.0f) - 0.5f) * 2;
+        float edge = 14 + 16 * k;
+        return std::clamp(edge - r + 0.5f, 0.0f, 1.0f);
+    });
+    coin.SoftDisc(46, 42, 14, RGBA{1, 1, 1, 0.45f});
     Save(coin, "icons/coin.png");
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progress/PersistenData.h"
 #include "screens/BackpackUI.h"
 #include "screens/GameUI.h"
 #include "screens/IngameUI.h"
@@ -19,6 +20,8 @@
 namespace rf {
 
 void RegisterScreenTypes() {
+    // Every button's click follows the player's sound switch.
+    Button::soundGate = [] { return PersistenData::Sound(); };
     auto& r = Registry::Get();
     r.Register<GameUI>("GameUI").Field("Panel", &GameUI::Panel);
     r.Register<MenuUI>("MenuUI")

@@ -1,5 +1,7 @@
 #include "support/PresentationFixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/render/Camera.h"
@@ -48,6 +50,18 @@ Pixel PresentationFixture::At(int x, int y) const {
 
 bool PresentationFixture::Near(Pixel p, Pixel want, int tol) {
     return std::abs(p.r - want.r) <= tol && std::abs(p.g - want.g) <= tol && std::abs(p.b - want.b) <= tol;
+}
+
+double PresentationFixture::Contrast(Pixel a, Pixel b) {
+    auto luminance = [](Pixel p) {
+        auto lin = [](int v) {
+            double c = v / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(p.r) + 0.7152 * lin(p.g) + 0.0722 * lin(p.b);
+    };
+    double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 GameObject* PresentationFixture::MakeCamera(float size, Color background) {

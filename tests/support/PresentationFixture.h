@@ -28,6 +28,8 @@ class PresentationFixture : public ::testing::Test {
     Pixel At(int x, int y) const;
     /// True when the pixel is within `tolerance` of the colour on every channel.
     static bool Near(Pixel p, Pixel want, int tolerance = 12);
+    /// Contrast ratio of two colours by the web's accessibility rule: 1 (same) to 21 (black on white).
+    static double Contrast(Pixel a, Pixel b);
 
     Scene& scene() { return runtime->scene(); }
     GameObject* MakeCamera(float size = 5, Color background = Color::Black());

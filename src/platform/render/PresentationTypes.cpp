@@ -94,13 +94,21 @@ static void RegisterUi(Registry& r) {
         .Field("fontSize", &Text::fontSize)
         .Field("alignment", &Text::alignment)
         .Field("wrap", &Text::wrap)
-        .Field("lineSpacing", &Text::lineSpacing);
+        .Field("lineSpacing", &Text::lineSpacing)
+        .Field("outlineWidth", &Text::outlineWidth)
+        .Field("outlineColor", &Text::outlineColor)
+        .Field("shadowOffset", &Text::shadowOffset)
+        .Field("shadowColor", &Text::shadowColor);
     r.Register<Button>("Button")
         .Field("interactable", &Button::interactable)
         .Field("targetGraphic", &Button::targetGraphic)
         .Field("normalColor", &Button::normalColor)
         .Field("pressedColor", &Button::pressedColor)
-        .Field("disabledColor", &Button::disabledColor);
+        .Field("disabledColor", &Button::disabledColor)
+        .Field("pressedScale", &Button::pressedScale)
+        .Field("clickSound", &Button::clickSound)
+        .Field("clickVolume", &Button::clickVolume)
+        .Field("playClickSound", &Button::playClickSound);
     r.Register<GridLayoutGroup>("GridLayoutGroup")
         .Field("cellSize", &GridLayoutGroup::cellSize)
         .Field("spacing", &GridLayoutGroup::spacing)

@@ -1,6 +1,8 @@
 #pragma once
 // A text label in a TrueType font. The text is rendered once into a picture at the screen's pixel size
-// and again only when the text, size, wrapping width or screen scale change.
+// and again only when the text, size, wrapping width, edge or screen scale change. Labels over the world
+// or a picture take an outline (and optionally a drop shadow) so they read on any sky: both are drawn
+// from the same glyph coverage, under the glyphs, and fade with the label's alpha.
 #include <memory>
 #include <string>
 
@@ -35,6 +37,13 @@ class Text : public Graphic {
     /// Break lines to fit the rectangle's width.
     bool wrap = false;
     float lineSpacing = 1;
+    /// Width of the dark edge around the glyphs in canvas units; 0 draws none.
+    float outlineWidth = 0;
+    Color outlineColor{0.05f, 0.05f, 0.08f, 1};
+    /// Drop shadow offset in canvas units (x right, y up); zero draws none. It takes the outline's shape
+    /// when there is one.
+    Vec2 shadowOffset{0, 0};
+    Color shadowColor{0, 0, 0, 0.55f};
 
     Text() { raycastTarget = false; }
 
@@ -46,12 +55,19 @@ class Text : public Graphic {
     void Populate(DrawList& list, const RectLayout& rect, float alpha) override;
     /// The rendered picture of the last draw (tests read it); null before the first draw.
     const Sprite* Rendered() const { return rendered.get(); }
+    /// The outline's coverage picture of the last draw, the size of Rendered(); null without an outline.
+    const Sprite* RenderedOutline() const { return outlined.get(); }
+    /// Screen position (pixels, bottom-left) where the last draw put Rendered()'s lower-left corner.
+    Vec2 RenderedAt() const { return drawnAt; }
 
   private:
     Font* UseFont();
-    void RenderText(int pixelSize, int wrapPixels);
+    void RenderText(int pixelSize, int wrapPixels, int edgePixels);
 
     std::shared_ptr<Sprite> rendered;
+    std::shared_ptr<Sprite> outlined;
+    Vec2 drawnAt{0, 0};
+    int renderedEdge = -1;
     std::string renderedText;
     int renderedSize = 0, renderedWrap = -1;
     TextAnchor renderedAlign = TextAnchor::UpperLeft;

@@ -4,6 +4,8 @@
 
 #include "engine/Template.h"
 #include "engine/Tween.h"
+#include "engine/Time.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -208,6 +210,106 @@ TEST_F(Ui, TextMeasuresWrapsAndRenders) {
     EXPECT_GT(lit, 300) << "glyphs drawn in the label's colour at the centre";
 }
 
+struct EdgeCase {
+    const char* name;
+    Color background;
+    float outline;
+    Vec2 shadow;
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TextEdge : public Ui, public ::testing::WithParamInterface<EdgeCase> {};
+
+// Where a glyph meets what lies beside it, the two differ by at least the readable ratio: the pixels
+// that touch the glyph's solid core from outside are edge (or shadow), not sky.
+TEST_P(TextEdge, LightTextReadsOnAnyBackground) {
+    const EdgeCase& c = GetParam();
+    MakeCamera(5, c.background);
+    GameObject* canvas = MakeCanvas();
+    GameObject* o = MakeRect(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 200}, {0, 0});
+    auto* t = o->AddComponent<Text>();
+    t->text = "Fight! x3";
+    t->fontSize = 72;
+    t->outlineWidth = c.outline;
+    t->shadowOffset = c.shadow;
+    t->shadowColor = {0, 0, 0, 1};
+    Draw(1280, 720);
+    const Sprite* glyphs = t->Rendered();
+    ASSERT_TRUE(glyphs);
+    int w = glyphs->Width(), h = glyphs->Height();
+    auto coverage = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+        return static_cast<int>(glyphs->Pixels()[(static_cast<size_t>(y) * w + x) * 4 + 3]);
+    };
+    Vec2 at = t->RenderedAt();
+    auto screen = [&](int x, int y) { return At(static_cast<int>(at.x) + x, static_cast<int>(at.y) + h - 1 - y); };
+    int pairs = 0, weak = 0;
+    double worst = 21;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (coverage(x, y) != 0) continue;
+            const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
+            for (int i = 0; i < 4; ++i) {
+                if (coverage(x + dx[i], y + dy[i]) != 255) continue;
+                double ratio = Contrast(screen(x, y), screen(x + dx[i], y + dy[i]));
+                ++pairs;
+                worst = std::min(worst, ratio);
+                if (ratio < 4.5) ++weak;
+                break;
+            }
+        }
+    ASSERT_GT(pairs, 100) << c.name;
+    bool edged = c.outline > 0;
+    if (edged)
+        EXPECT_EQ(weak, 0) << c.name << ": worst ratio " << worst << " over " << pairs << " edge pixels";
+    else
+        EXPECT_GT(weak, pairs / 2) << c.name << ": a bare label on a pale sky is unreadable, so this check can fail";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backgrounds, TextEdge,
+    ::testing::Values(EdgeCase{"bare white on white", {1, 1, 1, 1}, 0, {0, 0}},
+                      EdgeCase{"outlined on white", {1, 1, 1, 1}, 3, {0, 0}},
+                      EdgeCase{"outlined on pale sky", {0.85f, 0.95f, 1, 1}, 3, {0, 0}},
+                      EdgeCase{"outlined on snow with a shadow", {0.94f, 0.96f, 0.98f, 1}, 2, {3, -3}},
+                      EdgeCase{"thin outline at a small scale", {0.99f, 0.89f, 0.7f, 1}, 1, {0, 0}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(Ui, TextEdgeFadesWithTheLabelAndFollowsItsChanges) {
+    MakeCamera(5, {1, 1, 1, 1});
+    GameObject* canvas = MakeCanvas();
+    GameObject* o = MakeRect(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 200}, {0, 0});
+    auto* t = o->AddComponent<Text>();
+    t->text = "+25";
+    t->fontSize = 90;
+    t->outlineWidth = 4;
+    Draw(1920, 1080);
+    ASSERT_TRUE(t->RenderedOutline());
+    EXPECT_EQ(t->RenderedOutline()->Width(), t->Rendered()->Width());
+    auto darkest = [&] {
+        int best = 255;
+        for (int y = 440; y < 640; ++y)
+            for (int x = 700; x < 1220; ++x) best = std::min(best, At(x, y).r);
+        return best;
+    };
+    EXPECT_LT(darkest(), 40) << "the edge is drawn";
+    t->color.a = 0.5f;
+    Draw(1920, 1080);
+    int half = darkest();
+    EXPECT_GT(half, 100) << "a half-faded label has a half-faded edge";
+    EXPECT_LT(half, 160);
+    t->color.a = 0;
+    Draw(1920, 1080);
+    EXPECT_GT(darkest(), 245) << "a faded-out label leaves no edge behind";
+    t->color.a = 1;
+    t->outlineWidth = 0;
+    Draw(1920, 1080);
+    EXPECT_FALSE(t->RenderedOutline()) << "taking the outline off re-renders without it";
+}
+
 TEST_F(Ui, GridLaysOutShownChildrenOnly) {
     Screen::Set(1920, 1080);
     GameObject* canvas = MakeCanvas();
@@ -341,6 +443,49 @@ TEST_F(Pointers, DestroyedTargetGetsNothingMore) {
     router.Handle(scene(), Ev(6, PointerPhase::Move, {210, 200}));  // must not touch the freed control
     router.Handle(scene(), Ev(6, PointerPhase::Up, {210, 200}));
     EXPECT_EQ(router.Target(6), nullptr);
+}
+
+TEST_F(Pointers, PressSinksTheButtonAndAClickPlaysTheClickSound) {
+    ASSERT_FALSE(AudioSystem::Get().HasDevice());
+    double now = 50;
+    AudioSystem::Get().clock = [&] { return now; };
+    Vec2 lo0, hi0, lo1, hi1;
+    RectTransform::Of(button->gameObject()).ScreenBounds(lo0, hi0);
+    router.Handle(scene(), Ev(7, PointerPhase::Down, onButton));
+    RectTransform::Of(button->gameObject()).ScreenBounds(lo1, hi1);
+    EXPECT_LT(hi1.x - lo1.x, (hi0.x - lo0.x) * 0.97f) << "a held button is drawn smaller";
+    EXPECT_FALSE(button->ClickSounding()) << "pressing alone is silent";
+    router.Handle(scene(), Ev(7, PointerPhase::Up, onButton));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(button->transform().localScale(), (Vec3{1, 1, 1})) << "released, it is back to full size";
+    EXPECT_TRUE(button->ClickSounding()) << "the click plays sounds/click.wav";
+
+    // Sliding off, or the sound switch off: no sound.
+    now += 1;
+    router.Handle(scene(), Ev(8, PointerPhase::Down, onButton));
+    router.Handle(scene(), Ev(8, PointerPhase::Up, {960, 540}));
+    EXPECT_FALSE(button->ClickSounding());
+    bool soundOn = false;
+    Button::soundGate = [&] { return soundOn; };
+    router.Handle(scene(), Ev(9, PointerPhase::Down, onButton));
+    router.Handle(scene(), Ev(9, PointerPhase::Up, onButton));
+    EXPECT_EQ(clicks, 2);
+    EXPECT_FALSE(button->ClickSounding()) << "the sound switch silences clicks";
+    Button::soundGate = nullptr;
+
+    // A scale animation that takes over while the finger is down keeps its value.
+    router.Handle(scene(), Ev(10, PointerPhase::Down, onButton));
+    button->transform().SetLocalScale({1.2f, 1.2f, 1});
+    router.Handle(scene(), Ev(10, PointerPhase::Up, onButton));
+    EXPECT_EQ(button->transform().localScale(), (Vec3{1.2f, 1.2f, 1}));
+    // Hidden mid-press, it comes back at rest.
+    button->transform().SetLocalScale({1, 1, 1});
+    router.Handle(scene(), Ev(11, PointerPhase::Down, onButton));
+    button->gameObject().SetActive(false);
+    button->gameObject().SetActive(true);
+    EXPECT_EQ(button->transform().localScale(), (Vec3{1, 1, 1}));
+    EXPECT_FALSE(button->IsPressed());
+    AudioSystem::Get().clock = [] { return static_cast<double>(Time::Get().realtimeSinceStartup); };
 }
 
 TEST_F(Ui, ControlsLoadFromData) {
