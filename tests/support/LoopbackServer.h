@@ -6,6 +6,9 @@
 //   server.Start();
 //   client.Get(server.Url("/config.json"), ...);
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <stdexcept>
@@ -36,6 +39,20 @@ class LoopbackServer {
     }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
     int Port() const { return port; }
+
+    /// A loopback port nothing listens on (bound, read and released), for refused connections.
+    static int ClosedPort() {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            throw std::runtime_error("no loopback port");
+        ::close(fd);
+        return ntohs(addr.sin_port);
+    }
 
   private:
     std::thread thread;

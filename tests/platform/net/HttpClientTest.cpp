@@ -82,12 +82,7 @@ TEST_F(HttpClientTest, FailuresEndWithAnErrorAndNoBody) {
         size_t cap;
         std::string errorHas;
     };
-    // A port nothing listens on: bind one, note it, and let it go.
-    int closedPort;
-    {
-        httplib::Server s;
-        closedPort = s.bind_to_any_port("127.0.0.1");
-    }
+    int closedPort = test::LoopbackServer::ClosedPort();
     std::vector<Case> cases = {
         {server.Url("/missing"), 1024, "HTTP 404"},
         {server.Url("/broken"), 1024, "HTTP 500"},
