@@ -18,6 +18,7 @@
 #include "startup/LoadingController.h"
 #include "startup/RemoteConfig.h"
 #include "startup/StartupTuning.h"
+#include "startup/WallClock.h"
 
 namespace rf {
 
@@ -307,7 +308,8 @@ void AssetBundleManager::RetryInBackground(const std::string& url) {
 Routine AssetBundleManager::BackgroundRoutine(std::string url) {
     float pause = startup_tuning::BackgroundFirstPause;
     for (int attempt = 1; attempt <= startup_tuning::BackgroundMaxAttempts; ++attempt) {
-        co_await WaitRealSeconds{pause};
+        const double resume = WallSeconds() + pause;
+        co_await WaitUntil{[resume] { return WallSeconds() >= resume; }};
         pause = std::min(pause * 2, startup_tuning::BackgroundMaxPause);
         std::shared_ptr<HttpRequest> request = Http().Get(url, net_tuning::MaxConfigBytes);
         while (!request->IsDone()) co_await NextFrame{};

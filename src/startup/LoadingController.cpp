@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "startup/AssetBundleManager.h"
 #include "startup/StartupTuning.h"
+#include "startup/WallClock.h"
 
 namespace rf {
 
@@ -61,8 +62,9 @@ Routine LoadingController::GetMasterJson() {
         GoOffline("");
         co_return;
     }
-    const float start = Time::Get().realtimeSinceStartup;
-    auto timeLeft = [&] { return offlineAfterSeconds - (Time::Get().realtimeSinceStartup - start); };
+    // The network runs on the wall clock, whatever the game's clocks do (a headless run races ahead).
+    const double start = WallSeconds();
+    auto timeLeft = [&] { return offlineAfterSeconds - (WallSeconds() - start); };
     float pause = startup_tuning::FirstRetryPause;
     while (true) {
         std::shared_ptr<HttpRequest> request = Http().Get(url, net_tuning::MaxConfigBytes);
@@ -88,7 +90,8 @@ Routine LoadingController::GetMasterJson() {
             GoOffline("the configuration cannot be reached");
             co_return;
         }
-        co_await WaitRealSeconds{pause};
+        const double resume = WallSeconds() + pause;
+        co_await WaitUntil{[resume] { return WallSeconds() >= resume; }};
         pause *= 2;
     }
 }

@@ -3,7 +3,7 @@
 // more than a few seconds: it goes on offline and keeps trying quietly in the background.
 namespace rf::startup_tuning {
 
-/// Seconds of real time the start-up scene waits for the configuration before going on without it.
+/// Seconds on the wall clock the start-up scene waits for the configuration before going on without it.
 inline constexpr float OfflineAfterSeconds = 3.0f;
 /// First pause before asking again after a failed configuration request; doubles per failure.
 inline constexpr float FirstRetryPause = 0.25f;

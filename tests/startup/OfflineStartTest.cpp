@@ -4,18 +4,19 @@
 
 #include "startup/StartupFixture.h"
 #include "startup/StartupTuning.h"
+#include "startup/WallClock.h"
 
 namespace rf::test {
 namespace {
 
 class OfflineStart : public StartupTest {
   protected:
-    /// Real seconds (as the runtime counts them) from the start-up scene to gameplay.
+    /// Wall-clock seconds from the start-up scene to gameplay.
     float SecondsToGameplay(const std::string& configPath) {
-        float start = Time::Get().realtimeSinceStartup;
+        double start = WallSeconds();
         StartRemote(configPath);
-        EXPECT_TRUE(RunUntil([&] { return InGameplay(); }, 4000)) << "never reached gameplay";
-        return Time::Get().realtimeSinceStartup - start;
+        EXPECT_TRUE(RunUntil([&] { return InGameplay(); }, 20000)) << "never reached gameplay";
+        return static_cast<float>(WallSeconds() - start);
     }
 };
 
@@ -79,7 +80,7 @@ TEST_F(OfflineStart, TheBackgroundRetryPicksTheConfigurationUpOnceTheServerAnswe
     ASSERT_TRUE(Manager().IsRetryingInBackground());
     content.Set("/n.bundle", BundleBytes("n"));
     content.Set("/config.json", Config({{"n", "/n.bundle"}}));
-    ASSERT_TRUE(RunUntil([&] { return cache.IsCached(content.Url("/n.bundle"), 1); }, 2000))
+    ASSERT_TRUE(RunUntil([&] { return cache.IsCached(content.Url("/n.bundle"), 1); }, 40000))
         << "the bundle should be fetched for the next start";
     EXPECT_FALSE(runtime.assets().Exists("from/n.json")) << "the running game keeps what it started with";
     EXPECT_EQ(AdsManager::Instance->admobID.rewarded, "reward-remote-654321");
