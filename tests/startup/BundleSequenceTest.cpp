@@ -2,6 +2,9 @@
 // one by one, every bad download is refused and kept out of the cache, and the game always reaches gameplay.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "match/Map.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "startup/StartupFixture.h"
@@ -240,6 +243,39 @@ TEST_F(BundleSequence, DownloadPercentageRoundsHalvesToEven) {
         EXPECT_FLOAT_EQ(ui->downloadingAssetForceground->fillAmount, progress);
     }
     m.isDownloadingAssetBundles = false;
+}
+
+}  // namespace
+}  // namespace rf::test
+
+namespace rf::test {
+namespace {
+
+// The sample bundle the build packs: a scene bundle whose gameplay scene adds map 10 to the rotation.
+TEST_F(BundleSequence, TheSampleBundleBringsItsMapIntoTheRotation) {
+    std::ifstream in(std::string(RAGFIGHT_DATA_DIR) + "/bundles/sample.bundle", std::ios::binary);
+    std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(sample.empty());
+    content.Set("/sample.bundle", sample);
+    content.Set("/config.json", Config({{"sample", "/sample.bundle", 1, R"("type": "Scene")"}}));
+    StartRemote("/config.json");
+    ASSERT_TRUE(RunUntil([&] { return InGameplay(); }));
+    Game* game = Game::instance.Get();
+    ASSERT_TRUE(game && game->gameSession);
+    bool inPool = false;
+    for (auto& level : game->gameSession->levelByGroup) inPool |= level.levelID == 10;
+    EXPECT_TRUE(inPool) << "map 10 should be among the quick-play maps";
+    EXPECT_GT(game->mapPrefabs.size(), 10u) << "the built-in maps stay in the rotation too";
+
+    // The bundle's map is a working map: it builds, with four spawn points.
+    auto map = runtime.assets().Load<Template>("templates/maps/map10.json");
+    ASSERT_TRUE(map);
+    GameObject* placed = Instantiate(*map);
+    Map* m = placed->GetComponent<Map>();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->id, 10);
+    EXPECT_EQ(m->spawnPosition.size(), 4u);
+    for (auto& spawn : m->spawnPosition) EXPECT_TRUE(spawn) << "every spawn point resolves";
 }
 
 }  // namespace
