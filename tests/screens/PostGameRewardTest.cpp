@@ -61,7 +61,9 @@ TEST(PostGameReward, ExtremeStatisticsPayAnIntWithoutOverflow) {
             SCOPED_TRACE(std::to_string(c.level) + (win ? " won" : " lost"));
             PostGameReward r = PostGameReward::Compute(c.level, win, c.kills, c.damage, c.headShots);
             // Each part is held at int's ends; the total never wraps round to a negative payment.
-            if (c.kills >= 0 && c.headShots >= 0 && !(c.damage < 0)) EXPECT_GE(r.total, 0);
+            if (c.kills >= 0 && c.headShots >= 0 && !(c.damage < 0)) {
+                EXPECT_GE(r.total, 0);
+            }
             EXPECT_GE(r.levelCoins, 0);
         }
     }
