@@ -63,7 +63,8 @@ class Singleton : public Component {
         char* demangled = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);
         std::string name = status == 0 && demangled ? demangled : typeid(T).name();
         std::free(demangled);
-        if (name.rfind("rf::", 0) == 0) name = name.substr(4);
+        // The class name alone, without its namespaces.
+        if (size_t colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
         return name;
     }
 

@@ -53,7 +53,7 @@ TEST_F(OfflineStart, ASilentServerCannotHoldTheLoadingScreen) {
         for (int i = 0; i < 300 && !content.stopping; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         res.status = 500;
     });
-    http.SetTimeouts({5, 30});  // the bound, not curl's time-outs, must end the wait
+    http.SetTimeouts({5, 30, 60});  // the bound, not curl's time-outs, must end the wait
     float seconds = SecondsToGameplay("/config.json");
     EXPECT_LE(seconds, startup_tuning::OfflineAfterSeconds + 0.5f);
 }

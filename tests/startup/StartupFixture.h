@@ -105,7 +105,7 @@ class StartupTest : public MatchTest {
         RegisterStartupTypes();
         SetDownloadCache(&cache);
         SetHttp(&http);
-        http.SetTimeouts({1, 1});
+        http.SetTimeouts({1, 1, 60});
         LoadingController::configUrl.clear();
     }
     void TearDown() override {

@@ -92,6 +92,7 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, size_t maxB
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, timeouts.connectSeconds);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, net_tuning::StallBytesPerSecond);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, timeouts.stallSeconds);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT, timeouts.totalSeconds);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // the size cap counts the decoded bytes

@@ -20,6 +20,7 @@ class HttpClient {
     struct Timeouts {
         long connectSeconds = net_tuning::ConnectTimeoutSeconds;
         long stallSeconds = net_tuning::StallSeconds;
+        long totalSeconds = net_tuning::MaxTransferSeconds;
     };
 
     HttpClient();

@@ -7,10 +7,12 @@ namespace rf::net_tuning {
 
 /// Seconds allowed to open the connection (DNS, TCP and TLS).
 inline constexpr long ConnectTimeoutSeconds = 5;
-/// A transfer slower than this many bytes per second ...
-inline constexpr long StallBytesPerSecond = 1;
+/// A transfer slower than this many bytes per second (curl averages over the last few seconds) ...
+inline constexpr long StallBytesPerSecond = 256;
 /// ... for this many seconds in a row counts as stalled and ends with an error.
-inline constexpr long StallSeconds = 5;
+inline constexpr long StallSeconds = 8;
+/// No transfer takes longer than this, however it trickles.
+inline constexpr long MaxTransferSeconds = 300;
 /// Redirects followed (each to https only).
 inline constexpr long MaxRedirects = 3;
 /// Largest remote configuration accepted, in bytes.

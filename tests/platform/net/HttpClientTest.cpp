@@ -52,8 +52,19 @@ class HttpClientTest : public ::testing::Test {
                                          return false;
                                      });
         });
+        // Keeps sending, fast enough never to count as stalled, for longer than any transfer may take.
+        server.http.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(100000, "application/octet-stream",
+                                     [this](size_t, size_t, httplib::DataSink& sink) {
+                                         if (stopping) return false;
+                                         std::string chunk(1000, 't');
+                                         sink.write(chunk.data(), chunk.size());
+                                         std::this_thread::sleep_for(50ms);
+                                         return true;
+                                     });
+        });
         server.Start();
-        client.SetTimeouts({1, 1});
+        client.SetTimeouts({1, 1, 2});
     }
     void TearDown() override {
         stopping = true;
@@ -88,7 +99,8 @@ TEST_F(HttpClientTest, FailuresEndWithAnErrorAndNoBody) {
         {server.Url("/broken"), 1024, "HTTP 500"},
         {server.Url("/big"), 5000, "larger than 5000"},
         {server.Url("/stall"), 4096, ""},
-        {"http://127.0.0.1:" + std::to_string(closedPort) + "/x", 1024, ""},
+        {server.Url("/trickle"), 200000, "timed out"},
+        {"http://127.0.0.1:" + std::to_string(closedPort) + "/x", 1024, "connect"},
     };
     for (auto& c : cases) {
         auto r = client.Get(c.url, c.cap);
