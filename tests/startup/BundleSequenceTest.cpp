@@ -136,8 +136,11 @@ TEST_F(BundleSequence, ASceneBundlePausesOneSecondBeforeTheNextDownload) {
     };
     content.Set("/scene.json", Config({{"s1", "/s1.bundle", 1, R"("type": "Scene")"}, {"s2", "/s2.bundle"}}));
     content.Set("/plain.json", Config({{"p1", "/p1.bundle"}, {"p2", "/p2.bundle"}}));
-    EXPECT_GE(gapBetweenDownloads("/scene.json", "s1", "s2"), 1.0f);
-    EXPECT_LT(gapBetweenDownloads("/plain.json", "p1", "p2"), 1.0f);
+    float scene = gapBetweenDownloads("/scene.json", "s1", "s2");
+    float plain = gapBetweenDownloads("/plain.json", "p1", "p2");
+    EXPECT_GE(scene, 1.0f);
+    // Both gaps hold the first download's own time; only the scene bundle adds the pause.
+    EXPECT_LT(plain, scene - 0.5f);
 }
 
 TEST_F(BundleSequence, EveryBadDownloadIsRefusedKeptOutOfTheCacheAndTheGameStillStarts) {
