@@ -12,14 +12,17 @@
 
 namespace rf {
 
-GameServices::GameServices(const std::string& profileFolder, const std::string& dataFolder)
-    : prefs(std::make_unique<SqlitePreferenceStore>(SqlitePreferenceStore::PathIn(profileFolder))),
+GameServices::GameServices(const std::string& profileFolder, const std::string& dataFolder, bool readOnly)
+    : prefs(readOnly ? std::make_unique<SqlitePreferenceStore>(SqlitePreferenceStore::PathIn(profileFolder),
+                                                                 PrefsDatabase::ReadOnly{})
+                     : std::make_unique<SqlitePreferenceStore>(SqlitePreferenceStore::PathIn(profileFolder))),
       physics(std::make_unique<PhysicsWorld>()),
+      // Writes to the cache are whole files renamed into place, so two copies of the game can share it.
       bundles(std::make_unique<BundleCache>(profileFolder + "/bundles")) {
     SetPrefs(prefs.get());
     SetDownloadCache(bundles.get());
     SetShippedBundleFolder(dataFolder + "/bundles");
-    if (!prefs->IsPersistent()) log::Error("saved data is kept in memory only for this session");
+    if (!readOnly && !prefs->IsPersistent()) log::Error("saved data is kept in memory only for this session");
 }
 
 GameServices::~GameServices() {

@@ -14,8 +14,9 @@ class SqlitePreferenceStore;
 class GameServices {
   public:
     /// Opens the preference database and the bundle cache in `profileFolder` and installs them for the
-    /// game; shipped bundles are read from `dataFolder`/bundles.
-    GameServices(const std::string& profileFolder, const std::string& dataFolder);
+    /// game; shipped bundles are read from `dataFolder`/bundles. `readOnly` reads the database and keeps
+    /// every change in memory (a read-only profile, or one another copy is using).
+    GameServices(const std::string& profileFolder, const std::string& dataFolder, bool readOnly = false);
     /// Writes out every queued save before the store closes.
     ~GameServices();
     GameServices(const GameServices&) = delete;

@@ -16,6 +16,8 @@
 #include "match/Game.h"
 #include "match/LevelSimulator.h"
 #include "startup/LoadingController.h"
+#include "platform/os/ProfileLock.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
 
 using namespace rf;
 
@@ -24,7 +26,31 @@ int main(int argc, char** argv) {
     if (auto exitCode = ParseOptions(argc, argv, options)) return *exitCode;
 
     std::string profile = options.profile.empty() ? DefaultProfileFolder() : options.profile;
-    log::OpenFile(profile);
+    // A second copy on the same profile, or a profile that cannot be written, reads the saved progress and
+    // keeps its own changes in memory: it never overwrites what the first copy saves.
+    ProfileLock lock(profile);
+    bool readOnly = lock.status() != ProfileLock::Status::Owner ||
+                    !ProfileLock::Writable(SqlitePreferenceStore::PathIn(profile));
+    switch (lock.status()) {
+        case ProfileLock::Status::Owner:
+            log::OpenFile(profile);
+            if (readOnly)
+                log::Warning("the saved data in {} is read-only: progress is shown, nothing is saved this session",
+                             profile);
+            else if (!lock.Reason().empty())
+                log::Warning("{}; a second copy on this profile would go unnoticed", lock.Reason());
+            break;
+        case ProfileLock::Status::HeldByAnother:
+            log::OpenFile(profile, log::FileMode::Append);
+            log::Warning("another copy of the game is using the profile {}: this copy shows the saved progress but "
+                         "keeps its own changes in memory only",
+                         profile);
+            break;
+        case ProfileLock::Status::ReadOnly:
+            log::Warning("the profile {} is read-only ({}): progress is shown, nothing is saved this session",
+                         profile, lock.Reason());
+            break;
+    }
     std::string data = options.data.empty() ? ExecutableFolder() + "/data" : options.data;
     if (!std::filesystem::is_directory(data)) {
         log::Error("content folder '{}' not found", data);
@@ -32,7 +58,7 @@ int main(int argc, char** argv) {
     }
 
     // Services outlive the runtime: the scene's bodies and saves go before the world and the store.
-    GameServices services(profile, data);
+    GameServices services(profile, data, readOnly);
     Runtime runtime;
     runtime.assets().AddSource(std::make_shared<FolderSource>(data));
     runtime.ApplySettings(ProjectSettings::Load(runtime.assets()));

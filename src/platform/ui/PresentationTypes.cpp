@@ -1,4 +1,4 @@
-#include "platform/render/PresentationTypes.h"
+#include "platform/ui/PresentationTypes.h"
 
 #include "engine/Registry.h"
 #include "engine/Runtime.h"
