@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+
 namespace rf {
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
@@ -21,10 +23,24 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--debug-draw", o.debugDraw, "Draw colliders, joint anchors and contact normals");
     app.add_option("--config-url", o.configUrl, "Address of the remote start-up configuration");
     app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
+    std::string size;
+    app.add_option("--size", size, "Window size WIDTHxHEIGHT (also a headless screenshot's), e.g. 2400x1080");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
+    }
+    if (!size.empty()) {
+        int w = 0, h = 0;
+        char x = 0, rest = 0;
+        if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 64 ||
+            h < 64 || w > 16384 || h > 16384) {
+            std::fprintf(stderr, "--size must be WIDTHxHEIGHT, each 64 to 16384 pixels (got '%s')\n", size.c_str());
+            return 2;
+        }
+        o.width = w;
+        o.height = h;
+        o.sizeGiven = true;
     }
     if (o.frames < -1) {
         std::fprintf(stderr, "--frames must be 0 or more\n");
