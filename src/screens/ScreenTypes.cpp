@@ -4,6 +4,7 @@
 #include "engine/Registry.h"
 #include "match/Game.h"
 #include "match/Map.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -32,6 +33,7 @@ void RegisterScreenTypes() {
     r.Register<IngameUI>("IngameUI")
         .Base<GameUI>()
         .Field("game", &IngameUI::game)
+        .Field("coinSound", &IngameUI::coinSound)
         .Field("panelPregame", &IngameUI::panelPregame)
         .Field("panelInplay", &IngameUI::panelInplay)
         .Field("panelPostGame", &IngameUI::panelPostGame)
