@@ -2,6 +2,7 @@
 
 #include "control/Controller.h"
 #include "engine/Registry.h"
+#include "match/BackKey.h"
 #include "match/CameraFraming.h"
 #include "match/Game.h"
 #include "match/Map.h"
@@ -23,6 +24,7 @@ namespace rf {
 
 void RegisterMatchTypes() {
     auto& r = Registry::Get();
+    r.Register<BackKey>("BackKey").Field("game", &BackKey::game);
     r.Register<CameraFraming>("CameraFraming")
         .Field("target", &CameraFraming::target)
         .Field("game", &CameraFraming::game)

@@ -24,7 +24,7 @@ void RegisterScreenTypes() {
     // Every button's click follows the player's sound switch.
     Button::soundGate = [] { return PersistenData::Sound(); };
     auto& r = Registry::Get();
-    r.Register<GameUI>("GameUI").Field("Panel", &GameUI::Panel);
+    r.Register<GameUI>("GameUI").Field("Panel", &GameUI::Panel).Field("backButton", &GameUI::backButton);
     r.Register<MenuUI>("MenuUI")
         .Base<GameUI>()
         .Field("game", &MenuUI::game)
