@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "engine/Math.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "match/Map.h"
@@ -45,11 +46,11 @@ void QuickplayMode::SetLastPlayedGroup(int value) {
 }
 
 float QuickplayMode::GetLevelTarget() const {
-    return startPoint * std::pow(1.05f, static_cast<float>(Level()));
+    return startPoint * BoundedPow(1.05f, static_cast<float>(Level()), saved::kMaxLevelGrowth);
 }
 
 float QuickplayMode::GetLevelEnemyHealth() const {
-    return enemyBaseHP * std::pow(1.01f, static_cast<float>(Level()));
+    return enemyBaseHP * BoundedPow(1.01f, static_cast<float>(Level()), saved::kMaxLevelGrowth);
 }
 
 void QuickplayMode::EnemyDie(bool kill) {

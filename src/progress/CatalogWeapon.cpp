@@ -4,6 +4,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/Template.h"
 
 namespace rf {
@@ -21,7 +22,7 @@ float CatalogWeapon::WeaponRecoilForce(int level) const {
 
 int CatalogWeapon::PriceUpgrade(int level) const {
     float price = static_cast<float>(priceCoin) * std::pow(1.25f, static_cast<float>(level));
-    return static_cast<int>(std::nearbyint(static_cast<double>(price)));  // default rounding: halves to even
+    return RoundHalfEven(price);  // halves to even; held at int's top for a price past it
 }
 
 std::shared_ptr<Template> CatalogWeapon::LoadTemplate(Assets& assets) const {

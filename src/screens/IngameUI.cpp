@@ -6,6 +6,7 @@
 #include "character/CharacterInformation.h"
 #include "control/Controller.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
@@ -263,11 +264,11 @@ void IngameUI::ShowGameStats(const CharacterInformation* info, int level, bool w
         t->color = win ? kWinColor : kLoseColor;
     }
     // Paid before any advert, so closing the game now keeps the coins.
-    PersistenData::SetCoin(PersistenData::Coin() + currentCoinEarned);
+    PersistenData::AddCoins(currentCoinEarned);
     if (currentCoinEarned > 0) PlayCoinSound();
 
     currentMultiplier = Random::Global().Range(kMinMultiplier, kMaxMultiplier);
-    if (Text* t = lbCoinVideo.Get()) t->text = "+" + std::to_string(currentCoinEarned * currentMultiplier);
+    if (Text* t = lbCoinVideo.Get()) t->text = "+" + std::to_string(SaturatingMul(currentCoinEarned, currentMultiplier));
     if (Text* t = lbGetMulti.Get()) t->text = "Get x" + std::to_string(currentMultiplier) + " coins";
     const AdsManager* ads = AdsManager::Instance.Get();
     // A multiple of nothing is no offer.
@@ -296,8 +297,8 @@ void IngameUI::CompleteMethod() {
     GameObject* b = x2CoinButton.Get();
     // Paid once per post-game screen: the control is hidden once the bonus is paid.
     if (b && !b->activeSelf()) return;
-    PersistenData::SetCoin(PersistenData::Coin() + currentMultiplier * currentCoinEarned);
-    if (currentMultiplier * currentCoinEarned > 0) PlayCoinSound();
+    PersistenData::AddCoins(SaturatingMul(currentMultiplier, currentCoinEarned));
+    if (currentCoinEarned > 0 && currentMultiplier > 0) PlayCoinSound();
     if (b) b->SetActive(false);
 }
 

@@ -5,6 +5,7 @@
 #include "character/AimHelper.h"
 #include "character/CharacterFighting.h"
 #include "character/CharacterInformation.h"
+#include "engine/Math.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "platform/audio/AudioSource.h"
@@ -32,7 +33,7 @@ float Weapon::WeaponRecoilForce() const {
 }
 int Weapon::PriceUpgrade() const {
     const float price = static_cast<float>(priceCoin) * std::pow(1.25f, static_cast<float>(Level));
-    return static_cast<int>(std::nearbyint(static_cast<double>(price)));
+    return RoundHalfEven(price);  // held at int's top for a price past it
 }
 
 Rigidbody* Weapon::body() const {
