@@ -136,7 +136,7 @@ void Walk(DrillArena& arena, Json& out) {
         ++frames;
         if (arena.Upright()) ++upright;
         const float s = arena.Elapsed() - begin;
-        if (s < kLeg) firstLeg.push_back({s, -arena.movement->BodySpeed()});
+        if (s < kLeg) firstLeg.push_back({s, -arena.MainVelocity().z});
         const float whole = std::nearbyint(s);
         if (std::fabs(s - whole) < 0.5f * DrillArena::kFrameTime)
             zAt[static_cast<int>(whole)] = arena.MainPosition().z;
