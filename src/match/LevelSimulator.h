@@ -28,6 +28,10 @@ struct LevelRecord {
     int continues = 0;
     /// The level ran past the simulator's time limit and was ended as lost.
     bool stalled = false;
+    /// Game seconds the opponents spent stuck (no headway for 5 s with their goal out of reach), summed
+    /// over the opponents, and the game seconds they were alive and acting, summed the same way.
+    float stuckSeconds = 0;
+    float opponentSeconds = 0;
 };
 
 class LevelSimulator {
