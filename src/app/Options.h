@@ -21,6 +21,7 @@ struct Options {
     bool debugDraw = false;
     std::string configUrl;
     bool fullscreen = false;
+    std::string uiScript;  ///< commands that drive the screens
     /// Window size, and the size of a headless screenshot, in pixels.
     int width = 1280, height = 720;
     bool sizeGiven = false;

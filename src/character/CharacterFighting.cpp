@@ -1,7 +1,5 @@
 #include "character/CharacterFighting.h"
 
-#include <concepts>
-
 #include "character/AimHelper.h"
 #include "character/CharacterInformation.h"
 #include "character/CharacterParticles.h"
@@ -36,17 +34,6 @@ void SetStayInDimension(Weapon& w, bool on) {
 CharacterPunch* PunchOn(const Ref<Rigidbody>& limb) {
     return limb ? limb->GetComponent<CharacterPunch>() : nullptr;
 }
-
-// The weapon's shot at a point, true when one was fired. Weapons that cannot shoot yet fire nothing.
-template <class W>
-bool ShootAt(W& w, Vec3 target) {
-    if constexpr (requires {
-                      { w.Shoot(target) } -> std::convertible_to<bool>;
-                  })
-        return w.Shoot(target);
-    else
-        return false;
-}
 }  // namespace
 
 void CharacterFighting::Awake() {
@@ -60,7 +47,7 @@ void CharacterFighting::Attack() {
     const Vec3 target = aim && aim->aimTarget ? aim->aimTarget->position() : transform().position();
     bool ok = false;
     if (Weapon* w = weapon.Get())
-        ok = ShootAt(*w, target);
+        ok = w->Shoot(target);
     else
         ok = Punch();
     if (!ok) return;
@@ -133,7 +120,7 @@ void CharacterFighting::PickupWeapon(Weapon* w, bool forcePick) {
         DropWeapon();
     }
     CharacterInformation* hub = info.Get();
-    if (CharacterServices::IsPlayer(hub)) CharacterServices::AddPickUpWeaponProgress();
+    if (CharacterServices::IsPlayer(hub)) CharacterServices::OnPlayerPickUpWeapon.Raise();
 
     Rigidbody* wb = w->body();
     w->transform().SetLocalScale({1, 1, 1});
@@ -146,6 +133,7 @@ void CharacterFighting::PickupWeapon(Weapon* w, bool forcePick) {
     if (torso) SetWeaponLayer(torso->gameObject().layer(), w);
     if (rightHand && wb) holdWeaponJoint = AttachHand(rightHand.Get(), wb);
     SetStayInDimension(*w, false);
+    Weapon::OnPickup.Raise(*w);
     OnWeaponChange.Raise(true);
 }
 
@@ -182,7 +170,7 @@ Routine CharacterFighting::FalseIgnorer(Ref<Weapon> w, float delay) {
 }
 
 int CharacterFighting::GetWeaponCurrentAmmo() const {
-    if (const Weapon* w = weapon.Get()) return w->currentAmmo;
+    if (const Weapon* w = weapon.Get()) return w->ShownAmmo();
     log::Warning("stickman '{}' has no weapon to count ammunition of", name());
     return 0;
 }

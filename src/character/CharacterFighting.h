@@ -78,7 +78,7 @@ class CharacterFighting : public Component {
     void PickupWeapon(Weapon* w, bool forcePick);
     /// Throws the held weapon loose; nothing when unarmed.
     void DropWeapon();
-    /// Ammunition of the held weapon; 0 with a warning when unarmed.
+    /// Ammunition of the held weapon as shown (never below 0); 0 with a warning when unarmed.
     int GetWeaponCurrentAmmo() const;
     /// A ball joint on startRig's object holding endRig where it is now.
     ConfigurableJoint* AttachHand(Rigidbody* startRig, Rigidbody* endRig);

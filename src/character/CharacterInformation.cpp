@@ -1,6 +1,7 @@
 #include "character/CharacterInformation.h"
 
 #include "character/AimHelper.h"
+#include "character/CharacterFighting.h"
 #include "character/CharacterHealth.h"
 #include "character/CharacterParticles.h"
 #include "character/CharacterRenderer.h"
@@ -12,7 +13,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "progress/OutfitData.h"
-#include "screens/MenuVisualEffectController.h"
 
 namespace rf {
 
@@ -51,7 +51,7 @@ void CharacterInformation::Update() {
     sinceGrounded = isGrounded ? 0 : sinceGrounded + dt;
     // Per frame on purpose: the run mission counts speed samples, not distance.
     if (mainRig && CharacterServices::IsPlayer(this))
-        CharacterServices::AddRunProgress(mainRig->velocity().Magnitude() * kRunProgressScale);
+        CharacterServices::OnPlayerRun.Raise(mainRig->velocity().Magnitude() * kRunProgressScale);
 }
 
 void CharacterInformation::CheckIfGrounded() {
@@ -135,12 +135,29 @@ void CharacterInformation::SetOutFit(const OutfitData* od) {
         if (GameObject* o = OutfitSet[i].Get()) o->SetActive(static_cast<int>(i) == od->id);
 }
 
+Rigidbody* CharacterInformation::MainBody() const {
+    return mainRig.Get();
+}
+
+Rigidbody* CharacterInformation::HoldingBody() const {
+    return holderRig.Get();
+}
+
+float CharacterInformation::AimSide() const {
+    const AimHelper* aim = aimHelper.Get();
+    return aim && aim->aimTarget ? aim->aimTarget->localPosition().z : 0;
+}
+
+void CharacterInformation::DropHeldWeapon() {
+    if (auto* f = GetComponent<CharacterFighting>()) f->DropWeapon();
+}
+
 void CharacterInformation::ShowHit() {
     if (CharacterRenderer* r = characterRenderer.Get()) r->FlashColorOnHit();
 }
 
 void CharacterInformation::PlayClip(const std::shared_ptr<AudioClip>& clip) {
-    if (MenuVisualEffectController* menu = menuVisual.Get(); menu && !menu->CanPlaySound()) return;
+    if (muted) return;
     if (!CharacterServices::SoundOn()) return;
     if (AudioSource* s = source.Get(); s && clip) s->PlayOneShot(clip, 1.0f);
 }

@@ -9,6 +9,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "weapons/Combatant.h"
 
 namespace rf {
 
@@ -18,13 +19,12 @@ class AudioSource;
 class CharacterHealth;
 class CharacterMovement;
 class CharacterRenderer;
-class MenuVisualEffectController;
 class PartCheckCollision;
 class Rigidbody;
 class TweenPosition;
 struct OutfitData;
 
-class CharacterInformation : public Component {
+class CharacterInformation : public Combatant {
   public:
     /// True between Respawn and Die of CharacterHealth.
     bool isAlive = false;
@@ -77,8 +77,10 @@ class CharacterInformation : public Component {
     /// Created when the object is created; plays the five clips.
     Ref<AudioSource> source;
     std::shared_ptr<AudioClip> gethit, jump, pickup, swing, die;
-    /// Set only on menu demo stickmen; gates their sounds.
-    Ref<MenuVisualEffectController> menuVisual;
+    /// Silences the stickman's sounds; the menu sets it on its demo stickmen while a panel covers them.
+    bool muted = false;
+    /// The stickman the player controls; set and cleared by the player's controller.
+    bool isPlayer = false;
     int playerLayer = 0;
     /// First AimHelper in the hierarchy, found when created.
     Ref<AimHelper> aimHelper;
@@ -86,6 +88,12 @@ class CharacterInformation : public Component {
     std::vector<Ref<GameObject>> OutfitSet;
     /// The outfit worn; owned by the catalog, which lives for the whole game.
     const OutfitData* activeOutfit = nullptr;
+
+    // What a held weapon needs from its holder.
+    Rigidbody* MainBody() const override;
+    Rigidbody* HoldingBody() const override;
+    float AimSide() const override;
+    void DropHeldWeapon() override;
 
     /// Bodies become kinematic; their colliders are switched on or off per enableCollider.
     void Freeze(bool enableCollider);

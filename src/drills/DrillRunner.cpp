@@ -18,12 +18,13 @@
 #include "control/ControlTypes.h"
 #include "drills/DrillArena.h"
 #include "drills/PunchDrill.h"
+#include "drills/WeaponDrill.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/PresentationTypes.h"
+#include "platform/ui/PresentationTypes.h"
 
 namespace rf {
 
@@ -333,7 +334,8 @@ void Recover(DrillArena& arena, Json& out) {
 }  // namespace
 
 const std::vector<std::string>& DrillRunner::Names() {
-    static const std::vector<std::string> names{"stand", "walk", "jump", "walljump", "recover", "punch"};
+    static const std::vector<std::string> names{"stand",   "walk",  "jump",  "walljump",
+                                                "recover", "punch", "shoot", "blast"};
     return names;
 }
 
@@ -363,8 +365,11 @@ int DrillRunner::Run(const std::string& name, uint64_t seed, Runtime& runtime, s
         JumpDrill(arena, result);
     else if (name == "walljump")
         WallJump(arena, result, kWallFaceZ);
-    else if (name == "punch") {
-        if (!PunchDrill::Run(arena, runtime, result, error)) {
+    else if (name == "punch" || name == "shoot" || name == "blast") {
+        const bool ok = name == "punch"   ? PunchDrill::Run(arena, runtime, result, error)
+                        : name == "shoot" ? WeaponDrill::Shoot(arena, runtime, result, error)
+                                          : WeaponDrill::Blast(arena, runtime, result, error);
+        if (!ok) {
             log::Error("drill '{}': {}", name, error);
             return 1;
         }

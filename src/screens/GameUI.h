@@ -15,8 +15,8 @@ class GameUI : public Component {
     /// The control the back key stands for while the screen shows (close, back); none ignores the key.
     Ref<Button> backButton;
 
-    void Show();
-    void Hide();
+    virtual void Show();
+    virtual void Hide();
     /// The back key: presses backButton when the screen shows. True when it did something.
     virtual bool Back();
 };

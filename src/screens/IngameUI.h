@@ -15,7 +15,7 @@ namespace rf {
 
 class Button;
 class CharacterInformation;
-class Game;
+class MatchControl;
 class Image;
 class SelectWeaponPrefab;
 class Template;
@@ -26,8 +26,8 @@ class AudioClip;
 
 class IngameUI : public GameUI {
   public:
-    /// The match controller; Game::instance when left empty.
-    Ref<Game> game;
+    /// The match controller; the current one when left empty.
+    Ref<MatchControl> game;
     Ref<GameObject> panelPregame, panelInplay, panelPostGame;
     /// Weapon-choice panel inside the pre-game stage.
     Ref<GameObject> panelSelectWeapon;
@@ -127,7 +127,7 @@ class IngameUI : public GameUI {
   private:
     bool PlayCoinSound();
     uint64_t coinVoice = 0;
-    Game* GameRef() const;
+    MatchControl* GameRef() const;
     void ShowPanels(bool pregame, bool inplay, bool postgame);
     void BindButtons(bool bind);
     /// The catalogue weapon of every pool template, in pool order.

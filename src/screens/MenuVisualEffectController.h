@@ -9,9 +9,8 @@
 
 namespace rf {
 
+class CameraShakeController;
 class CharacterInformation;
-class Game;
-class Map;
 
 class MenuVisualEffectController : public Component {
   public:
@@ -19,15 +18,18 @@ class MenuVisualEffectController : public Component {
     Ref<GameObject> visualObject;
     /// The demo stickmen, driven by computer opponents and marked isDemo in scene data.
     std::vector<Ref<CharacterInformation>> demoPlayers;
-    /// Its spawn positions place the demo stickmen.
-    Ref<Map> demoMap;
+    /// Where the demo stickmen stand, one point each (the demo map's start points).
+    std::vector<Ref<Transform>> demoSpawns;
     /// One colour per demo stickman.
     std::vector<Color> playerColors;
-    Ref<Game> game;
+    /// Held still while the demo shows.
+    Ref<CameraShakeController> cameraShake;
     /// Panels that can cover the menu.
     std::vector<Ref<GameObject>> topPanel;
 
-    /// Shows the demo scene; start is true for the first showing of a run. The demo fight comes later.
+    /// Shows the demo scene and starts the fight: every demo stickman on its spot, coloured, dressed at
+    /// random, on its own layer, unhurtable and without a health bar, its computer opponent on; start is
+    /// true for the first showing of a run.
     void Show(bool start);
     /// Freezes every demo stickman (colliders off) and hides the demo scene.
     void Hide();
@@ -35,6 +37,13 @@ class MenuVisualEffectController : public Component {
     bool CanPlaySound() const;
     /// True while the demo scene is shown.
     bool IsDemoShowing() const;
+
+    void Start() override;
+    /// Mutes the demo stickmen while a panel covers them.
+    void Update() override;
+
+  private:
+    void HoldCamera();
 };
 
 }  // namespace rf

@@ -181,6 +181,24 @@ TEST_F(StickmanTest, KillCredit) {
     }
 }
 
+TEST_F(StickmanTest, HurtByHisOwnBlastHeEarnsNothingAgainstHimself) {
+    CharacterInformation* c = SpawnAlive(100, {0, 5, 0});
+    CharacterInformation* enemy = SpawnAlive(100, {0, 5, 5}, 10);
+    HealthEvents ev;
+    ev.Listen(Health(c));
+    CharacterHealth* h = Health(c);
+    h->TakeDamage(10, enemy, false);  // an enemy's earlier hit
+    h->sinceDamage = 1;
+    h->TakeDamage(40, c, false);
+    EXPECT_FLOAT_EQ(h->currentHealth, 50) << "the damage still lands";
+    EXPECT_FLOAT_EQ(c->damage, 0) << "no damage credited to himself";
+    h->sinceDamage = 1;
+    h->TakeDamage(1000, c, false);
+    ASSERT_EQ(ev.deaths.size(), 1u);
+    EXPECT_EQ(c->kills, 0) << "no kill of himself";
+    EXPECT_EQ(ev.deaths[0].second, enemy) << "the kill goes to the enemy who hit him last, as for a fall";
+}
+
 // A border collider that switches on under a standing stickman at a chosen moment.
 class BorderTest : public StickmanTest {
   protected:
@@ -464,16 +482,18 @@ TEST_F(WeaponTouchTest, DropAndDestroyEmptiesTheHand) {
 class PlayerHitTest : public StickmanTest {
   protected:
     Controller* controller = nullptr;
+    Game* game = nullptr;
     ShowDamage* numbers = nullptr;
     void SetUp() override {
         StickmanTest::SetUp();
-        Game* game = scene().CreateObject("Game")->AddComponent<Game>();
+        game = scene().CreateObject("Game")->AddComponent<Game>();
         game->SetEnabled(false);
         controller = scene().CreateObject("Controller")->AddComponent<Controller>();
         game->playerController = controller;
         auto* missions = scene().CreateObject("Missions")->AddComponent<DailyMissionController>();
         game->dailyMission = missions;
         missions->missionCount = 3;
+        PersistenData::SetMissionDay(CalendarDate::Today());  // today's missions, not a new day's
         const MissionType kinds[] = {MissionType::DealDamage, MissionType::Headshot,
                                      MissionType::PickUpWeapon};
         for (int slot = 0; slot < 3; ++slot) {
@@ -502,7 +522,7 @@ class PlayerHitTest : public StickmanTest {
 TEST_F(PlayerHitTest, PlayersHitsCountForMissionsAndEveryHitShowsANumber) {
     CharacterInformation* player = SpawnAlive(100, {0, 5, 0});
     CharacterInformation* enemy = SpawnAlive(300, {0, 5, 5}, 10);
-    controller->info = player;
+    controller->SetControl(player, game);
 
     Part(enemy, "Hip/Torso/Head")->TakeDamage(40, player, {});
     EXPECT_FLOAT_EQ(PersistenData::MissionProgress(0), 40) << "damage as passed";

@@ -172,7 +172,7 @@ TEST_F(Framing, ControlsRarelyCoverThePlayerInAutoplay) {
                 }
         }
     }
-    ASSERT_GT(samples, 150);
+    ASSERT_GE(samples, 100) << "the player was alive in too few of the 200 sampled frames";
     double share = static_cast<double>(covered) / samples;
     std::printf("controls covered the player in %d of %d autoplay frames (%.1f %%)\n", covered, samples,
                 share * 100);

@@ -192,6 +192,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody* rb) {
     btRigidBody::btRigidBodyConstructionInfo info(rb->massKg, nullptr, s->compound.get(), btVector3(1, 1, 1));
     info.m_linearDamping = info.m_angularDamping = 0;
     info.m_friction = 0.6f;
+    info.m_restitution = rb->bounce;
     s->body = std::make_unique<btRigidBody>(info);
     btRigidBody& b = *s->body;
     b.setFlags((b.getFlags() | BT_DISABLE_WORLD_GRAVITY) & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
@@ -211,7 +212,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody* rb) {
     s->inWorld = true;
     UpdateFilter(*s, true);
     bodies.push_back(std::move(s));
-    topologyDirty = writeOrderDirty = true;
+    topologyDirty = writeOrderDirty = structureDirty = true;
 }
 
 void PhysicsWorldImpl::RemoveBody(Rigidbody* rb) {
@@ -251,7 +252,7 @@ void PhysicsWorldImpl::AddCollider(Collider* c) {
 void PhysicsWorldImpl::DetachCollider(ColliderState& c) {
     if (c.body) {
         std::erase(c.body->colliders, &c);
-        c.body->shapeDirty = true;
+        c.body->shapeDirty = structureDirty = true;
         c.body = nullptr;
         c.childIndex = -1;
     }
@@ -283,6 +284,7 @@ void PhysicsWorldImpl::AddJoint(Joint* j) {
     s->id = nextId++;
     j->state = s.get();
     joints.push_back(std::move(s));
+    structureDirty = true;
 }
 
 void PhysicsWorldImpl::RemoveJoint(Joint* j) {
@@ -305,18 +307,13 @@ void PhysicsWorldImpl::RemoveConstantForce(ConstantForce* f) {
 // ---- Structure ------------------------------------------------------------------------------------
 
 bool PhysicsWorldImpl::NeedsSync() const {
-    if (topologyDirty) return true;
-    for (auto& b : bodies)
-        if (b->shapeDirty) return true;
-    for (auto& j : joints)
-        if (j->dirty) return true;
-    return false;
+    return topologyDirty || structureDirty;
 }
 
 static Rigidbody* OwnerOf(const Collider& c) {
     for (const Transform* t = &c.transform(); t; t = t->parent())
         for (auto& comp : t->gameObject().Components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->IsSimulated()) return rb;
+            if (auto* rb = ComponentCast<Rigidbody>(comp.get()); rb && rb->IsSimulated()) return rb;
     return nullptr;
 }
 
@@ -346,6 +343,8 @@ void PhysicsWorldImpl::Sync() {
                 o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
                 o.setActivationState(ISLAND_SLEEPING);
                 o.setFriction(0.6f);
+                // Bullet multiplies the two sides' restitution: scenery at 1 lets the body's own value rule.
+                o.setRestitution(1);
                 o.setUserPointer(c.get());
                 o.setUserIndex(kKindStatic);
                 c->chainVersion = ChainVersion(c->comp->transform());
@@ -360,6 +359,7 @@ void PhysicsWorldImpl::Sync() {
         if (b->shapeDirty) RebuildShape(*b);
     for (auto& j : joints)
         if (j->dirty) BuildJoint(*j);
+    structureDirty = false;
     if (writeOrderDirty) RebuildWriteOrder();
 }
 
