@@ -34,12 +34,14 @@ class Component : public Object {
     virtual void OnEnable() {}
     /// Once, just before the component's first FixedUpdate or Update.
     virtual void Start() {}
+    // The base versions of the three per-frame hooks only note that the type has none of its own, so the
+    // scene stops calling them (an override must not call these).
     /// Every frame, after input.
-    virtual void Update() {}
+    virtual void Update() { noHooks |= kNoUpdate; }
     /// Every physics step, before the world steps; Time::deltaTime reads the step length.
-    virtual void FixedUpdate() {}
+    virtual void FixedUpdate() { noHooks |= kNoFixedUpdate; }
     /// Every frame, after Updates, routines and delayed calls.
-    virtual void LateUpdate() {}
+    virtual void LateUpdate() { noHooks |= kNoLateUpdate; }
     /// After the physics step in which this object's body started touching another collider.
     virtual void OnCollisionEnter(const Collision&) {}
     /// After every physics step in which the contact goes on.
@@ -94,7 +96,9 @@ class Component : public Object {
     bool enableDone = false;  // OnEnable ran and OnDisable has not yet
     bool startPending = false;
     bool destroyed = false;
-    int liveSlot = -1;  // index in the scene's list of enabled components
+    enum : uint8_t { kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4 };
+    uint8_t noHooks = 0;           // per-frame hooks this type does not override (learnt at the first call)
+    int liveSlot[3] = {-1, -1, -1};  // index in each of the scene's per-hook lists of enabled components
     static constexpr uint32_t kNoTypeId = ~0u;
     mutable uint32_t typeId = kNoTypeId;
     uint64_t attachOrder = 0;  // orders the components of one object, as the object lists them
