@@ -19,6 +19,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/DailyMissionController.h"
+#include "progress/OutfitData.h"
 #include "progress/PersistenData.h"
 #include "progress/Storage.h"
 #include "screens/BackpackUI.h"
@@ -145,11 +146,12 @@ void Game::ListenToStickmen() {
     CharacterServices::OnPlayerPickUpWeapon.Add(this, [missions] {
         if (DailyMissionController* m = missions()) m->AddMissionProgress(MissionType::PickUpWeapon, 1);
     });
-    CharacterServices::OnDamageShown.Add(this, [self = Ref<Game>(this)](float damage, bool isHeadshot, Vec3 at) {
+    auto showDamage = [self = Ref<Game>(this)](float damage, bool isHeadshot, Vec3 at) {
         Game* g = self.Get();
         if (!g || instance.Get() != g) return;
         if (ShowDamage* d = g->damageDisplay.Get()) d->OnTakeDamage(damage, isHeadshot, at);
-    });
+    };
+    CharacterServices::OnDamageShown.Add(this, showDamage);
 }
 
 void Game::BindPlayerController(CharacterInformation* stickman) {
@@ -490,10 +492,8 @@ void Game::CreateSession() {
 
 void Game::SetPlayersHealth() {
     CharacterInformation* player = playerController ? playerController->info.Get() : players[0].Get();
-    if (CharacterHealth* h = HealthOf(player)) {
-        int hpModifier = player->activeOutfit ? player->activeOutfit->hpModifier : 0;
-        h->Respawn(gameSession->playerBaseHP * (static_cast<float>(hpModifier) / 100.0f + 1));
-    }
+    if (CharacterHealth* h = HealthOf(player))
+        h->Respawn(OutfitData::MaxHealth(gameSession->playerBaseHP, player->activeOutfit));
     for (int i = 1; i < kPlayerCount; ++i)
         if (CharacterHealth* h = HealthOf(players[i].Get())) h->Respawn(gameSession->GetLevelEnemyHealth());
 }

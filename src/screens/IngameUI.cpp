@@ -14,9 +14,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progress/Economy.h"
 #include "progress/PersistenData.h"
 #include "screens/MatchControl.h"
-#include "screens/PostGameReward.h"
+#include "progress/PostGameReward.h"
 #include "screens/SelectWeaponPrefab.h"
 #include "screens/WatchVideoContinue.h"
 #include "weapons/Weapon.h"
@@ -236,7 +237,8 @@ void IngameUI::ShowGameStats(const CharacterInformation* info, int level, bool w
     const int kills = info ? info->kills : 0;
     const float damage = info ? info->damage : 0;
     const int headShots = info ? info->headShots : 0;
-    const PostGameReward r = PostGameReward::Compute(level, win, kills, damage, headShots);
+    // Paid before any advert, so closing the game now keeps the coins.
+    const PostGameReward r = Economy::PayPostGame(level, win, kills, damage, headShots);
 
     if (Text* t = lbMissionLevel.Get()) {
         t->text = "Level " + std::to_string(level + 1) + " completed";
@@ -256,8 +258,6 @@ void IngameUI::ShowGameStats(const CharacterInformation* info, int level, bool w
         t->text = win ? "You Win" : "You Lose";
         t->color = win ? kWinColor : kLoseColor;
     }
-    // Paid before any advert, so closing the game now keeps the coins.
-    PersistenData::SetCoin(PersistenData::Coin() + currentCoinEarned);
 
     currentMultiplier = Random::Global().Range(kMinMultiplier, kMaxMultiplier);
     if (Text* t = lbCoinVideo.Get()) t->text = "+" + std::to_string(currentCoinEarned * currentMultiplier);
@@ -288,7 +288,7 @@ void IngameUI::CompleteMethod() {
     GameObject* b = x2CoinButton.Get();
     // Paid once per post-game screen: the control is hidden once the bonus is paid.
     if (b && !b->activeSelf()) return;
-    PersistenData::SetCoin(PersistenData::Coin() + currentMultiplier * currentCoinEarned);
+    Economy::AddCoins(currentMultiplier * currentCoinEarned);
     if (b) b->SetActive(false);
 }
 

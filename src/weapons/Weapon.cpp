@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Renderer.h"
+#include "progress/WeaponScaling.h"
 #include "weapons/WeaponHolder.h"
 
 namespace rf {
@@ -18,19 +19,17 @@ constexpr float kUprightTorque = 500;
 constexpr float kDestroyDelay = 1;  // s after the last shot
 }  // namespace
 
-// Level scaling in single precision throughout, so shown and paid figures match on every machine.
 float Weapon::WeaponDamage() const {
-    return damage * std::pow(1.03f, static_cast<float>(Level));
+    return WeaponScaling::Damage(damage, Level);
 }
 float Weapon::WeaponShootCooldown() const {
-    return shootCooldown * std::pow(0.97f, static_cast<float>(Level));
+    return WeaponScaling::ShootCooldown(shootCooldown, Level);
 }
 float Weapon::WeaponRecoilForce() const {
-    return recoilForce * std::pow(0.98f, static_cast<float>(Level));
+    return WeaponScaling::RecoilForce(recoilForce, Level);
 }
 int Weapon::PriceUpgrade() const {
-    const float price = static_cast<float>(priceCoin) * std::pow(1.25f, static_cast<float>(Level));
-    return static_cast<int>(std::nearbyint(static_cast<double>(price)));
+    return WeaponScaling::UpgradePrice(priceCoin, Level);
 }
 
 Rigidbody* Weapon::body() const {

@@ -141,13 +141,16 @@ bool Read(Pinned& out) {
 
 void Write(const Pinned& p) {
     std::ofstream out(kFile);
-    out << "# World-state hashes of the first level of `ragfight --simulate 2 --seed 7`, every " << kCheckEvery
-        << " frames\n# (bodies, health, scores), written by tests/match/PinnedMatchTest.cpp. Re-record after a\n"
+    out << "# World-state hashes of the first level of `ragfight --simulate 2 --seed 7`, every "
+        << kCheckEvery
+        << " frames\n# (bodies, health, scores), written by tests/match/PinnedMatchTest.cpp. Re-record after "
+           "a\n"
         << "# change meant to alter play:\n"
         << "#   " << kRecordVariable << "=1 ./build/tests/test_match --gtest_filter='PinnedMatch.*'\n"
         << "level " << p.levelLine << '\n';
     for (const auto& [frame, h] : p.frames)
-        out << "frame " << frame << ' ' << Hex(h.bodies) << ' ' << Hex(h.health) << ' ' << Hex(h.scores) << '\n';
+        out << "frame " << frame << ' ' << Hex(h.bodies) << ' ' << Hex(h.health) << ' ' << Hex(h.scores)
+            << '\n';
 }
 
 /// The level played exactly as `--simulate` plays it, with the world hashed on every checked frame and on
@@ -207,7 +210,8 @@ TEST(PinnedMatch, FirstLevelOfSeedSevenPlaysAsRecorded) {
         }
         const WorldHash& g = it->second;
         if (g == w) continue;
-        ADD_FAILURE() << "frame " << frame << " (" << frame / 60.0 << " s): the world differs from the recording in"
+        ADD_FAILURE() << "frame " << frame << " (" << frame / 60.0
+                      << " s): the world differs from the recording in"
                       << (g.bodies != w.bodies ? " bodies" : "") << (g.health != w.health ? " health" : "")
                       << (g.scores != w.scores ? " scores" : "")
                       << ". If the change is meant, re-record with " << kRecordVariable << "=1.";

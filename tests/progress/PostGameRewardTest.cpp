@@ -1,7 +1,7 @@
 // The coins a finished level pays, from the level, the result and the player's statistics.
 #include <gtest/gtest.h>
 
-#include "screens/PostGameReward.h"
+#include "progress/PostGameReward.h"
 
 namespace rf::test {
 namespace {
