@@ -8,12 +8,17 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "match/Map.h"
+#include "match/MatchTuning.h"
 #include "progress/PersistenData.h"
 
 namespace rf {
 
 QuickplayMode::QuickplayMode(const std::vector<const Map*>& pool)
-    : startPoint(100), killReward(100), assistReward(50), enemyBaseHP(100), playerBaseHP(150) {
+    : startPoint(MatchTuning::kStartPoint),
+      killReward(MatchTuning::kKillReward),
+      assistReward(MatchTuning::kAssistReward),
+      enemyBaseHP(MatchTuning::kEnemyBaseHP),
+      playerBaseHP(MatchTuning::kPlayerBaseHP) {
     for (const Map* m : pool) {
         if (!m) {
             log::Warning("quick play: a map template without a Map component is left out");
@@ -45,11 +50,11 @@ void QuickplayMode::SetLastPlayedGroup(int value) {
 }
 
 float QuickplayMode::GetLevelTarget() const {
-    return startPoint * std::pow(1.05f, static_cast<float>(Level()));
+    return startPoint * std::pow(MatchTuning::kPointGrowth, static_cast<float>(Level()));
 }
 
 float QuickplayMode::GetLevelEnemyHealth() const {
-    return enemyBaseHP * std::pow(1.01f, static_cast<float>(Level()));
+    return enemyBaseHP * std::pow(MatchTuning::kEnemyHPGrowth, static_cast<float>(Level()));
 }
 
 void QuickplayMode::EnemyDie(bool kill) {

@@ -2,13 +2,15 @@
 // How a weapon's figures grow with its upgrade level: one rule for the spawned weapon and for the catalog
 // the shop and backpack show, so shown and paid figures always agree. Powers are single precision with
 // the level as a float exponent.
+#include "progress/ProgressTuning.h"
+
 namespace rf {
 
 struct WeaponScaling {
-    static constexpr float kDamageGrowth = 1.03f;    ///< damage × this per level
-    static constexpr float kCooldownGrowth = 0.97f;  ///< seconds between shots × this per level
-    static constexpr float kRecoilGrowth = 0.98f;    ///< recoil force × this per level
-    static constexpr float kPriceGrowth = 1.25f;     ///< upgrade price × this per level
+    static constexpr float kDamageGrowth = ProgressTuning::kDamageGrowth;
+    static constexpr float kCooldownGrowth = ProgressTuning::kCooldownGrowth;
+    static constexpr float kRecoilGrowth = ProgressTuning::kRecoilGrowth;
+    static constexpr float kPriceGrowth = ProgressTuning::kPriceGrowth;
 
     static float Damage(float base, int level);
     static float ShootCooldown(float base, int level);

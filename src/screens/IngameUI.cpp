@@ -28,7 +28,6 @@ namespace {
 const Color kWinColor{255 / 255.0f, 234 / 255.0f, 0, 1};
 const Color kLoseColor{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 1};
 constexpr float kLostLevelAlpha = 0.5f;
-constexpr int kFreeTryLevel = 10;
 }  // namespace
 
 // ---- Saved answer and lifecycle -----------------------------------------------------------------

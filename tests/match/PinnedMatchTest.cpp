@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iomanip>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -72,7 +73,7 @@ struct WorldHash {
     bool operator==(const WorldHash&) const = default;
 };
 
-WorldHash HashWorld(const Scene& scene, const Game& game) {
+WorldHash HashWorld(const Scene& scene, const Game& game, int coins) {
     Hash bodies, health, scores;
     for (const Rigidbody* b : scene.FindObjectsOfType<Rigidbody>(true)) {
         bodies.Text(b->transform().Path());
@@ -102,7 +103,7 @@ WorldHash HashWorld(const Scene& scene, const Game& game) {
         scores.Int(game.gameSession->Level());
         scores.Float(game.gameSession->CurrentLevelPoint());
     }
-    scores.Int(PersistenData::Coin());
+    scores.Int(coins);
     return {bodies.value(), health.value(), scores.value()};
 }
 
@@ -164,24 +165,29 @@ Pinned Play() {
     runtime.SetPhysics(&world);
 
     Pinned got;
-    int lastFrame = 0;
-    WorldHash last;
+    Ref<Game> listened;
+    bool ended = false;
     LevelSimulator::Settings settings;
     settings.levels = 1;
     settings.seed = kSeed;
     settings.afterFrame = [&](int frame) {
-        const Game* game = Game::instance.Get();
+        Game* game = Game::instance.Get();
         if (!game) return;
-        last = HashWorld(runtime.scene(), *game);
-        lastFrame = frame;
-        if (frame % kCheckEvery == 0) got.frames[frame] = last;
+        if (listened.Get() != game) {
+            listened = game;
+            game->OnLevelEnd.Add(&got, [&ended](int, bool) { ended = true; });
+        }
+        // Every checked frame, and the level's last one: the simulator stops right after it.
+        if (frame % kCheckEvery == 0 || ended)
+            got.frames[frame] = HashWorld(runtime.scene(), *game, PersistenData::Coin());
     };
     std::ostringstream out;
     log::SetQuiet(true);
     const int code = LevelSimulator::Run(runtime, settings, out);
     log::SetQuiet(false);
     EXPECT_EQ(code, 0);
-    got.frames[lastFrame] = last;
+    EXPECT_TRUE(ended) << "the level never ended";
+    if (Game* game = listened.Get()) game->OnLevelEnd.Remove(&got);
     std::getline(std::istringstream(out.str()), got.levelLine);
     Game::startInGameplay = false;
     ProjectSettings::Current() = ProjectSettings{};
