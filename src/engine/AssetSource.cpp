@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "engine/LoadLimits.h"
 #include "engine/Log.h"
 
 namespace rf {
@@ -28,15 +28,43 @@ bool IsSafeAssetPath(const std::string& path) {
 FolderSource::FolderSource(std::string r) : root(std::move(r)) {}
 
 std::optional<std::string> FolderSource::Read(const std::string& path) const {
+    std::string why;
+    auto bytes = ReadChecked(path, why);
+    if (!why.empty()) log::Warning("{}", why);
+    return bytes;
+}
+
+std::optional<std::string> FolderSource::ReadChecked(const std::string& path, std::string& why) const {
     if (!IsSafeAssetPath(path)) {
-        log::Warning("refused asset path '{}'", path);
+        why = "refused asset path '" + path + "'";
         return std::nullopt;
     }
-    std::ifstream in(fs::path(root) / path, std::ios::binary);
+    const fs::path file = fs::path(root) / path;
+    std::error_code ec;
+    fs::file_status status = fs::status(file, ec);  // follows links: a link to a device is a device
+    if (ec || status.type() == fs::file_type::not_found) return std::nullopt;
+    if (status.type() != fs::file_type::regular) {
+        why = path + ": not a regular file in " + Describe() + "; refused";
+        return std::nullopt;
+    }
+    std::uintmax_t size = fs::file_size(file, ec);
+    if (!ec && size > loadlimit::kMaxFileBytes) {
+        why = fmt::format("{}: {} bytes, over the cap of {}; refused", path, size, loadlimit::kMaxFileBytes);
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    // The size may change between the check and the read: read at most one byte past the cap.
+    std::string bytes;
+    char buffer[64 * 1024];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        bytes.append(buffer, static_cast<size_t>(in.gcount()));
+        if (bytes.size() > loadlimit::kMaxFileBytes) {
+            why = fmt::format("{}: over the cap of {} bytes; refused", path, loadlimit::kMaxFileBytes);
+            return std::nullopt;
+        }
+    }
+    return bytes;
 }
 
 bool FolderSource::Exists(const std::string& path) const {

@@ -1,16 +1,60 @@
 #include "engine/Assets.h"
 
+#include <algorithm>
 #include <set>
 
+#include "engine/LoadLimits.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
 
 namespace rf {
 
-std::optional<std::string> Assets::ReadText(const std::string& path) const {
-    for (auto& s : sources)
-        if (auto bytes = s->Read(path)) return bytes;
+std::optional<std::string> Assets::ReadBytes(const std::string& path, std::string& why) const {
+    for (auto& s : sources) {
+        auto bytes = s->ReadChecked(path, why);
+        if (!why.empty()) return std::nullopt;  // held but refused: an older source's copy is not used
+        if (!bytes) continue;
+        if (bytes->size() > loadlimit::kMaxFileBytes) {
+            why = fmt::format("{}: {} bytes from {}, over the cap of {}; refused", path, bytes->size(),
+                              s->Describe(), loadlimit::kMaxFileBytes);
+            return std::nullopt;
+        }
+        return bytes;
+    }
     return std::nullopt;
+}
+
+std::optional<std::string> Assets::ReadText(const std::string& path) const {
+    std::string why;
+    auto bytes = ReadBytes(path, why);
+    if (!why.empty()) log::Error("{}{}", why, ChainSuffix());
+    return bytes;
+}
+
+std::string Assets::ChainSuffix() const {
+    return loading.empty() ? std::string() : " (loading " + ChainText() + ")";
+}
+
+Assets::LoadingScope::LoadingScope(const Assets& a, const std::string& path) : assets(a) {
+    auto& chain = assets.loading;
+    if (std::find(chain.begin(), chain.end(), path) != chain.end()) {
+        std::string cycle = assets.ChainText() + " > " + path;
+        throw LoadError(path + ": loads itself (" + cycle + ")");
+    }
+    if (chain.size() >= loadlimit::kMaxLoadChain)
+        throw LoadError(fmt::format("{}: files nested more than {} deep ({} > {})", path, loadlimit::kMaxLoadChain,
+                                    assets.ChainText(), path));
+    chain.push_back(path);
+}
+
+Assets::LoadingScope::~LoadingScope() {
+    assets.loading.pop_back();
+}
+
+std::string Assets::ChainText() const {
+    std::string out;
+    for (auto& p : loading) out += (out.empty() ? "" : " > ") + p;
+    return out;
 }
 
 bool Assets::Exists(const std::string& path) const {
@@ -44,15 +88,22 @@ std::shared_ptr<void> Assets::LoadErased(std::type_index type, const std::string
         log::Error("{}: no loader for this kind of asset", path);
         return nullptr;
     }
-    auto bytes = ReadText(path);
-    if (!bytes) {
-        log::Error("{}: asset not found", path);
-        return nullptr;
-    }
     try {
+        LoadingScope scope(*this, path);
+        std::string why;
+        auto bytes = ReadBytes(path, why);
+        if (!bytes) {
+            // The chain names this file last; a file loaded on its own gets no chain.
+            std::string chain = loading.size() > 1 ? ChainSuffix() : std::string();
+            if (why.empty())
+                log::Error("{}: asset not found{}", path, chain);
+            else
+                log::Error("{}{}", why, chain);
+            return nullptr;
+        }
         auto asset = loader->second(path, *bytes);
         if (!asset) {
-            log::Error("{}: asset could not be loaded", path);
+            log::Error("{}: asset could not be loaded{}", path, loading.size() > 1 ? ChainSuffix() : "");
             return nullptr;
         }
         cache[key] = asset;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -47,6 +48,8 @@ class Assets {
         cache[{std::type_index(typeid(T)), path}] = std::move(asset);
     }
 
+    /// The bytes from the newest source holding the path; nothing (with an error line naming the file and the
+    /// chain that led to it) when a source refuses the file or it is over the size cap.
     std::optional<std::string> ReadText(const std::string& path) const;
     bool Exists(const std::string& path) const;
     std::vector<std::string> List(const std::string& folder) const;
@@ -54,13 +57,32 @@ class Assets {
     nlohmann::json LoadJson(const std::string& path) const;
     void ClearCache() { cache.clear(); }
 
+    /// Marks a file as being loaded while the scope lives, so the files it loads name it in their errors.
+    /// Throws LoadError when the file is already being loaded (it includes itself, directly or through
+    /// others) or the chain of files loading one another is past its limit.
+    class LoadingScope {
+      public:
+        LoadingScope(const Assets& assets, const std::string& path);
+        ~LoadingScope();
+        LoadingScope(const LoadingScope&) = delete;
+        LoadingScope& operator=(const LoadingScope&) = delete;
+
+      private:
+        const Assets& assets;
+    };
+    /// "scenes/a.json > templates/b.json": the files being loaded, outermost first.
+    std::string ChainText() const;
+
   private:
+    std::optional<std::string> ReadBytes(const std::string& path, std::string& why) const;
+    std::string ChainSuffix() const;
     std::shared_ptr<void> LoadErased(std::type_index type, const std::string& path);
 
     std::vector<std::shared_ptr<AssetSource>> sources;
     std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&, const std::string&)>>
         loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
+    mutable std::vector<std::string> loading;  // the chain of LoadingScope, outermost first
 };
 
 }  // namespace rf

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/TypeIndex.h"
 
 namespace rf {
 
@@ -77,6 +78,11 @@ class Component : public Object {
 
     /// Name of the registered type, for diagnostics.
     std::string TypeName() const;
+    /// Small id of the concrete type (see TypeIndex); not during construction or destruction.
+    uint32_t TypeId() const {
+        if (typeId == kNoTypeId) typeId = TypeIndex::Of(typeid(*this));
+        return typeId;
+    }
 
   private:
     friend class GameObject;
@@ -89,6 +95,9 @@ class Component : public Object {
     bool startPending = false;
     bool destroyed = false;
     int liveSlot = -1;  // index in the scene's list of enabled components
+    static constexpr uint32_t kNoTypeId = ~0u;
+    mutable uint32_t typeId = kNoTypeId;
+    uint64_t attachOrder = 0;  // orders the components of one object, as the object lists them
 };
 
 }  // namespace rf

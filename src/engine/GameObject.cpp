@@ -31,8 +31,11 @@ void GameObject::SetActive(bool value) {
 }
 
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
+    static uint64_t attachCount = 0;
     Component* raw = c.get();
     raw->owner = this;
+    raw->attachOrder = ++attachCount;
+    raw->TypeId();
     components.push_back(std::move(c));
     if (ownerScene) ownerScene->OnComponentAdded(raw);
     return raw;

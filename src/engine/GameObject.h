@@ -6,6 +6,7 @@
 
 #include "engine/Object.h"
 #include "engine/Transform.h"
+#include "engine/TypeIndex.h"
 
 namespace rf {
 
@@ -49,14 +50,14 @@ class GameObject : public Object {
     template <class T>
     T* GetComponent() const {
         for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     /// First T on this object or below (depth first); hidden objects only when includeInactive.
@@ -93,7 +94,7 @@ class GameObject : public Object {
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         for (Transform* k : transform.children()) k->gameObject().CollectInChildren(out, includeInactive);
     }
 
@@ -105,6 +106,7 @@ class GameObject : public Object {
     bool awakened = false;
     bool lifecycleActive = false;  // OnEnable has run for the current showing
     bool persistent = false;       // survives scene loads
+    uint64_t sceneOrder = 0;       // place in the scene's object list, which keeps adoption order
 };
 
 }  // namespace rf

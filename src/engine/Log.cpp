@@ -12,6 +12,7 @@ namespace {
 struct State {
     std::shared_ptr<spdlog::logger> logger;
     std::string lastLine;
+    std::deque<std::string> recent;
     int counts[3] = {0, 0, 0};
     State() {
         auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
@@ -50,6 +51,8 @@ void SetQuiet(bool quiet) {
 void Write(Level level, std::string_view message) {
     State& s = S();
     s.lastLine = message;
+    s.recent.emplace_back(message);
+    if (s.recent.size() > 64) s.recent.pop_front();
     s.counts[static_cast<int>(level)]++;
     switch (level) {
         case Level::Info:
@@ -66,6 +69,9 @@ void Write(Level level, std::string_view message) {
 
 const std::string& LastLine() {
     return S().lastLine;
+}
+const std::deque<std::string>& RecentLines() {
+    return S().recent;
 }
 int CountOf(Level level) {
     return S().counts[static_cast<int>(level)];

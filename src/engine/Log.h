@@ -2,6 +2,7 @@
 // Diagnostic lines at info, warning and error level, to the console and a log file in the profile folder.
 #include <spdlog/fmt/fmt.h>
 
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,10 @@ void OpenFile(const std::string& folder);
 /// Keeps console output to warnings and errors (tests, benchmarks).
 void SetQuiet(bool quiet);
 void Write(Level level, std::string_view message);
-/// The last lines written, newest last; tests read diagnostics from here.
+/// The last line written; tests read diagnostics from here.
 const std::string& LastLine();
+/// The last lines written (up to 64), newest last.
+const std::deque<std::string>& RecentLines();
 int CountOf(Level level);
 
 template <class... A>

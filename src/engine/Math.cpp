@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cfenv>
+#include <cmath>
+#include <limits>
 
 namespace rf {
 
@@ -242,8 +244,29 @@ float Sign(float v) {
 }
 
 int RoundHalfEven(float v) {
+    if (std::isnan(v)) return 0;
     // nearbyint honours the current rounding mode, which is round-to-nearest-even unless changed.
-    return static_cast<int>(std::nearbyint(v));
+    double r = std::nearbyint(static_cast<double>(v));
+    if (r >= 2147483647.0) return std::numeric_limits<int>::max();
+    if (r <= -2147483648.0) return std::numeric_limits<int>::min();
+    return static_cast<int>(r);
+}
+
+int SaturatingAdd(int a, int b) {
+    int out = 0;
+    if (!__builtin_add_overflow(a, b, &out)) return out;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+
+int SaturatingMul(int a, int b) {
+    int out = 0;
+    if (!__builtin_mul_overflow(a, b, &out)) return out;
+    return (a < 0) != (b < 0) ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+}
+
+float BoundedPow(float base, float exponent, float cap) {
+    float p = std::pow(base, exponent);  // single precision, as the unbounded formulas computed it
+    return p < cap ? p : cap;            // also catches NaN and infinity
 }
 
 float SignedAngle(Vec3 a, Vec3 b, Vec3 axis) {

@@ -166,8 +166,14 @@ inline float Lerp(float a, float b, float t) {
 }
 float MoveTowards(float current, float target, float maxDelta);
 float Sign(float v);  // 1 for v >= 0, else -1
-/// Nearest integer with exact halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
+/// Nearest integer with exact halves to the even neighbour (2.5 -> 2, 3.5 -> 4); held at the ends of
+/// int's range beyond them, and 0 for NaN.
 int RoundHalfEven(float v);
+/// a + b and a × b held at the ends of int's range instead of overflowing.
+int SaturatingAdd(int a, int b);
+int SaturatingMul(int a, int b);
+/// base to the power `exponent`, held at `cap` (never infinite or NaN; NaN inputs give `cap`).
+float BoundedPow(float base, float exponent, float cap);
 /// Signed angle in degrees from a to b about `axis`.
 float SignedAngle(Vec3 a, Vec3 b, Vec3 axis);
 /// Wraps an angle in degrees into (-180, 180].

@@ -23,7 +23,9 @@ struct ProjectSettings {
     ProjectSettings();
     static ProjectSettings& Current();
 
-    /// Reads "settings.json" from the assets; a missing or broken file keeps the defaults with an error line.
+    /// Reads "settings.json" from the assets. Every setting has a range (ProjectSettings.cpp); a value outside
+    /// it, or of the wrong kind, gets an error line and that setting alone keeps its default. A missing or
+    /// unreadable file keeps all the defaults with an error line.
     static ProjectSettings Load(Assets& assets, const std::string& path = "settings.json");
 
     bool LayersCollide(int a, int b) const { return (collisionMatrix[a] >> b) & 1u; }

@@ -73,10 +73,21 @@ void LoadContext::ResolveRefs() {
     pendingRefs.clear();
 }
 
+std::string JsonBrief(const Json& v) {
+    if (v.is_array()) return "a list";
+    if (v.is_object()) return "an object";
+    if (v.is_string()) {
+        const std::string& s = v.get_ref<const std::string&>();
+        if (s.size() > 40) return Json(s.substr(0, 40)).dump(-1, ' ', false, Json::error_handler_t::replace) + "...";
+    }
+    return v.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 float JsonNumber(const Json& v, LoadContext& ctx) {
     if (v.is_number()) {
         double d = v.get<double>();
         if (!std::isfinite(d)) ctx.Fail("expected a finite number");
+        if (std::abs(d) > std::numeric_limits<float>::max()) ctx.Fail("number " + JsonBrief(v) + " is too large");
         return static_cast<float>(d);
     }
     ctx.Fail("expected a number");

@@ -6,6 +6,8 @@
 //       .Field("maxHealth", &CharacterHealth::maxHealth)
 //       .Field("head", &CharacterHealth::head);
 #include <functional>
+#include <limits>
+#include <utility>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -39,6 +41,10 @@ struct LoadContext {
     std::string objectPath;
     std::string field;
     Assets* assets = nullptr;
+    /// Objects from the root down to the one being built (1 at a root), and objects built so far, both
+    /// counting the objects of placed templates.
+    int depth = 0;
+    size_t objectCount = 0;
     /// Finds an object by a path inside the file being loaded; null when there is none.
     std::function<GameObject*(const std::string&)> resolvePath;
     struct PendingRef {
@@ -170,9 +176,27 @@ class Registry {
 // ---- How each kind of field reads from JSON, copies and saves --------------------------------------
 
 float JsonNumber(const Json& v, LoadContext& ctx);
+/// A short description of a value for error lines: scalars as written (long strings cut), lists and
+/// objects by kind only, so a deeply nested value is never walked.
+std::string JsonBrief(const Json& v);
 Vec3 JsonVec3(const Json& v, LoadContext& ctx);
 Color JsonColor(const Json& v, LoadContext& ctx);
 Curve JsonCurve(const Json& v, LoadContext& ctx);
+
+/// An integer that fits I; anything else (a fraction, a number past I's range) is a load error.
+template <class I>
+I JsonInteger(const Json& v, LoadContext& ctx) {
+    if (v.is_number_unsigned()) {
+        auto u = v.get<uint64_t>();
+        if (u <= static_cast<uint64_t>(std::numeric_limits<I>::max())) return static_cast<I>(u);
+    } else if (v.is_number_integer()) {
+        auto i = v.get<int64_t>();
+        if (std::in_range<I>(i)) return static_cast<I>(i);
+    } else {
+        ctx.Fail("expected an integer");
+    }
+    ctx.Fail("integer " + v.dump() + " is out of range");
+}
 
 template <class M>
 struct FieldTraits<M, std::enable_if_t<std::is_arithmetic_v<M> || std::is_enum_v<M>>> {
@@ -185,11 +209,9 @@ struct FieldTraits<M, std::enable_if_t<std::is_arithmetic_v<M> || std::is_enum_v
             else
                 ctx.Fail("expected true or false");
         } else if constexpr (std::is_enum_v<M>) {
-            if (!v.is_number_integer()) ctx.Fail("expected an integer");
-            m = static_cast<M>(v.get<int>());
+            m = static_cast<M>(JsonInteger<int>(v, ctx));
         } else if constexpr (std::is_integral_v<M>) {
-            if (!v.is_number_integer()) ctx.Fail("expected an integer");
-            m = v.get<M>();
+            m = JsonInteger<M>(v, ctx);
         } else {
             m = static_cast<M>(JsonNumber(v, ctx));
         }

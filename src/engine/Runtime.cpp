@@ -74,7 +74,16 @@ bool Runtime::Frame(float realDelta) {
     t.unscaledTime = static_cast<float>(unscaledTime);
 
     // 2. Fixed steps from the accumulator of scaled time.
+    int steps = 0;
     while (t.fixedDeltaTime > 0 && fixedTime + t.fixedDeltaTime <= gameTime + 1e-9) {
+        if (steps++ == t.maximumStepsPerFrame) {
+            if (!warnedFallingBehind)
+                log::Warning("more than {} physics steps of {} s due in one frame; game time falls behind",
+                             t.maximumStepsPerFrame, t.fixedDeltaTime);
+            warnedFallingBehind = true;
+            gameTime = fixedTime;
+            break;
+        }
         float h = t.fixedDeltaTime;
         fixedTime += h;
         t.time = static_cast<float>(fixedTime);
@@ -130,6 +139,7 @@ static std::string ScenePath(const std::string& name) {
 
 static bool BuildSceneTree(const Json& json, const std::string& path, Assets& assets, ObjectTree& out) {
     try {
+        Assets::LoadingScope scope(assets, path);  // templates it places name the scene in their errors
         LoadContext ctx;
         ctx.file = path;
         ctx.assets = &assets;

@@ -71,6 +71,7 @@ class Runtime {
     IInputSystem* input = nullptr;
     IRenderSystem* render = nullptr;
     bool inFrame = false;
+    bool warnedFallingBehind = false;
     double gameTime = 0, fixedTime = 0, unscaledTime = 0, realTime = 0;
     std::string deferredLoad;
     std::unique_ptr<PendingLoad> asyncLoad;

@@ -36,7 +36,11 @@ GameObject* Scene::CreateObject(const std::string& name, Transform* parent) {
 GameObject* Scene::Adopt(std::vector<std::unique_ptr<GameObject>> tree, Transform* parent) {
     if (tree.empty()) return nullptr;
     GameObject* root = tree.front().get();
-    for (auto& o : tree) o->ownerScene = this;
+    for (auto& o : tree) {
+        o->ownerScene = this;
+        o->sceneOrder = nextSceneOrder++;
+        for (auto& c : o->components) AddToTypeList(c.get());
+    }
     if (parent) root->transform.SetParent(parent, false);
     for (auto& o : tree) objects.push_back(std::move(o));
     RefreshActivation(*root);
@@ -111,6 +115,7 @@ void Scene::DisableComponent(Component* c) {
 }
 
 void Scene::OnComponentAdded(Component* c) {
+    AddToTypeList(c);
     GameObject& o = *c->owner;
     if (!o.lifecycleActive) return;  // Awake comes when the object is first shown
     c->awakeDone = true;
@@ -338,6 +343,7 @@ void Scene::FlushDestroyed() {
             if (c->enableDone) DisableComponent(c);
             StopAllRoutines(c);
             if (c->awakeDone) c->OnDestroy();
+            RemoveFromTypeList(c);
             auto& v = c->owner->components;
             std::erase_if(v, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
@@ -373,6 +379,8 @@ void Scene::FlushDestroyed() {
             if (p && !p->gameObject().destroyed) std::erase(p->kids, &o->transform);
         }
         CleanupRoutines();
+        for (GameObject* o : doomed)
+            for (auto& c : o->components) RemoveFromTypeList(c.get());
         // Pending starts and live entries of doomed components are gone with them.
         std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
         CompactLive();
@@ -396,6 +404,60 @@ bool Scene::DontDestroyOnLoad(GameObject* object) {
         }
     root.persistent = true;
     return true;
+}
+
+// ---- Components by type -------------------------------------------------------------------------
+
+bool Scene::SceneBefore(const Component* a, const Component* b) {
+    uint64_t oa = a->owner->sceneOrder, ob = b->owner->sceneOrder;
+    return oa != ob ? oa < ob : a->attachOrder < b->attachOrder;
+}
+
+void Scene::AddToTypeList(Component* c) {
+    uint32_t type = c->TypeId();
+    if (type >= byType.size()) byType.resize(type + 1);
+    TypeList& list = byType[type];
+    if (list.items.empty()) ++typeSetVersion;
+    auto at = std::upper_bound(list.items.begin(), list.items.end(), c, SceneBefore);
+    list.items.insert(at, c);
+    ++list.version;
+}
+
+void Scene::RemoveFromTypeList(Component* c) {
+    uint32_t type = c->TypeId();
+    if (type >= byType.size()) return;
+    TypeList& list = byType[type];
+    auto at = std::lower_bound(list.items.begin(), list.items.end(), c, SceneBefore);
+    if (at == list.items.end() || *at != c) return;
+    list.items.erase(at);
+    ++list.version;
+}
+
+const std::vector<Component*>& Scene::OfType(uint32_t query, bool (*isA)(Component*)) const {
+    static const std::vector<Component*> none;
+    if (query >= queries.size()) queries.resize(query + 1);
+    QueryCache& q = queries[query];
+    if (q.typeSetSeen != typeSetVersion) {
+        q.typeSetSeen = typeSetVersion;
+        q.versionsSeen = ~0ull;
+        q.types.clear();
+        for (uint32_t t = 0; t < byType.size(); ++t) {
+            int8_t known = TypeIndex::Answer(query, t);
+            if (known < 0 && !byType[t].items.empty()) known = isA(byType[t].items.front()) ? 1 : 0;
+            if (known > 0) q.types.push_back(t);
+        }
+    }
+    if (q.types.empty()) return none;
+    if (q.types.size() == 1) return byType[q.types.front()].items;
+    uint64_t versions = 0;
+    for (uint32_t t : q.types) versions += byType[t].version;  // versions only grow: a sum tells a change
+    if (versions != q.versionsSeen) {
+        q.versionsSeen = versions;
+        q.merged.clear();
+        for (uint32_t t : q.types) q.merged.insert(q.merged.end(), byType[t].items.begin(), byType[t].items.end());
+        std::sort(q.merged.begin(), q.merged.end(), SceneBefore);
+    }
+    return q.merged;
 }
 
 std::vector<GameObject*> Scene::Roots() const {

@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
+#include "engine/TypeIndex.h"
 
 namespace rf {
 
@@ -40,23 +41,19 @@ class Scene {
     GameObject* Find(const std::string& path) const;
     int ObjectCount() const { return static_cast<int>(objects.size()); }
 
+    /// Components of type T (or derived) on the scene's objects, in object order and then in each
+    /// object's component order; disabled ones included, hidden objects only when includeInactive.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto& o : objects) {
-            if (o->destroyed || (!includeInactive && !o->activeInHierarchy())) continue;
-            for (auto& c : o->components)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        }
+        for (Component* c : OfType(TypeIndex::Query<T>(), &IsA<T>))
+            if (Listed(*c, includeInactive)) out.push_back(ComponentCast<T>(c));
         return out;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (auto& o : objects) {
-            if (o->destroyed || (!includeInactive && !o->activeInHierarchy())) continue;
-            for (auto& c : o->components)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        }
+        for (Component* c : OfType(TypeIndex::Query<T>(), &IsA<T>))
+            if (Listed(*c, includeInactive)) return ComponentCast<T>(c);
         return nullptr;
     }
 
@@ -82,6 +79,20 @@ class Scene {
     int RunningRoutineCount() const;
 
   private:
+    template <class T>
+    static bool IsA(Component* c) {
+        return ComponentCast<T>(c) != nullptr;
+    }
+    static bool Listed(const Component& c, bool includeInactive) {
+        return !c.owner->destroyed && (includeInactive || c.owner->activeInHierarchy());
+    }
+    /// Every component of the scene that is a queried type, in scene order.
+    const std::vector<Component*>& OfType(uint32_t query, bool (*isA)(Component*)) const;
+    /// Scene order: by object (adoption order), then by the object's component order.
+    static bool SceneBefore(const Component* a, const Component* b);
+    void AddToTypeList(Component* c);
+    void RemoveFromTypeList(Component* c);
+
     struct RoutineEntry;
     struct DelayedCall {
         Ref<Component> owner;  // empty for timed destroys
@@ -109,6 +120,23 @@ class Scene {
     std::vector<Ref<GameObject>> destroyQueue;
     std::vector<Component*> componentDestroyQueue;
     uint64_t nextRoutineId = 1;
+
+    // Every component of the scene by concrete type, each list in scene order, so a search by type walks
+    // only that type's components.
+    struct TypeList {
+        std::vector<Component*> items;
+        uint64_t version = 0;  // moves on with every change of the list
+    };
+    std::vector<TypeList> byType;
+    uint64_t typeSetVersion = 0;  // moves on when a type gets its first component
+    uint64_t nextSceneOrder = 1;
+    struct QueryCache {
+        uint64_t typeSetSeen = ~0ull;
+        std::vector<uint32_t> types;  // concrete types that are the queried type
+        uint64_t versionsSeen = ~0ull;
+        std::vector<Component*> merged;  // when several types match
+    };
+    mutable std::vector<QueryCache> queries;
 };
 
 }  // namespace rf

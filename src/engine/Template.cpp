@@ -1,6 +1,10 @@
 #include "engine/Template.h"
 
+#include <algorithm>
+
 #include "engine/Component.h"
+#include "engine/LoadLimits.h"
+#include "engine/Log.h"
 #include "engine/ProjectSettings.h"
 
 namespace rf {
@@ -10,11 +14,11 @@ static const std::vector<std::string> kObjectKeys = {
 
 static void LoadLayer(GameObject& o, const Json& v, LoadContext& ctx) {
     int layer = -1;
-    if (v.is_number_integer())
-        layer = v.get<int>();
+    if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() <= 31)
+        layer = static_cast<int>(v.get<int64_t>());
     else if (v.is_string())
         layer = ProjectSettings::Current().LayerIndex(v.get<std::string>());
-    if (layer < 0 || layer > 31) ctx.Fail("layer must be 0..31 or a layer name, got " + v.dump());
+    if (layer < 0 || layer > 31) ctx.Fail("layer must be 0..31 or a layer name, got " + JsonBrief(v));
     o.SetLayer(layer);
 }
 
@@ -62,10 +66,37 @@ static void ApplyObjectKeys(GameObject& o, const Json& json, LoadContext& ctx) {
     ctx.field.clear();
 }
 
+/// Counts objects about to be added to the tree; deep or huge trees are refused before they are built,
+/// since every pass over the scene walks them recursively.
+static void CheckSize(LoadContext& ctx, int height, size_t objects) {
+    if (ctx.depth - 1 + height > loadlimit::kMaxObjectDepth)
+        ctx.Fail(fmt::format("objects nested more than {} deep", loadlimit::kMaxObjectDepth));
+    ctx.objectCount += objects;
+    if (ctx.objectCount > loadlimit::kMaxObjects)
+        ctx.Fail(fmt::format("more than {} objects", loadlimit::kMaxObjects));
+}
+
+/// Restores the object path and depth of the enclosing object when a child is done (or fails).
+struct ObjectScope {
+    LoadContext& ctx;
+    std::string outerPath;
+    explicit ObjectScope(LoadContext& c) : ctx(c), outerPath(c.objectPath) { ++ctx.depth; }
+    ~ObjectScope() {
+        --ctx.depth;
+        ctx.objectPath = outerPath;
+    }
+};
+
 GameObject* BuildObject(const Json& json, LoadContext& ctx, ObjectTree& out, Transform* parent) {
-    std::string outerPath = ctx.objectPath;
+    ObjectScope scope(ctx);
+    const std::string& outerPath = scope.outerPath;
     if (!json.is_object()) ctx.Fail("an object must be a JSON object");
-    std::string name = json.value("name", std::string("GameObject"));
+    std::string name = "GameObject";
+    if (auto it = json.find("name"); it != json.end()) {
+        ctx.field = "name";
+        FieldTraits<std::string>::Load(name, *it, ctx);
+        ctx.field.clear();
+    }
     ctx.objectPath = outerPath.empty() ? name : outerPath + "/" + name;
 
     GameObject* o = nullptr;
@@ -73,12 +104,14 @@ GameObject* BuildObject(const Json& json, LoadContext& ctx, ObjectTree& out, Tra
         ctx.field = "template";
         std::shared_ptr<Template> t;
         FieldTraits<std::shared_ptr<Template>>::Load(t, json["template"], ctx);
+        CheckSize(ctx, t->Height(), t->ObjectCount());
         ObjectTree copy = CloneTree(t->Root());
         o = copy.front().get();
         for (auto& c : copy) out.push_back(std::move(c));
         if (json.contains("components") || json.contains("children"))
             ctx.Fail("a placed template takes no components or children of its own");
     } else {
+        CheckSize(ctx, 1, 1);
         out.push_back(std::make_unique<GameObject>(name));
         o = out.back().get();
     }
@@ -95,7 +128,6 @@ GameObject* BuildObject(const Json& json, LoadContext& ctx, ObjectTree& out, Tra
         if (!kids.is_array()) ctx.Fail("\"children\" must be a list");
         for (auto& k : kids) BuildObject(k, ctx, out, &o->transform);
     }
-    ctx.objectPath = outerPath;
     ctx.field.clear();
     return o;
 }
@@ -107,6 +139,12 @@ std::shared_ptr<Template> Template::FromJson(const Json& json, const std::string
     ctx.file = file;
     ctx.assets = assets;
     GameObject* root = BuildObject(json, ctx, t->objects, nullptr);
+    t->height = 1;
+    for (auto& o : t->objects) {
+        int d = 1;
+        for (Transform* p = o->transform.parent(); p; p = p->parent()) ++d;
+        t->height = std::max(t->height, d);
+    }
     // Paths are relative to the template's root: "" is the root, "Hip/Torso" a descendant.
     ctx.resolvePath = [root](const std::string& p) -> GameObject* {
         if (p.empty() || p == ".") return root;

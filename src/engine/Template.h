@@ -20,10 +20,14 @@ class Template {
 
     GameObject& Root() const { return *objects.front(); }
     const std::string& Path() const { return path; }
+    /// Objects from the root to the deepest descendant (1 for a lone root).
+    int Height() const { return height; }
+    size_t ObjectCount() const { return objects.size(); }
 
   private:
     ObjectTree objects;
     std::string path;
+    int height = 1;
 };
 
 /// Builds one object (and its children) from JSON into `out`, queuing references in ctx.

@@ -1,5 +1,7 @@
 #include "engine/Time.h"
 
+#include <algorithm>
+
 #include "engine/Math.h"
 
 namespace rf {
@@ -10,7 +12,8 @@ Time& Time::Get() {
 }
 
 void Time::SetTimeScale(float scale) {
-    timeScale = Clamp(scale, minTimeScale, maxTimeScale);
+    if (scale != scale) return;  // NaN: keep the current scale
+    timeScale = Clamp(scale, std::max(0.0f, minTimeScale), maxTimeScale);
 }
 
 }  // namespace rf

@@ -12,6 +12,9 @@ struct Time {
     float unscaledTime = 0;        ///< time since start, unscaled
     float realtimeSinceStartup = 0;        ///< wall time (fixed steps in headless runs)
     float maximumDeltaTime = 1.0f / 3.0f;  ///< largest frame time fed to the physics accumulator
+    /// Fixed steps one frame runs at most; past it the rest of the frame's game time is dropped, so a tiny
+    /// step makes the game fall behind real time instead of hanging the frame.
+    int maximumStepsPerFrame = 100;
     float minTimeScale = 0, maxTimeScale = 100;
     int frameCount = 0;
     int targetFrameRate = 60;

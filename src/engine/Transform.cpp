@@ -6,29 +6,52 @@
 
 namespace rf {
 
+void Transform::Changed() {
+    ++ver;
+    MarkStale();
+}
+
+void Transform::MarkStale() const {
+    if (stale == kAllStale) return;
+    stale = kAllStale;
+    for (const Transform* k : kids) k->MarkStale();
+}
+
 void Transform::SetLocalPosition(Vec3 p) {
     lpos = p;
-    ++ver;
+    Changed();
 }
 void Transform::SetLocalRotation(Quat r) {
     lrot = r.Normalized();
-    ++ver;
+    Changed();
 }
 void Transform::SetLocalScale(Vec3 s) {
     lscale = s;
-    ++ver;
+    Changed();
 }
 
 Vec3 Transform::position() const {
-    return parentT ? parentT->LocalToWorld().MultiplyPoint(lpos) : lpos;
+    if (stale & kPosition) {
+        worldPosition = parentT ? parentT->LocalToWorld().MultiplyPoint(lpos) : lpos;
+        stale &= ~kPosition;
+    }
+    return worldPosition;
 }
 
 Quat Transform::rotation() const {
-    return parentT ? parentT->rotation() * lrot : lrot;
+    if (stale & kRotation) {
+        worldRotation = parentT ? parentT->rotation() * lrot : lrot;
+        stale &= ~kRotation;
+    }
+    return worldRotation;
 }
 
 Vec3 Transform::lossyScale() const {
-    return parentT ? Scale(parentT->lossyScale(), lscale) : lscale;
+    if (stale & kScale) {
+        worldScale = parentT ? Scale(parentT->lossyScale(), lscale) : lscale;
+        stale &= ~kScale;
+    }
+    return worldScale;
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -45,8 +68,20 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat r) {
 }
 
 Mat4 Transform::LocalToWorld() const {
-    Mat4 local = Mat4::TRS(lpos, lrot, lscale);
-    return parentT ? parentT->LocalToWorld() * local : local;
+    if (stale & kMatrix) {
+        Mat4 local = Mat4::TRS(lpos, lrot, lscale);
+        worldMatrix = parentT ? parentT->LocalToWorld() * local : local;
+        stale &= ~kMatrix;
+    }
+    return worldMatrix;
+}
+
+Mat4 Transform::WorldToLocal() const {
+    if (stale & kInverse) {
+        worldInverse = LocalToWorld().Inverse();
+        stale &= ~kInverse;
+    }
+    return worldInverse;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -58,8 +93,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (parentT) std::erase(parentT->kids, this);
     parentT = newParent;
     if (parentT) parentT->kids.push_back(this);
+    Changed();
     if (worldPositionStays) SetPositionAndRotation(wp, wr);
-    ++ver;
     owner->OnParentChanged();
 }
 

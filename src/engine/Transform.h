@@ -40,7 +40,7 @@ class Transform : public Object {
     Vec3 forward() const { return rotation() * Vec3::Forward(); }
 
     Mat4 LocalToWorld() const;
-    Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    Mat4 WorldToLocal() const;
     Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint(p); }
     /// World point to local space, through the inverse of the full matrix (scale included).
     Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocal().MultiplyPoint(p); }
@@ -70,6 +70,19 @@ class Transform : public Object {
   private:
     friend class GameObject;
     friend class Scene;
+    /// World values cached until this transform or one above it changes.
+    enum CacheBit : uint8_t {
+        kMatrix = 1,
+        kInverse = 2,
+        kPosition = 4,
+        kRotation = 8,
+        kScale = 16,
+        kAllStale = 31,
+    };
+    /// A local change: moves the version on and makes this subtree's world values stale.
+    void Changed();
+    void MarkStale() const;
+
     GameObject* owner;
     Transform* parentT = nullptr;
     std::vector<Transform*> kids;
@@ -77,6 +90,14 @@ class Transform : public Object {
     Quat lrot{};
     Vec3 lscale{1, 1, 1};
     uint32_t ver = 0;
+    // A fresh value needs fresh values above it, so a transform whose cache is all stale has a subtree
+    // whose caches are all stale too: marking stops there.
+    mutable uint8_t stale = kAllStale;
+    mutable Mat4 worldMatrix;
+    mutable Mat4 worldInverse;
+    mutable Vec3 worldPosition{};
+    mutable Quat worldRotation{};
+    mutable Vec3 worldScale{1, 1, 1};
 };
 
 }  // namespace rf

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "engine/Math.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "match/Map.h"
@@ -50,11 +51,11 @@ void QuickplayMode::SetLastPlayedGroup(int value) {
 }
 
 float QuickplayMode::GetLevelTarget() const {
-    return startPoint * std::pow(MatchTuning::kPointGrowth, static_cast<float>(Level()));
+    return startPoint * BoundedPow(MatchTuning::kPointGrowth, static_cast<float>(Level()), saved::kMaxLevelGrowth);
 }
 
 float QuickplayMode::GetLevelEnemyHealth() const {
-    return enemyBaseHP * std::pow(MatchTuning::kEnemyHPGrowth, static_cast<float>(Level()));
+    return enemyBaseHP * BoundedPow(MatchTuning::kEnemyHPGrowth, static_cast<float>(Level()), saved::kMaxLevelGrowth);
 }
 
 void QuickplayMode::EnemyDie(bool kill) {

@@ -2,6 +2,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/Template.h"
 #include "progress/WeaponScaling.h"
 

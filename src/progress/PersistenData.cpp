@@ -1,10 +1,14 @@
 #include "progress/PersistenData.h"
 
+#include <algorithm>
 #include <optional>
+#include <set>
 
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/PrefKeys.h"
+#include "progress/SavedRanges.h"
 
 namespace rf {
 
@@ -15,6 +19,36 @@ constexpr const char* kRewardDefaultForProgress = "1990:1:1:-1";
 constexpr const char* kMissionDayDefault = "1:1:1970";
 constexpr const char* kAdventureDefault = "-1:-1:-1:-1:-1:-1:-1:-1";
 
+int ReadInt(const std::string& key, int defaultValue, saved::IntRange range) {
+    int value = Prefs().GetInt(key, defaultValue);
+    if (range.Contains(value)) return value;
+    static std::set<std::string> warned;
+    if (warned.insert(key).second)
+        log::Warning("saved data: '{}' holds {}, outside {}..{}; reading {}", key, value, range.lo, range.hi,
+                     range.Clamp(value));
+    return range.Clamp(value);
+}
+
+void WriteInt(const std::string& key, int value, saved::IntRange range) {
+    Prefs().SetInt(key, range.Clamp(value));
+}
+
+/// A mission amount: a finite number from 0 to the cap (NaN reads as 0).
+float ReadAmount(const std::string& key) {
+    float value = Prefs().GetFloat(key, 0);
+    if (value >= 0 && value <= saved::kMaxMissionAmount) return value;
+    float held = value > saved::kMaxMissionAmount ? saved::kMaxMissionAmount : 0.0f;
+    static std::set<std::string> warned;
+    if (warned.insert(key).second)
+        log::Warning("saved data: '{}' holds {}, outside 0..{}; reading {}", key, value, saved::kMaxMissionAmount,
+                     held);
+    return held;
+}
+
+void WriteAmount(const std::string& key, float value) {
+    Prefs().SetFloat(key, value >= 0 ? std::min(value, saved::kMaxMissionAmount) : 0.0f);
+}
+
 bool Flag(const char* key, int defaultValue) {
     return Prefs().GetInt(key, defaultValue) == 1;
 }
@@ -22,7 +56,8 @@ bool Flag(const char* key, int defaultValue) {
 /// The reward record's four fields (year, month, day, progress), or nothing when they do not make one.
 std::optional<std::vector<int>> RewardFields(const std::string& text) {
     auto f = ParseColonInts(text);
-    if (!f || f->size() != 4 || !CalendarDate{(*f)[0], (*f)[1], (*f)[2]}.IsValid() || (*f)[3] < -1)
+    if (!f || f->size() != 4 || !CalendarDate{(*f)[0], (*f)[1], (*f)[2]}.IsValid() ||
+        !saved::kRewardProgress.Contains((*f)[3]))
         return std::nullopt;
     return f;
 }
@@ -38,14 +73,25 @@ std::vector<int> ReadReward(const char* defaultText) {
 
 }  // namespace
 
+int PersistenData::ReadInRange(const std::string& key, int defaultValue, saved::IntRange range) {
+    return ReadInt(key, defaultValue, range);
+}
+void PersistenData::WriteInRange(const std::string& key, int value, saved::IntRange range) {
+    WriteInt(key, value, range);
+}
+
 // ---- Coins and settings -----------------------------------------------------------------------------
 
 int PersistenData::Coin() {
-    return Prefs().GetInt(prefkey::UserCoin, 0);
+    return ReadInt(prefkey::UserCoin, 0, saved::kCoins);
 }
 void PersistenData::SetCoin(int value) {
+    value = saved::kCoins.Clamp(value);
     Prefs().SetInt(prefkey::UserCoin, value);
     OnCoinChange.Raise(value);
+}
+void PersistenData::AddCoins(int amount) {
+    SetCoin(SaturatingAdd(Coin(), amount));
 }
 
 bool PersistenData::Sound() {
@@ -64,9 +110,10 @@ void PersistenData::SetMusic(bool on) {
 }
 
 int PersistenData::Language() {
-    return Prefs().GetInt(prefkey::Language, 0);
+    return ReadInt(prefkey::Language, 0, saved::kLanguage);
 }
 void PersistenData::SetLanguage(int index) {
+    index = saved::kLanguage.Clamp(index);
     Prefs().SetInt(prefkey::Language, index);
     OnLanguageChange.Raise(index);
 }
@@ -74,22 +121,22 @@ void PersistenData::SetLanguage(int index) {
 // ---- Power-ups ----------------------------------------------------------------------------------------
 
 int PersistenData::HealPowerUps() {
-    return Prefs().GetInt(prefkey::HealPowerUps, 3);
+    return ReadInt(prefkey::HealPowerUps, 3, saved::kPowerUpCount);
 }
 void PersistenData::SetHealPowerUps(int value) {
-    Prefs().SetInt(prefkey::HealPowerUps, value);
+    WriteInt(prefkey::HealPowerUps, value, saved::kPowerUpCount);
 }
 int PersistenData::ImmoPowerUps() {
-    return Prefs().GetInt(prefkey::ImmoPowerUps, 3);
+    return ReadInt(prefkey::ImmoPowerUps, 3, saved::kPowerUpCount);
 }
 void PersistenData::SetImmoPowerUps(int value) {
-    Prefs().SetInt(prefkey::ImmoPowerUps, value);
+    WriteInt(prefkey::ImmoPowerUps, value, saved::kPowerUpCount);
 }
 int PersistenData::FreezePowerUps() {
-    return Prefs().GetInt(prefkey::FreezePowerUps, 3);
+    return ReadInt(prefkey::FreezePowerUps, 3, saved::kPowerUpCount);
 }
 void PersistenData::SetFreezePowerUps(int value) {
-    Prefs().SetInt(prefkey::FreezePowerUps, value);
+    WriteInt(prefkey::FreezePowerUps, value, saved::kPowerUpCount);
 }
 
 int PersistenData::PowerUpStock(PowerUpType type) {
@@ -122,9 +169,9 @@ void PersistenData::SetPowerUpStock(PowerUpType type, int value) {
 void PersistenData::MoveBoughtPowerUpsToStock() {
     for (PowerUpType type : {PowerUpType::Heal, PowerUpType::Immortal, PowerUpType::Freeze}) {
         const std::string key = PowerUp::PrefKeyOf(type);
-        int bought = Prefs().GetInt(key, 0);
+        int bought = ReadInt(key, 0, saved::kPowerUpCount);
         if (bought < 1) continue;
-        SetPowerUpStock(type, PowerUpStock(type) + bought);
+        SetPowerUpStock(type, SaturatingAdd(PowerUpStock(type), bought));
         Prefs().SetInt(key, 0);
     }
 }
@@ -132,16 +179,16 @@ void PersistenData::MoveBoughtPowerUpsToStock() {
 // ---- Equipment ----------------------------------------------------------------------------------------
 
 int PersistenData::UsingOutfit() {
-    return Prefs().GetInt(prefkey::UsingOutfit, 0);
+    return ReadInt(prefkey::UsingOutfit, 0, saved::kOutfitId);
 }
 void PersistenData::SetUsingOutfit(int id) {
-    Prefs().SetInt(prefkey::UsingOutfit, id);
+    WriteInt(prefkey::UsingOutfit, id, saved::kOutfitId);
 }
 int PersistenData::UsingWeapon() {
-    return Prefs().GetInt(prefkey::UsingWeapon, -1);
+    return ReadInt(prefkey::UsingWeapon, -1, saved::kChosenWeapon);
 }
 void PersistenData::SetUsingWeapon(int id) {
-    Prefs().SetInt(prefkey::UsingWeapon, id);
+    WriteInt(prefkey::UsingWeapon, id, saved::kChosenWeapon);
 }
 
 void PersistenData::UseWeapon(int weaponID) {
@@ -153,16 +200,16 @@ void PersistenData::StopUseWeapon() {
 }
 
 int PersistenData::GetWeaponLevel(int id) {
-    return Prefs().GetInt(prefkey::Weapon(id), -1);
+    return ReadInt(prefkey::Weapon(id), -1, saved::kItemLevel);
 }
 void PersistenData::SetWeaponLevel(int id, int level) {
-    Prefs().SetInt(prefkey::Weapon(id), level);
+    WriteInt(prefkey::Weapon(id), level, saved::kItemLevel);
 }
 int PersistenData::GetOutfitLevel(int id) {
-    return Prefs().GetInt(prefkey::Outfit(id), -1);
+    return ReadInt(prefkey::Outfit(id), -1, saved::kItemLevel);
 }
 void PersistenData::SetOutfitLevel(int id, int level) {
-    Prefs().SetInt(prefkey::Outfit(id), level);
+    WriteInt(prefkey::Outfit(id), level, saved::kItemLevel);
 }
 
 // ---- Daily reward -------------------------------------------------------------------------------------
@@ -192,7 +239,10 @@ std::string PersistenData::getKeyAdventure(int id) {
 std::vector<int> PersistenData::GetAdventureStars(int adventureID) {
     const std::string key = getKeyAdventure(adventureID);
     std::string text = Prefs().GetString(key, kAdventureDefault);
-    if (auto stars = ParseColonInts(text)) return *stars;
+    if (auto stars = ParseColonInts(text)) {
+        for (int& s : *stars) s = saved::kStars.Clamp(s);
+        return *stars;
+    }
     log::Warning("saved data: '{}' holds the damaged record \"{}\"; reading no stars", key, text);
     return *ParseColonInts(kAdventureDefault);
 }
@@ -200,7 +250,7 @@ std::vector<int> PersistenData::GetAdventureStars(int adventureID) {
 int PersistenData::GetAdventureStarCount(int adventureID) {
     int sum = 0;
     for (int s : GetAdventureStars(adventureID))
-        if (s > 0) sum += s;
+        if (s > 0) sum = SaturatingAdd(sum, s);
     return sum;
 }
 
@@ -210,23 +260,23 @@ void PersistenData::SetLevelStar(int adventureID, int levelID, int newStar) {
         log::Warning("saved data: adventure {} has no level {}", adventureID, levelID);
         return;
     }
-    if (stars[levelID] < newStar) stars[levelID] = newStar;
+    if (stars[levelID] < newStar) stars[levelID] = saved::kStars.Clamp(newStar);
     Prefs().SetString(getKeyAdventure(adventureID), JoinColonInts(stars));
 }
 
 // ---- Keys of other classes ----------------------------------------------------------------------------
 
 int PersistenData::QuickPlayLevel() {
-    return Prefs().GetInt(prefkey::QuickPlayLevel, 0);
+    return ReadInt(prefkey::QuickPlayLevel, 0, saved::kQuickPlayLevel);
 }
 void PersistenData::SetQuickPlayLevel(int level) {
-    Prefs().SetInt(prefkey::QuickPlayLevel, level);
+    WriteInt(prefkey::QuickPlayLevel, level, saved::kQuickPlayLevel);
 }
 int PersistenData::LastPlayedGroup() {
-    return Prefs().GetInt(prefkey::LastPlayedGroup, -1);
+    return ReadInt(prefkey::LastPlayedGroup, -1, saved::kLastPlayedGroup);
 }
 void PersistenData::SetLastPlayedGroup(int group) {
-    Prefs().SetInt(prefkey::LastPlayedGroup, group);
+    WriteInt(prefkey::LastPlayedGroup, group, saved::kLastPlayedGroup);
 }
 
 CalendarDate PersistenData::MissionDay() {
@@ -246,22 +296,22 @@ void PersistenData::SetMissionDay(CalendarDate day) {
 }
 
 int PersistenData::MissionType(int slot) {
-    return Prefs().GetInt(prefkey::DailyMissionType(slot), 0);
+    return ReadInt(prefkey::DailyMissionType(slot), 0, saved::kMissionType);
 }
 void PersistenData::SetMissionType(int slot, int type) {
-    Prefs().SetInt(prefkey::DailyMissionType(slot), type);
+    WriteInt(prefkey::DailyMissionType(slot), type, saved::kMissionType);
 }
 float PersistenData::MissionAmount(int slot) {
-    return Prefs().GetFloat(prefkey::DailyMissionAmount(slot), 0);
+    return ReadAmount(prefkey::DailyMissionAmount(slot));
 }
 void PersistenData::SetMissionAmount(int slot, float amount) {
-    Prefs().SetFloat(prefkey::DailyMissionAmount(slot), amount);
+    WriteAmount(prefkey::DailyMissionAmount(slot), amount);
 }
 float PersistenData::MissionProgress(int slot) {
-    return Prefs().GetFloat(prefkey::DailyMissionProgress(slot), 0);
+    return ReadAmount(prefkey::DailyMissionProgress(slot));
 }
 void PersistenData::SetMissionProgress(int slot, float progress) {
-    Prefs().SetFloat(prefkey::DailyMissionProgress(slot), progress);
+    WriteAmount(prefkey::DailyMissionProgress(slot), progress);
 }
 bool PersistenData::MissionCollected(int slot) {
     return Prefs().GetInt(prefkey::DailyMissionCollect(slot), 0) == 1;

@@ -12,6 +12,7 @@
 #include "engine/Event.h"
 #include "progress/CalendarDate.h"
 #include "progress/PowerUp.h"
+#include "progress/SavedRanges.h"
 
 namespace rf {
 
@@ -26,9 +27,18 @@ class PersistenData {
     /// Fired after every write of the music switch, with the new setting.
     static inline Event<bool> OnMusicChange;
 
+    /// The int under `key` held in `range`: a value outside it reads as the nearest end, with one warning per
+    /// key and session. For keys owned by other classes (the bought power-ups).
+    static int ReadInRange(const std::string& key, int defaultValue, saved::IntRange range);
+    /// Stores `value` held in `range`.
+    static void WriteInRange(const std::string& key, int value, saved::IntRange range);
+
     // Coins and settings.
+    /// Read and written within saved::kCoins (see SavedRanges.h for every saved number's range).
     static int Coin();
     static void SetCoin(int value);
+    /// Adds `amount` (negative spends) to the balance, held within saved::kCoins instead of overflowing.
+    static void AddCoins(int amount);
     static bool Sound();
     static void SetSound(bool on);
     static bool Music();

@@ -3,18 +3,19 @@
 #include <cmath>
 
 #include "engine/Math.h"
+#include "progress/SavedRanges.h"
 
 namespace rf {
 
 PostGameReward PostGameReward::Compute(int level, bool win, int kills, float damage, int headShots) {
     const float w = win ? 1.0f : kLossFactor;
-    const float g = std::pow(kLevelGrowth, static_cast<float>(level));
+    const float g = BoundedPow(kLevelGrowth, static_cast<float>(level), saved::kMaxLevelGrowth);
     PostGameReward r;
-    r.levelCoins = win ? kLevelCoins * (level + 1) : 0;
-    r.killCoins = RoundHalfEven(w * (g * static_cast<float>(kills * kKillCoins)));
+    r.levelCoins = win ? SaturatingMul(kLevelCoins, SaturatingAdd(level, 1)) : 0;
+    r.killCoins = RoundHalfEven(w * (g * static_cast<float>(SaturatingMul(kills, kKillCoins))));
     r.damageCoins = RoundHalfEven(w * (g * (damage * kDamageCoins)));
-    r.headshotCoins = RoundHalfEven(w * (g * static_cast<float>(headShots * kHeadshotCoins)));
-    r.total = r.killCoins + r.levelCoins + r.damageCoins + r.headshotCoins;
+    r.headshotCoins = RoundHalfEven(w * (g * static_cast<float>(SaturatingMul(headShots, kHeadshotCoins))));
+    r.total = SaturatingAdd(SaturatingAdd(r.killCoins, r.levelCoins), SaturatingAdd(r.damageCoins, r.headshotCoins));
     r.damageShown = RoundHalfEven(damage);
     return r;
 }

@@ -1,5 +1,7 @@
 #include "progress/PowerUp.h"
 
+#include "progress/PersistenData.h"
+
 #include "platform/prefs/Prefs.h"
 
 namespace rf {
@@ -21,10 +23,10 @@ std::string PowerUp::PrefKeyOf(PowerUpType type) {
 }
 
 int PowerUp::Amount() const {
-    return Prefs().GetInt(PrefKey(), 0);
+    return PersistenData::ReadInRange(PrefKey(), 0, saved::kPowerUpCount);
 }
 void PowerUp::SetAmount(int value) const {
-    Prefs().SetInt(PrefKey(), value);
+    PersistenData::WriteInRange(PrefKey(), value, saved::kPowerUpCount);
 }
 
 }  // namespace rf

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/Math.h"
+
 namespace rf {
 
 float WeaponScaling::Damage(float base, int level) {
@@ -18,7 +20,7 @@ float WeaponScaling::RecoilForce(float base, int level) {
 
 int WeaponScaling::UpgradePrice(int priceCoin, int level) {
     const float price = static_cast<float>(priceCoin) * std::pow(kPriceGrowth, static_cast<float>(level));
-    return static_cast<int>(std::nearbyint(static_cast<double>(price)));  // default rounding: halves to even
+    return RoundHalfEven(price);  // held at int's top for a price past it
 }
 
 }  // namespace rf

@@ -15,7 +15,8 @@ struct WeaponScaling {
     static float Damage(float base, int level);
     static float ShootCooldown(float base, int level);
     static float RecoilForce(float base, int level);
-    /// Coins for the upgrade from `level`: priceCoin × 1.25^level to the nearest integer, halves to even.
+    /// Coins for the upgrade from `level`: priceCoin × 1.25^level to the nearest integer, halves to even,
+    /// held at int's top.
     static int UpgradePrice(int priceCoin, int level);
 };
 

@@ -6,6 +6,7 @@
 #include "character/CharacterInformation.h"
 #include "control/Controller.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
@@ -259,7 +260,7 @@ void IngameUI::ShowGameStats(const CharacterInformation* info, int level, bool w
     }
 
     currentMultiplier = Random::Global().Range(kMinMultiplier, kMaxMultiplier);
-    if (Text* t = lbCoinVideo.Get()) t->text = "+" + std::to_string(currentCoinEarned * currentMultiplier);
+    if (Text* t = lbCoinVideo.Get()) t->text = "+" + std::to_string(SaturatingMul(currentCoinEarned, currentMultiplier));
     if (Text* t = lbGetMulti.Get()) t->text = "Get x" + std::to_string(currentMultiplier) + " coins";
     const AdsManager* ads = AdsManager::Instance.Get();
     if (GameObject* b = x2CoinButton.Get()) b->SetActive(ads && ads->CanShowRewardAd());
@@ -287,7 +288,7 @@ void IngameUI::CompleteMethod() {
     GameObject* b = x2CoinButton.Get();
     // Paid once per post-game screen: the control is hidden once the bonus is paid.
     if (b && !b->activeSelf()) return;
-    Economy::AddCoins(currentMultiplier * currentCoinEarned);
+    PersistenData::AddCoins(SaturatingMul(currentMultiplier, currentCoinEarned));
     if (b) b->SetActive(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Math.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "platform/audio/AudioSource.h"

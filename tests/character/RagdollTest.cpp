@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "character/AimHelper.h"
+#include "character/CharacterStayInDimension.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/CharacterJoint.h"
 #include "StickmanFixture.h"
@@ -97,4 +98,35 @@ TEST_F(StickmanTest, RagdollHoldsTogetherOnTheGround) {
                 << rb->name() << " is awake, yet the stickman is not grounded";
             break;
         }
+}
+
+TEST_F(StickmanTest, BodiesStayOnThePlaneWithoutBeingPutBackEveryStep) {
+    Ground(0);
+    CharacterInformation* c = SpawnAlive(100, {0, 0.05f, 0});
+    Steps(50);
+    for (const Ref<Rigidbody>& rb : c->rigidbodies) {
+        ASSERT_TRUE(rb->heldOnPlane()) << rb->name();
+        rb->AddForce({3, 0, 0.5f}, ForceMode::VelocityChange);  // a shove out of the plane
+    }
+    const long placed = world.PlacedByHandCount();
+    for (int i = 0; i < 100; ++i) {
+        Steps(1);
+        for (const Ref<Rigidbody>& rb : c->rigidbodies)
+            ASSERT_EQ(rb->worldCenterOfMass().x, 0) << rb->name() << " at step " << i;
+    }
+    EXPECT_EQ(world.PlacedByHandCount(), placed) << "the solver holds the plane; nothing moves bodies back";
+
+    // Moved off the plane by hand, the stickman is put back on it after the frame's updates.
+    c->transform().SetPosition(c->transform().position() + Vec3{2, 0, 0});
+    Steps(2);
+    for (const Ref<Rigidbody>& rb : c->rigidbodies) EXPECT_NEAR(rb->worldCenterOfMass().x, 0, 1e-3f) << rb->name();
+
+    // A disabled stay-in-plane (a held weapon's) lets its body go.
+    Rigidbody* hand = c->rigidbodies.back().Get();
+    auto* stay = hand->GetComponent<CharacterStayInDimension>();
+    ASSERT_NE(stay, nullptr);
+    stay->SetEnabled(false);
+    EXPECT_FALSE(hand->heldOnPlane());
+    stay->SetEnabled(true);
+    EXPECT_TRUE(hand->heldOnPlane());
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -13,6 +15,7 @@
 #include "match/QuickplayMode.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/Prefs.h"
+#include "progress/SavedRanges.h"
 
 namespace rf {
 namespace {
@@ -197,4 +200,19 @@ TEST_F(QuickPlay, AnEmptyPoolChoosesNoMap) {
 }
 
 }  // namespace
+TEST_F(QuickPlay, TheHighestSavedLevelsStayWinnableFigures) {
+    // A damaged store's level: the powers of the level stay finite, so the figures compare and convert.
+    QuickplayMode q(Pool({{0, 0}}));
+    for (int stored : {std::numeric_limits<int>::max(), 100'000'000, 9'999}) {
+        store.SetInt("QuickPlayLevel", stored);
+        EXPECT_EQ(q.Level(), saved::kQuickPlayLevel.hi) << stored;
+        EXPECT_TRUE(std::isfinite(q.GetLevelTarget())) << stored;
+        EXPECT_TRUE(std::isfinite(q.GetLevelEnemyHealth())) << stored;
+        EXPECT_LE(q.GetLevelTarget(), 100 * saved::kMaxLevelGrowth);
+    }
+    // Below the cap the growth is the plain power.
+    store.SetInt("QuickPlayLevel", 100);
+    EXPECT_NEAR(q.GetLevelTarget(), 100 * std::pow(1.05f, 100.0f), 1.0f);
+}
+
 }  // namespace rf

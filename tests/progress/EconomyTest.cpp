@@ -1,13 +1,13 @@
-// The coin economy: adding coins, the refusals that keep a balance sound, and the post-game pay.
+// The post-game pay: the reward computed and paid in one write.
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <vector>
 
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/Economy.h"
 #include "progress/PersistenData.h"
+#include "progress/SavedRanges.h"
 
 namespace rf {
 namespace {
@@ -26,27 +26,6 @@ class EconomyTest : public ::testing::Test {
     }
 };
 
-TEST_F(EconomyTest, AddCoinsAddsRefusesNegativesAndNeverWraps) {
-    struct Case {
-        const char* what;
-        int balance, amount, after;
-        bool written;
-    } cases[] = {
-        {"adds", 120, 30, 150, true},
-        {"zero changes nothing", 120, 0, 120, false},
-        {"a negative amount is refused", 120, -50, 120, false},
-        {"stops at the largest int", INT_MAX - 5, 10, INT_MAX, true},
-        {"exactly to the top", INT_MAX - 10, 10, INT_MAX, true},
-    };
-    for (const Case& c : cases) {
-        PersistenData::SetCoin(c.balance);
-        changes.clear();
-        EXPECT_EQ(Economy::AddCoins(c.amount), c.after) << c.what;
-        EXPECT_EQ(PersistenData::Coin(), c.after) << c.what;
-        EXPECT_EQ(changes.size(), c.written ? 1u : 0u) << c.what << ": one change event per write";
-    }
-}
-
 TEST_F(EconomyTest, PostGamePayIsTheRewardsTotalAddedOnce) {
     PersistenData::SetCoin(1000);
     changes.clear();
@@ -55,6 +34,10 @@ TEST_F(EconomyTest, PostGamePayIsTheRewardsTotalAddedOnce) {
     EXPECT_GT(r.total, 0);
     EXPECT_EQ(PersistenData::Coin(), 1000 + r.total);
     EXPECT_EQ(changes, std::vector<int>{1000 + r.total});
+
+    PersistenData::SetCoin(saved::kCoins.hi - 10);
+    Economy::PayPostGame(3, true, 2, 180, 1);
+    EXPECT_EQ(PersistenData::Coin(), saved::kCoins.hi) << "a full purse stops at the top instead of wrapping";
 }
 
 }  // namespace

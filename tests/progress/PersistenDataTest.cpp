@@ -284,14 +284,15 @@ TEST_F(PersistenDataTest, BoughtPowerUpsMoveIntoTheStockOnce) {
             freeze = Bought(PowerUpType::Freeze);
     PD::SetHealPowerUps(1);
     heal.SetAmount(2);
-    freeze.SetAmount(-4);  // damaged: nothing to move
+    raw().SetInt(freeze.PrefKey(), -4);  // damaged: nothing to move
     PD::MoveBoughtPowerUpsToStock();
     EXPECT_EQ(PD::HealPowerUps(), 3);
     EXPECT_EQ(heal.Amount(), 0);
     EXPECT_EQ(PD::ImmoPowerUps(), 3);
     EXPECT_FALSE(raw().HasKey(immortal.PrefKey())) << "a power-up never bought is not written";
     EXPECT_EQ(PD::FreezePowerUps(), 3);
-    EXPECT_EQ(freeze.Amount(), -4);
+    EXPECT_EQ(freeze.Amount(), 0) << "a damaged count reads within its range";
+    EXPECT_EQ(raw().GetInt(freeze.PrefKey()), -4) << "and stays on disk as it was";
 
     PD::MoveBoughtPowerUpsToStock();  // nothing left to move
     EXPECT_EQ(PD::HealPowerUps(), 3);

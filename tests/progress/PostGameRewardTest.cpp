@@ -1,6 +1,9 @@
 // The coins a finished level pays, from the level, the result and the player's statistics.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "progress/PostGameReward.h"
 
 namespace rf::test {
@@ -40,4 +43,30 @@ TEST(PostGameReward, PaysByTheTable) {
 }
 
 }  // namespace
+}  // namespace rf::test
+
+namespace rf::test {
+
+TEST(PostGameReward, ExtremeStatisticsPayAnIntWithoutOverflow) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        int level, kills;
+        float damage;
+        int headShots;
+    };
+    for (Case c : {Case{kMax, kMax, kInf, kMax}, Case{kMax, 0, 0, 0}, Case{9999, 5, 1000, 2},
+                   Case{0, kMax, std::nanf(""), kMax}, Case{kMax, -5, -kInf, -5}}) {
+        for (bool win : {true, false}) {
+            SCOPED_TRACE(std::to_string(c.level) + (win ? " won" : " lost"));
+            PostGameReward r = PostGameReward::Compute(c.level, win, c.kills, c.damage, c.headShots);
+            // Each part is held at int's ends; the total never wraps round to a negative payment.
+            if (c.kills >= 0 && c.headShots >= 0 && !(c.damage < 0)) {
+                EXPECT_GE(r.total, 0);
+            }
+            EXPECT_GE(r.levelCoins, 0);
+        }
+    }
+}
+
 }  // namespace rf::test

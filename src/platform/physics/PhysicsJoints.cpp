@@ -207,7 +207,7 @@ void PhysicsWorldImpl::ProjectJoints() {
         if (!j.constraint || !j.comp->enableProjection || j.a->kinematic) continue;
         btVector3 wa = j.a->body->getCenterOfMassTransform() * j.pivotA;
         btVector3 wb = j.b ? j.b->body->getCenterOfMassTransform() * j.pivotB : j.pivotB;
-        btVector3 gap = wb - wa;
+        btVector3 gap = (wb - wa) * j.a->body->getLinearFactor();  // a body held on an axis stays on it
         if (gap.length() <= j.comp->projectionDistance) continue;
         btTransform t = j.a->body->getCenterOfMassTransform();
         t.setOrigin(t.getOrigin() + gap);

@@ -131,6 +131,9 @@ int PhysicsWorld::ContactPairCount() const {
 int PhysicsWorld::StepCount() const {
     return p->steps;
 }
+long PhysicsWorld::PlacedByHandCount() const {
+    return p->placedByHand;
+}
 
 uint64_t PhysicsWorld::StateHash() const {
     uint64_t h = 0xcbf29ce484222325ull;
@@ -468,6 +471,11 @@ void PhysicsWorldImpl::ApplyKinematic(BodyState& s) {
 
 void PhysicsWorldImpl::ApplyConstraints(BodyState& s) {
     int f = s.comp->freezeFlags;
+    if (s.comp->planeHeld) {
+        f |= kFreezePositionX;
+        btVector3 v = s.body->getLinearVelocity();
+        s.body->setLinearVelocity(btVector3(0, v.y(), v.z()));
+    }
     s.body->setLinearFactor(
         btVector3(f & kFreezePositionX ? 0 : 1, f & kFreezePositionY ? 0 : 1, f & kFreezePositionZ ? 0 : 1));
     s.body->setAngularFactor(
@@ -557,6 +565,7 @@ void PhysicsWorldImpl::RefreshLayers() {
 void PhysicsWorldImpl::PlaceBodyFromTransform(BodyState& s) {
     btTransform objectPose = TransformPose(s.comp->transform());
     if (SamePose(objectPose, ObjectPose(s))) return;
+    ++placedByHand;
     btTransform target = objectPose * s.com;
     btRigidBody& b = *s.body;
     if (s.kinematic) {

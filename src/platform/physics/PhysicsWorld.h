@@ -46,6 +46,8 @@ class PhysicsWorld : public IPhysicsSystem {
     /// Contact pairs touching after the last step.
     int ContactPairCount() const;
     int StepCount() const;
+    /// Times a body was put where its transform had been moved to (game code editing a simulated pose).
+    long PlacedByHandCount() const;
 
     bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask);
     void OverlapSphere(Vec3 centre, float radius, uint32_t layerMask, std::vector<Collider*>& out);

@@ -109,6 +109,7 @@ struct PhysicsWorldImpl {
     bool writeOrderDirty = true;
     uint32_t nextId = 1;
     int steps = 0;
+    long placedByHand = 0;
 
     std::vector<ContactPair> contacts;  // touching after the last step
     std::unordered_map<uint64_t, size_t> contactIndex;

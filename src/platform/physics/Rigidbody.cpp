@@ -63,6 +63,11 @@ void Rigidbody::SetConstraints(int flags) {
     if (state) world->impl().ApplyConstraints(*state);
 }
 
+void Rigidbody::SetHeldOnPlane(bool on) {
+    planeHeld = on;
+    if (state) world->impl().ApplyConstraints(*state);
+}
+
 Vec3 Rigidbody::velocity() const {
     return state ? FromBt(state->body->getLinearVelocity()) : Vec3{};
 }
@@ -93,6 +98,10 @@ Vec3 Rigidbody::GetPointVelocity(Vec3 p) const {
 Vec3 Rigidbody::worldCenterOfMass() const {
     BodyState* s = Live(*this, world);
     return s ? FromBt(s->body->getCenterOfMassPosition()) : transform().position();
+}
+
+bool Rigidbody::MovedByHand() const {
+    return state && ChainVersion(transform()) != state->chainVersion;
 }
 
 bool Rigidbody::IsSleeping() const {

@@ -38,6 +38,10 @@ class Rigidbody : public Component {
     /// RigidbodyConstraints bits.
     int constraints() const { return freezeFlags; }
     void SetConstraints(int flags);
+    /// Holds the body's centre of mass at its x (the side-view plane is x = 0) through the solver, on top
+    /// of the freezes: no velocity along x, so nothing has to move it back by hand.
+    bool heldOnPlane() const { return planeHeld; }
+    void SetHeldOnPlane(bool on);
 
     /// m/s of the centre of mass; right after a force call this still reads the old value.
     Vec3 velocity() const;
@@ -64,6 +68,9 @@ class Rigidbody : public Component {
     void AddExplosionForce(float force, Vec3 centre, float radius, float upwardsModifier = 0,
                            ForceMode mode = ForceMode::Impulse);
 
+    /// True when its transform (or one above it) was edited since the simulation last wrote the pose:
+    /// the next step puts the body where the transform is.
+    bool MovedByHand() const;
     bool IsSleeping() const;
     void WakeUp();
     /// True while the body is in a physics world (component enabled on a shown object, world present).
@@ -85,6 +92,7 @@ class Rigidbody : public Component {
     bool gravityOn = true;
     bool kinematic = false;
     int freezeFlags = kConstraintsNone;
+    bool planeHeld = false;
 
     BodyState* state = nullptr;  // owned by the world while simulated
     PhysicsWorld* world = nullptr;

@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <cstring>
+#include <limits>
 
+#include "engine/LoadLimits.h"
 #include "engine/Log.h"
 
 namespace rf {
@@ -45,7 +47,33 @@ std::shared_ptr<Sprite> Sprite::Solid(int w, int h, uint8_t r, uint8_t g, uint8_
     return std::make_shared<Sprite>(w, h, std::move(px), "solid");
 }
 
+std::optional<std::pair<uint32_t, uint32_t>> Sprite::PngSize(const std::string& bytes) {
+    // The signature, then the IHDR chunk: length, "IHDR", width and height as big-endian 32-bit numbers.
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
+        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    auto be32 = [&](size_t at) {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        return uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | uint32_t{b[3]};
+    };
+    return std::make_pair(be32(16), be32(20));
+}
+
 std::shared_ptr<Sprite> Sprite::FromPng(const std::string& bytes, const std::string& name) {
+    // Decoding allocates width × height × 4 bytes at once, so the size is checked from the header first.
+    auto size = PngSize(bytes);
+    if (!size) {
+        log::Error("picture '{}' is not a PNG file", name);
+        return nullptr;
+    }
+    if (uint64_t{size->first} * size->second > loadlimit::kMaxPicturePixels || size->first > 0x7fffffffu ||
+        size->second > 0x7fffffffu) {
+        log::Error("picture '{}' is {} x {} pixels, over the cap of {} pixels; refused", name, size->first,
+                   size->second, loadlimit::kMaxPicturePixels);
+        return nullptr;
+    }
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* loaded = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
     if (!loaded) {

@@ -3,6 +3,8 @@
 // (text labels render into one). The render device uploads it on first use and again when `version` moves.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,11 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   public:
     Sprite(int width, int height, std::vector<uint8_t> rgba, std::string name = {});
 
-    /// Decodes PNG bytes; null (with an error line naming `name`) when they are not a picture.
+    /// Decodes PNG bytes; null (with an error line naming `name`) when they are not a picture or it has more
+    /// pixels than loadlimit::kMaxPicturePixels.
     static std::shared_ptr<Sprite> FromPng(const std::string& bytes, const std::string& name);
+    /// Width and height from a PNG file's header, without decoding; nothing when it is not a PNG file.
+    static std::optional<std::pair<uint32_t, uint32_t>> PngSize(const std::string& bytes);
     /// A plain picture of one colour.
     static std::shared_ptr<Sprite> Solid(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 

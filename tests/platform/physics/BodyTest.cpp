@@ -304,3 +304,34 @@ TEST_F(Body, ConstantForcePushesEveryStepWhileEnabled) {
 }
 
 }  // namespace
+
+TEST_F(Body, HeldOnThePlaneKeepsItsXThroughForcesHitsAndFreezes) {
+    Ground();
+    Rigidbody* rb = Ball({0, 3, 0});
+    rb->AddForce({4, 0, 1}, ForceMode::VelocityChange);
+    Steps(2);
+    ASSERT_GT(rb->position().x, 0.05f) << "moves along x before it is held";
+    const float x = rb->worldCenterOfMass().x;
+    rb->SetHeldOnPlane(true);
+    EXPECT_EQ(rb->velocity().x, 0) << "holding stops the drift at once";
+    // A hit with a sideways part and a blast from off the plane: x stays, y and z still move.
+    Rigidbody* hitter = Ball({1.5f, 3, 0.2f}, 0.5f, 5);
+    hitter->AddForce({-10, 0, 0}, ForceMode::VelocityChange);
+    rb->AddExplosionForce(30, rb->position() + Vec3{-1, -0.5f, 0.3f}, 5);
+    for (int i = 0; i < 40; ++i) {
+        Steps(1);
+        ASSERT_EQ(rb->worldCenterOfMass().x, x) << "step " << i;
+    }
+    EXPECT_GT(std::fabs(rb->position().z), 0.05f);
+    // The freezes combine with the hold and leave it when cleared.
+    rb->SetConstraints(kFreezePositionZ);
+    rb->AddForce({3, 0, 3}, ForceMode::VelocityChange);
+    Steps(5);
+    EXPECT_EQ(rb->worldCenterOfMass().x, x);
+    rb->SetConstraints(kConstraintsNone);
+    EXPECT_TRUE(rb->heldOnPlane());
+    rb->SetHeldOnPlane(false);
+    rb->AddForce({3, 0, 0}, ForceMode::VelocityChange);
+    Steps(5);
+    EXPECT_GT(rb->worldCenterOfMass().x, x + 0.1f) << "released, it moves along x again";
+}

@@ -325,4 +325,24 @@ TEST(PhysicsLifetime, WorldGoingBeforeTheSceneLeavesComponentsSafe) {
     runtime.Frame(0.02f);
 }
 
+TEST_F(Joints, ProjectionKeepsABodyOnTheAxisItIsHeldOn) {
+    Rigidbody* anchor = Box({0, 5, 0}, {0.2f, 0.2f, 0.2f}, 1, "Anchor");
+    anchor->SetIsKinematic(true);
+    Rigidbody* load = Box({0, 3.5f, 0}, {0.2f, 0.2f, 0.2f}, 10, "Load");
+    load->SetHeldOnPlane(true);
+    auto* joint = load->gameObject().AddComponent<ConfigurableJoint>();
+    joint->connectedBody = anchor;
+    joint->anchor = {0, 1.5f, 0};
+    joint->SetMotions(JointMotion::Locked, JointMotion::Free);
+    joint->enableProjection = true;
+    joint->projectionDistance = 0.01f;
+    Steps(1);
+    anchor->transform().SetPosition({0.5f, 5, 0});  // the joint now pulls along x as well
+    for (int i = 0; i < 30; ++i) {
+        load->AddForce({0, -2000, 0});
+        Steps(1);
+        ASSERT_EQ(load->worldCenterOfMass().x, 0) << "step " << i;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,100 @@
+// Whole-match cost against its physics: the gameplay scene played headless with the computer on every
+// side, as `ragfight --simulate` plays it, timed per physics step, and in the same run plain Bullet stepping
+// the same bodies from the same states (see PlainReplay.h). Steps on which the match added or removed
+// bodies are left out of the plain side. Ends with the ratio of the two:
+//
+//   match overhead ratio R        R = game us/step / plain us/step
+//
+//   build/bench/bench_match [measured frames=7200] [seed=1] [data folder]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PlainReplay.h"
+#include "ads/AdsManager.h"
+#include "engine/AssetSource.h"
+#include "engine/Log.h"
+#include "engine/ProjectSettings.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "match/AutoPlayer.h"
+#include "match/Game.h"
+#include "match/GameRegistration.h"
+#include "platform/ads/AdService.h"
+#include "platform/ads/SimulatedAdService.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
+#include "platform/prefs/Prefs.h"
+
+using namespace rf;
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWarmupFrames = 300;
+constexpr int kSegmentFrames = 60;
+
+double Mean(const std::vector<double>& v) {
+    double s = 0;
+    for (double x : v) s += x;
+    return v.empty() ? 0 : s / static_cast<double>(v.size());
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = argc > 1 ? std::max(kSegmentFrames, std::atoi(argv[1])) : 7200;
+    uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+    const std::string data = argc > 3 ? argv[3] : RAGFIGHT_DATA_DIR;
+    log::SetQuiet(true);
+
+    MemoryPreferenceStore store;
+    SetPrefs(&store);
+    PhysicsWorld world;
+    Runtime runtime;
+    RegisterGameTypes(runtime.assets());
+    runtime.assets().AddSource(std::make_shared<FolderSource>(data));
+    runtime.ApplySettings(ProjectSettings::Load(runtime.assets()));
+    runtime.SetPhysics(&world);
+    Random::Global().Seed(seed);
+    DefaultSimulatedAdService().Reseed(seed);
+
+    AdsManager* ads = runtime.scene().CreateObject("AdsManager")->AddComponent<AdsManager>();
+    ads->admobID.interstitial = "sim-interstitial";
+    ads->admobID.rewarded = "sim-rewarded";
+    ads->admobID.banner = "sim-banner";
+    ads->LoadAdsWhenLoadID();
+    Game::startInGameplay = true;
+    if (!runtime.LoadScene("gameplay") || !AutoPlayer::AttachTo(Game::instance.Get())) {
+        std::fprintf(stderr, "cannot start the gameplay scene from %s\n", data.c_str());
+        return 1;
+    }
+    for (int i = 0; i < kWarmupFrames; ++i) runtime.Frame(kFrame);
+
+    bench::PlainReplay replay(world);
+    double gameUs = 0;
+    int gameSteps = 0;
+    std::vector<double> plain;
+    for (int done = 0; done < frames; done += kSegmentFrames) {
+        int before = world.StepCount();
+        replay.SetRecording(true);
+        auto t0 = Clock::now();
+        for (int f = 0; f < kSegmentFrames; ++f) runtime.Frame(kFrame);
+        auto t1 = Clock::now();
+        replay.SetRecording(false);
+        gameUs += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        gameSteps += world.StepCount() - before;
+        std::vector<double> us = replay.Replay();
+        plain.insert(plain.end(), us.begin(), us.end());
+    }
+    double g = gameSteps ? gameUs / gameSteps : 0, b = Mean(plain);
+    std::printf("match: %d bodies at the end, %d steps, %zu replayed plain\n", world.BodyCount(), gameSteps,
+                plain.size());
+    std::printf("game us/step %.1f plain us/step %.1f\n", g, b);
+    std::printf("match overhead ratio %.3f\n", b > 0 ? g / b : 0);
+    SetPrefs(nullptr);
+    return 0;
+}
