@@ -9,11 +9,13 @@
 
 namespace rf {
 
-GameServices::GameServices(const std::string& profileFolder)
-    : prefs(std::make_unique<SqlitePreferenceStore>(SqlitePreferenceStore::PathIn(profileFolder))),
+GameServices::GameServices(const std::string& profileFolder, bool readOnly)
+    : prefs(readOnly ? std::make_unique<SqlitePreferenceStore>(SqlitePreferenceStore::PathIn(profileFolder),
+                                                                 PrefsDatabase::ReadOnly{})
+                     : std::make_unique<SqlitePreferenceStore>(SqlitePreferenceStore::PathIn(profileFolder))),
       physics(std::make_unique<PhysicsWorld>()) {
     SetPrefs(prefs.get());
-    if (!prefs->IsPersistent()) log::Error("saved data is kept in memory only for this session");
+    if (!readOnly && !prefs->IsPersistent()) log::Error("saved data is kept in memory only for this session");
 }
 
 GameServices::~GameServices() {

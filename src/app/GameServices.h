@@ -12,8 +12,9 @@ class SqlitePreferenceStore;
 
 class GameServices {
   public:
-    /// Opens the preference database in `profileFolder` and installs it for the game.
-    explicit GameServices(const std::string& profileFolder);
+    /// Opens the preference database in `profileFolder` and installs it for the game; `readOnly` reads it
+    /// and keeps every change in memory (a read-only profile, or one another copy is using).
+    explicit GameServices(const std::string& profileFolder, bool readOnly = false);
     /// Writes out every queued save before the store closes.
     ~GameServices();
     GameServices(const GameServices&) = delete;

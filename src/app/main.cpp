@@ -8,6 +8,7 @@
 #include "app/Paths.h"
 #include "app/GameServices.h"
 #include "app/Presentation.h"
+#include "app/StartupReport.h"
 #include "drills/DrillRunner.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -15,15 +16,42 @@
 #include "match/AutoPlayer.h"
 #include "match/Game.h"
 #include "match/LevelSimulator.h"
+#include "platform/os/ProfileLock.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
 
 using namespace rf;
 
 int main(int argc, char** argv) {
+    StartupReport startup;
     Options options;
     if (auto exitCode = ParseOptions(argc, argv, options)) return *exitCode;
 
     std::string profile = options.profile.empty() ? DefaultProfileFolder() : options.profile;
-    log::OpenFile(profile);
+    // A second copy on the same profile, or a profile that cannot be written, reads the saved progress and
+    // keeps its own changes in memory: it never overwrites what the first copy saves.
+    ProfileLock lock(profile);
+    bool readOnly = lock.status() != ProfileLock::Status::Owner ||
+                    !ProfileLock::Writable(SqlitePreferenceStore::PathIn(profile));
+    switch (lock.status()) {
+        case ProfileLock::Status::Owner:
+            log::OpenFile(profile);
+            if (readOnly)
+                log::Warning("the saved data in {} is read-only: progress is shown, nothing is saved this session",
+                             profile);
+            else if (!lock.Reason().empty())
+                log::Warning("{}; a second copy on this profile would go unnoticed", lock.Reason());
+            break;
+        case ProfileLock::Status::HeldByAnother:
+            log::OpenFile(profile, log::FileMode::Append);
+            log::Warning("another copy of the game is using the profile {}: this copy shows the saved progress but "
+                         "keeps its own changes in memory only",
+                         profile);
+            break;
+        case ProfileLock::Status::ReadOnly:
+            log::Warning("the profile {} is read-only ({}): progress is shown, nothing is saved this session",
+                         profile, lock.Reason());
+            break;
+    }
     std::string data = options.data.empty() ? ExecutableFolder() + "/data" : options.data;
     if (!std::filesystem::is_directory(data)) {
         log::Error("content folder '{}' not found", data);
@@ -31,12 +59,13 @@ int main(int argc, char** argv) {
     }
 
     // Services outlive the runtime: the scene's bodies and saves go before the world and the store.
-    GameServices services(profile);
+    GameServices services(profile, readOnly);
     Runtime runtime;
     runtime.assets().AddSource(std::make_shared<FolderSource>(data));
     runtime.ApplySettings(ProjectSettings::Load(runtime.assets()));
     Random::Global().Seed(options.seed);
     services.Attach(runtime);
+    startup.Mark("services");
 
     // A drill builds its own flat map and prints one JSON line of measurements.
     if (!options.drill.empty()) return RunDrill(options.drill, options.seed, runtime, std::cout);
@@ -57,11 +86,22 @@ int main(int argc, char** argv) {
     Game::startInGameplay = options.play || options.autoplay;
     std::string scene = options.scene.empty() ? runtime.settings().startScene : options.scene;
     if (!runtime.LoadScene(scene)) return 1;
+    startup.Mark("scene load");
     if (options.autoplay && !AutoPlayer::AttachTo(Game::instance.Get()))
         log::Warning("--autoplay needs the gameplay scene's match controller; playing without it");
 
     // The window (or headless run) around the frame loop; headless frames have an exact fixed length.
     Presentation presentation(options);
+    presentation.SetStartupReport(&startup);
+    if (!options.uiScript.empty()) {
+        std::string error;
+        auto script = UiScript::Load(options.uiScript, error);
+        if (!script) {
+            log::Error("--ui-script: {}", error);
+            return 2;
+        }
+        presentation.UseScript(std::move(*script));
+    }
     presentation.Attach(runtime);
     int result = presentation.Run(runtime);
     log::Info("ran {} frames, {:.2f} s of game time", Time::Get().frameCount, Time::Get().time);

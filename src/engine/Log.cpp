@@ -30,11 +30,21 @@ State& S() {
 
 }  // namespace
 
-void OpenFile(const std::string& folder) {
+void OpenFile(const std::string& folder, FileMode mode) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
+    const std::string current = folder + "/ragfight.log";
+    bool fresh = mode == FileMode::KeepPrevious;
+    if (fresh && std::filesystem::exists(current, ec)) {
+        // The log of a run that crashed is what explains the crash: keep it through the restart.
+        std::filesystem::rename(current, folder + "/ragfight.previous.log", ec);
+        if (ec) {
+            Warning("cannot keep the previous log {}: {}; adding to it instead", current, ec.message());
+            fresh = false;
+        }
+    }
     try {
-        auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(folder + "/ragfight.log", true);
+        auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(current, fresh);
         file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
         S().logger->sinks().push_back(file);
     } catch (const spdlog::spdlog_ex& e) {

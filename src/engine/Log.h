@@ -10,8 +10,13 @@ namespace rf::log {
 
 enum class Level { Info, Warning, Error };
 
+/// How the log file in the profile folder is opened.
+enum class FileMode {
+    KeepPrevious,  ///< the last run's log becomes ragfight.previous.log, then a fresh ragfight.log
+    Append,        ///< lines go on the end of ragfight.log (a second copy sharing the profile)
+};
 /// Adds a log file in `folder` (created if missing); console output goes on.
-void OpenFile(const std::string& folder);
+void OpenFile(const std::string& folder, FileMode mode = FileMode::KeepPrevious);
 /// Keeps console output to warnings and errors (tests, benchmarks).
 void SetQuiet(bool quiet);
 void Write(Level level, std::string_view message);

@@ -154,7 +154,7 @@ int LevelSimulator::Run(Runtime& runtime, const Settings& settings, std::ostream
                 break;
             }
             for (; printed < recorder.done.size(); ++printed)
-                out << LevelLine(recorder.done[printed]) << '\n';
+                out << LevelLine(recorder.done[printed]) << std::endl;  // whole lines, even if killed
             if (Time::Get().time - recorder.levelStart > settings.levelTimeLimit && game->inGameplay &&
                 !game->callingEndGame) {
                 log::Warning("simulate: level {} ran past {} s of game time; ending it as lost",
@@ -163,7 +163,7 @@ int LevelSimulator::Run(Runtime& runtime, const Settings& settings, std::ostream
                 game->EndGame();
             }
         }
-        for (; printed < recorder.done.size(); ++printed) out << LevelLine(recorder.done[printed]) << '\n';
+        for (; printed < recorder.done.size(); ++printed) out << LevelLine(recorder.done[printed]) << std::endl;
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         int won = 0;

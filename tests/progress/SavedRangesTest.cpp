@@ -58,7 +58,11 @@ TEST_F(SavedRanges, EveryIntReadsWithinItsRange) {
         {prefkey::LastPlayedGroup, kMin, PD::LastPlayedGroup, -1},
         {prefkey::Language, kMax, PD::Language, saved::kLanguage.hi},
         {prefkey::DailyMissionType(1), kMax, [] { return PD::MissionType(1); }, saved::kMissionType.hi},
-        {"PowerUpHeal", kMax, [] { return [] { PowerUp p; p.type = PowerUpType::Heal; return p; }().Amount(); }, saved::kPowerUpCount.hi},
+        {"PowerUpHeal", kMax, [] {
+             PowerUp heal;
+             heal.type = PowerUpType::Heal;
+             return heal.Amount();
+         }, saved::kPowerUpCount.hi},
     };
     for (const IntCase& c : cases) {
         SCOPED_TRACE(c.key + " = " + std::to_string(c.stored));

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 
@@ -73,6 +74,18 @@ std::string ColumnString(sqlite3_stmt* s, int column) {
     return text ? std::string(static_cast<const char*>(text), static_cast<size_t>(bytes)) : std::string();
 }
 
+/// A file path as the path of a "file:" URI: everything but unreserved characters and '/' percent-encoded.
+std::string UriPath(const std::string& path) {
+    std::string out;
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+            out += static_cast<char>(c);
+        else
+            out += fmt::format("%{:02X}", c);
+    }
+    return out;
+}
+
 }  // namespace
 
 struct PrefsDatabase::Statements {
@@ -121,6 +134,26 @@ PrefsDatabase::PrefsDatabase(std::string file) : path(std::move(file)) {
     persistent = false;
 }
 
+PrefsDatabase::PrefsDatabase(std::string file, ReadOnly) : path(std::move(file)) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return;  // nothing saved yet: reads give the defaults
+    std::string why;
+    if (Open(path, why, true) == OpenStatus::Ok) {
+        log::Info("preferences: {} (read only)", path);
+        return;
+    }
+    // In a folder that cannot be written the log's index file cannot be made, so a WAL database does not open
+    // even for reading; as nothing can change it there, it opens as immutable instead.
+    Close();
+    std::string immutableWhy;
+    if (Open("file:" + UriPath(path) + "?immutable=1", immutableWhy, true) == OpenStatus::Ok) {
+        log::Info("preferences: {} (read only, unchangeable)", path);
+        return;
+    }
+    log::Error("preferences: cannot read '{}' ({}); this session starts from the defaults", path, why);
+    Close();
+}
+
 PrefsDatabase::~PrefsDatabase() {
     Close();
 }
@@ -132,13 +165,13 @@ void PrefsDatabase::Close() {
     db = nullptr;
 }
 
-PrefsDatabase::OpenStatus PrefsDatabase::Open(const std::string& file, std::string& why) {
+PrefsDatabase::OpenStatus PrefsDatabase::Open(const std::string& file, std::string& why, bool readOnly) {
     auto fail = [&](int rc, const std::string& what) {
         why = what + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         return IsDamage(rc) ? OpenStatus::Damaged : OpenStatus::Unavailable;
     };
-    int rc = sqlite3_open_v2(file.c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int flags = readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(file.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "open");
     sqlite3_extended_result_codes(db, 1);
     // A second copy of the game writing the same profile may hold the lock for a moment.
@@ -157,6 +190,7 @@ PrefsDatabase::OpenStatus PrefsDatabase::Open(const std::string& file, std::stri
                    rc))
         return fail(rc, "schema");
     st = new Statements;
+    if (readOnly) return OpenStatus::Ok;  // LoadAll reads every row; no statement that writes is needed
     if (tables != "0") {
         OpenStatus prepared = Prepare(why);
         if (prepared != OpenStatus::Ok) return prepared;

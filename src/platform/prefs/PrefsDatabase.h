@@ -46,6 +46,10 @@ class PrefsDatabase {
 
     /// Opens or creates the database at `path`, creating its folder. Never throws.
     explicit PrefsDatabase(std::string path);
+    /// Opens the database at `path` for reading only: nothing on disk is created, changed or moved aside (a
+    /// damaged or missing file reads as empty). For a profile that is read-only or in use by another copy.
+    struct ReadOnly {};
+    PrefsDatabase(std::string path, ReadOnly);
     ~PrefsDatabase();
     PrefsDatabase(const PrefsDatabase&) = delete;
     PrefsDatabase& operator=(const PrefsDatabase&) = delete;
@@ -66,7 +70,7 @@ class PrefsDatabase {
     enum class OpenStatus { Ok, Damaged, Unavailable };
     struct Statements;
 
-    OpenStatus Open(const std::string& file, std::string& why);
+    OpenStatus Open(const std::string& file, std::string& why, bool readOnly = false);
     OpenStatus Prepare(std::string& why);
     void Close();
     bool MoveAside();

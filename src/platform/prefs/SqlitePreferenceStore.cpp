@@ -16,7 +16,13 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string path)
     writer = std::thread([this] { WriterLoop(); });
 }
 
+SqlitePreferenceStore::SqlitePreferenceStore(std::string path, PrefsDatabase::ReadOnly r)
+    : database(std::make_unique<PrefsDatabase>(std::move(path), r)), readOnly(true) {
+    for (auto& [key, entry] : database->LoadAll()) values[key] = std::move(entry);
+}
+
 SqlitePreferenceStore::~SqlitePreferenceStore() {
+    if (readOnly) return;
     {
         std::lock_guard lock(mutex);
         stopping = true;
@@ -58,6 +64,7 @@ void SqlitePreferenceStore::WriterLoop() {
 }
 
 void SqlitePreferenceStore::Enqueue(PrefOp op) {
+    if (readOnly) return;  // the change lives in memory only
     {
         std::lock_guard lock(mutex);
         queue.push_back(std::move(op));
@@ -78,6 +85,7 @@ void SqlitePreferenceStore::ReportErrors() const {
 }
 
 bool SqlitePreferenceStore::Flush() {
+    if (readOnly) return true;
     bool ok;
     {
         std::unique_lock lock(mutex);

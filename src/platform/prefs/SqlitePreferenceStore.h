@@ -32,6 +32,9 @@ class SqlitePreferenceStore final : public IPreferenceStore {
 
     /// Opens or creates the database at `path` and reads it into memory. Never throws.
     explicit SqlitePreferenceStore(std::string path);
+    /// Reads the database at `path` into memory and never writes it: changes last for this session only.
+    /// For a read-only profile, or one another copy of the game is using.
+    SqlitePreferenceStore(std::string path, PrefsDatabase::ReadOnly);
     /// Writes out everything queued, then closes the file.
     ~SqlitePreferenceStore() override;
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
@@ -52,10 +55,11 @@ class SqlitePreferenceStore final : public IPreferenceStore {
 
     /// Waits until every write made so far is committed; false when some failed since the last Flush
     /// (each failure also gets an error line).
-    bool Flush();
+    bool Flush() override;
 
-    /// False when the file could not be used and values live in memory for this session.
-    bool IsPersistent() const { return database->IsPersistent(); }
+    /// False when the file could not be used (or is only read) and values live in memory for this session.
+    bool IsPersistent() const { return !readOnly && database->IsPersistent(); }
+    bool IsReadOnly() const { return readOnly; }
     const std::string& Path() const { return database->Path(); }
     /// Where a damaged file was moved to; empty when none was.
     const std::string& MovedAsidePath() const { return database->MovedAsidePath(); }
@@ -72,6 +76,7 @@ class SqlitePreferenceStore final : public IPreferenceStore {
     void ReportErrors() const;
 
     std::unique_ptr<PrefsDatabase> database;
+    bool readOnly = false;
     std::unordered_map<std::string, PrefEntry> values;  // main thread only
 
     // Shared with the writer thread, under `mutex`.

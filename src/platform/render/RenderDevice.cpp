@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/Log.h"
 #include "platform/render/DrawList.h"
@@ -292,16 +295,79 @@ void RenderDevice::Finish() {
     SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
 }
 
+namespace {
+
+/// An SDL stream that appends to a byte vector, so a picture is encoded in memory before any file is touched.
+SDL_RWops* MemoryWriter(std::vector<uint8_t>& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* c) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(c->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* c, Sint64, int whence) -> Sint64 {
+        auto* v = static_cast<std::vector<uint8_t>*>(c->hidden.unknown.data1);
+        return whence == RW_SEEK_SET ? -1 : static_cast<Sint64>(v->size());  // append only
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* data, size_t size, size_t n) -> size_t {
+        auto* v = static_cast<std::vector<uint8_t>*>(c->hidden.unknown.data1);
+        const auto* b = static_cast<const uint8_t*>(data);
+        v->insert(v->end(), b, b + size * n);
+        return n;
+    };
+    rw->close = [](SDL_RWops* c) -> int {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    return rw;
+}
+
+/// Writes all of `bytes` to `path`; on any failure (a full disk cuts the file short) the partial file is
+/// removed and `why` says what went wrong.
+bool WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    if (!ok) why = std::strerror(errno);
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        why = std::strerror(errno);
+    }
+    if (!ok) std::remove(path.c_str());
+    return ok;
+}
+
+}  // namespace
+
 bool RenderDevice::SavePng(const std::string& path) {
     std::vector<uint8_t> px;
     int w = 0, h = 0;
-    if (!ReadPixels(px, w, h)) return false;
+    if (!ReadPixels(px, w, h)) {
+        log::Error("cannot write screenshot '{}': the frame could not be read back", path);
+        return false;
+    }
     for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // a screenshot is opaque
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) log::Error("cannot write screenshot '{}': {}", path, IMG_GetError());
+    std::vector<uint8_t> png;
+    SDL_RWops* rw = s ? MemoryWriter(png) : nullptr;
+    bool encoded = rw && IMG_SavePNG_RW(s, rw, 1) == 0 && !png.empty();
     if (s) SDL_FreeSurface(s);
-    return ok;
+    if (!encoded) {
+        log::Error("cannot write screenshot '{}': {}", path, IMG_GetError());
+        return false;
+    }
+    std::string why;
+    if (!WriteWhole(path, png, why)) {
+        log::Error("cannot write screenshot '{}': {}", path, why);
+        return false;
+    }
+    return true;
 }
 
 void RenderDevice::Present() {

@@ -242,5 +242,48 @@ TEST_F(SqliteStoreTest, AFailedWriteIsReportedKeptAndWrittenLater) {
     EXPECT_EQ(reopened.GetInt("Language", 0), 1);
 }
 
+TEST_F(SqliteStoreTest, AReadOnlyStoreShowsTheSavedValuesAndNeverTouchesTheFile) {
+    {
+        SqlitePreferenceStore store(dbPath);
+        store.SetInt("UserCoin", 4321);
+        store.SetString("MissionDay", "7:3:2024");
+    }
+    const std::string before = ReadFile(dbPath);
+    {
+        SqlitePreferenceStore readOnly(dbPath, PrefsDatabase::ReadOnly{});
+        EXPECT_TRUE(readOnly.IsReadOnly());
+        EXPECT_FALSE(readOnly.IsPersistent());
+        EXPECT_EQ(readOnly.GetInt("UserCoin", 0), 4321);
+        EXPECT_EQ(readOnly.GetString("MissionDay", ""), "7:3:2024");
+        // Changes last for the session: the game plays on, they just are not saved.
+        readOnly.SetInt("UserCoin", 5000);
+        readOnly.DeleteKey("MissionDay");
+        EXPECT_EQ(readOnly.GetInt("UserCoin", 0), 5000);
+        EXPECT_TRUE(readOnly.Flush());
+    }
+    EXPECT_EQ(ReadFile(dbPath), before) << "the file is byte for byte as it was";
+    EXPECT_EQ(SizeOr0(dbPath + "-wal"), 0u) << "a reader may leave an empty log index, never a change";
+    SqlitePreferenceStore again(dbPath);
+    EXPECT_EQ(again.GetInt("UserCoin", 0), 4321);
+}
+
+TEST_F(SqliteStoreTest, AReadOnlyStoreNeitherCreatesNorMovesAsideAFile) {
+    {
+        SqlitePreferenceStore missing(dbPath, PrefsDatabase::ReadOnly{});
+        EXPECT_EQ(missing.GetInt("UserCoin", 7), 7);
+        missing.SetInt("UserCoin", 1);
+    }
+    EXPECT_FALSE(fs::exists(dbPath));
+    // A damaged file stays exactly where and as it is: another copy may own it.
+    WriteFile(dbPath, "this is not a database at all, just text long enough to be a header");
+    {
+        SqlitePreferenceStore damaged(dbPath, PrefsDatabase::ReadOnly{});
+        EXPECT_EQ(damaged.GetInt("UserCoin", 7), 7);
+        EXPECT_TRUE(damaged.MovedAsidePath().empty());
+    }
+    EXPECT_EQ(ReadFile(dbPath), "this is not a database at all, just text long enough to be a header");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
 }  // namespace
 }  // namespace rf
