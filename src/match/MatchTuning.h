@@ -30,6 +30,7 @@ struct MatchTuning {
     static constexpr float kCrateHeight = 6;       ///< m above the map where crates appear
     static constexpr int kCrateMinZ = -10;         ///< m: crates appear across [min, max) along the map
     static constexpr int kCrateMaxZ = 10;
+    static constexpr int kMaxLiveCrates = 12;         ///< crates on the map at once; no new one falls past it
     static constexpr float kDropSpin = 1000000;  ///< rad/s² about x given to a weapon dropped on the map
 
     // ---- Wave change (Game)
