@@ -8,6 +8,7 @@
 #include "app/Paths.h"
 #include "app/GameServices.h"
 #include "app/Presentation.h"
+#include "app/StartupReport.h"
 #include "drills/DrillRunner.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -22,6 +23,7 @@
 using namespace rf;
 
 int main(int argc, char** argv) {
+    StartupReport startup;
     Options options;
     if (auto exitCode = ParseOptions(argc, argv, options)) return *exitCode;
 
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
     Random::Global().Seed(options.seed);
     LoadingController::configUrl = options.configUrl.empty() ? runtime.settings().configUrl : options.configUrl;
     services.Attach(runtime);
+    startup.Mark("services");
 
     // A drill builds its own flat map and prints one JSON line of measurements.
     if (!options.drill.empty()) return RunDrill(options.drill, options.seed, runtime, std::cout);
@@ -85,6 +88,7 @@ int main(int argc, char** argv) {
     Game::startInGameplay = options.play || options.autoplay;
     std::string scene = options.scene.empty() ? runtime.settings().startScene : options.scene;
     if (!runtime.LoadScene(scene)) return 1;
+    startup.Mark("scene load");
     if (options.autoplay) {
         // The match controller may arrive later, when the start-up scene hands over to gameplay.
         runtime.onFrameEnd = [&runtime, attached = false, warned = false]() mutable {
@@ -100,6 +104,7 @@ int main(int argc, char** argv) {
 
     // The window (or headless run) around the frame loop; headless frames have an exact fixed length.
     Presentation presentation(options);
+    presentation.SetStartupReport(&startup);
     presentation.Attach(runtime);
     int result = presentation.Run(runtime);
     log::Info("ran {} frames, {:.2f} s of game time", Time::Get().frameCount, Time::Get().time);
