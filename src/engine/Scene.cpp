@@ -208,7 +208,7 @@ RoutineId Scene::StartRoutine(Component* owner, Routine routine) {
     RoutineEntry* raw = e.get();
     routines.push_back(std::move(e));
     Resume(*raw);
-    // A routine that ended within its first run has already let go of its frame.
+    // A routine that ended before its first wait has already given its frame back.
     return raw->handle ? id : RoutineId{};
 }
 

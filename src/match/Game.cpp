@@ -29,6 +29,7 @@
 #include "screens/WatchVideoContinue.h"
 #include "weapons/ShowDamage.h"
 #include "weapons/Weapon.h"
+#include "weapons/WeaponCatalog.h"
 
 namespace rf {
 
@@ -85,6 +86,7 @@ void Game::Awake() {
 
 void Game::Start() {
     Time::Get().targetFrameRate = 60;
+    FillWeaponPool();
     // Outfit 0 is owned on every start.
     PersistenData::SetOutfitLevel(0, 0);
     LoadMenu(true);
@@ -416,6 +418,19 @@ void Game::SetCharacterLayer(GameObject* target, int layer) {
 }
 
 // ---- Weapons ------------------------------------------------------------------------------------
+
+void Game::FillWeaponPool() {
+    if (!weaponPool.empty()) return;
+    const Storage* catalog = Storage::instance();
+    if (!catalog) {
+        log::Warning("match: no catalog, so no weapons drop in");
+        return;
+    }
+    weaponPool = WeaponCatalog::SpawnList(catalog->weapons, Runtime::Current().assets());
+    if (weaponPool.size() != catalog->weapons.size())
+        log::Error("match: only {} of the catalog's {} weapons can be spawned", weaponPool.size(),
+                   catalog->weapons.size());
+}
 
 const Template* Game::FindWeaponPrefab(int weaponID) const {
     for (const auto& t : weaponPool) {
