@@ -283,3 +283,20 @@ TEST_F(BundleSequence, TheSampleBundleBringsItsMapIntoTheRotation) {
 
 }  // namespace
 }  // namespace rf::test
+
+namespace rf::test {
+namespace {
+
+TEST_F(BundleSequence, ASceneBundleWhoseGameplayDoesNotLoadGivesWayToTheBuiltInScene) {
+    content.Set("/broken.bundle", ZipBuilder::WithManifest("broken")
+                                      .Add("scenes/gameplay.json", R"({"objects": [{"name": "X", "components": [{"type": "NoSuchThing"}]}]})")
+                                      .Build());
+    content.Set("/config.json", Config({{"broken", "/broken.bundle", 1, R"("type": "Scene")"}}));
+    StartRemote("/config.json");
+    ASSERT_TRUE(RunUntil([&] { return InGameplay(); }));
+    EXPECT_TRUE(Manager().listLoadedAssetBundle.empty()) << "the bundle whose scene failed is taken out";
+    EXPECT_FALSE(scene().Find("X"));
+}
+
+}  // namespace
+}  // namespace rf::test

@@ -131,15 +131,26 @@ TEST(StartupKill, AKillDuringADownloadLeavesNoBundleThatALaterStartLoads) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, binary.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    // The child is killed on every way out of this test, so a failed check never leaves it running.
+    struct Child {
+        pid_t pid = 0;
+        int Kill() {
+            int status = 0;
+            if (pid > 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                pid = 0;
+            }
+            return status;
+        }
+        ~Child() { Kill(); }
+    } child;
+    ASSERT_EQ(posix_spawn(&child.pid, binary.c_str(), &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
     for (int i = 0; i < 1000 && !halfSent; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(halfSent) << "the game never started the download";
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
+    int status = child.Kill();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     stopping = true;
 
