@@ -71,7 +71,8 @@ struct CacheWithSample {
         cache->Store(url, 1, bytes.str());
         cache->SaveText(AssetBundleManager::LastGoodConfigName,
                         R"({"admob": {}, "listAssetBundle": [{"name": "sample", "type": "Scene", "version": 1,
-                            "linkToAssetBundleOnServer": ")" + url + "\"}]}");
+                            "linkToAssetBundleOnServer": ")" +
+                            url + "\"}]}");
         SetDownloadCache(cache.get());
     }
     ~CacheWithSample() {
