@@ -7,18 +7,21 @@
 // vsync where available, real frame times. Headless (or when no window can open): exact fixed frame
 // times, no sleeping, no input or audio, and nothing drawn except the screenshot frame.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Options.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/PointerRouter.h"
 #include "platform/ui/UiRenderer.h"
+#include "platform/ui/UiScript.h"
 
 namespace rf {
 
 class RenderDevice;
 class Runtime;
 class SdlInput;
+class StartupReport;
 
 class Presentation {
   public:
@@ -29,11 +32,15 @@ class Presentation {
 
     /// Opens the window, or prepares a headless run; hooks render and input into the runtime.
     void Attach(Runtime& runtime);
+    /// Drives the screens from `script` (before Attach); the run ends with the script.
+    void UseScript(UiScript script) { this->script = std::move(script); }
     /// Runs frames until quit or `frames` (-1: until quit; headless defaults to 600). 0 on success,
     /// 1 when the screenshot could not be written.
     int Run(Runtime& runtime);
 
     bool Headless() const { return headless; }
+    /// Stages of the start-up to mark; the report's line is written once the first frame is in a window.
+    void SetStartupReport(StartupReport* report) { startup = report; }
     RenderSystem& Renderer() { return render; }
 
   private:
@@ -47,7 +54,9 @@ class Presentation {
     RenderSystem render;
     UiRenderer ui;
     PointerRouter router;
+    std::optional<UiScript> script;
     Runtime* runtime = nullptr;
+    StartupReport* startup = nullptr;
 };
 
 }  // namespace rf

@@ -459,6 +459,21 @@ Weapon* Game::SpawnWeapon(int weaponID, CharacterInformation* holder, Vec3 posit
     return w;
 }
 
+bool Game::CanDrawWeapon() const {
+    const CharacterInformation* p = PlayerInfo();
+    return p && p->isAlive && !p->freeze && inGameplay && allowSpawn && !callingEndGame && !paused;
+}
+
+bool Game::DrawWeapon(int weaponID, int level) {
+    CharacterInformation* p = PlayerInfo();
+    if (!p) return false;
+    if (!SpawnWeapon(weaponID, p, Vec3{0, 0, 0}, true, level)) {
+        log::Warning("no weapon {} to draw from the backpack", weaponID);
+        return false;
+    }
+    return true;
+}
+
 Routine Game::coroSpawnWeapon(float delayTime) {
     // Checked after every physics step, so a drop never happens before the step that follows the start.
     for (;;) {

@@ -208,6 +208,8 @@ class Game : public MatchControl {
     const std::vector<std::shared_ptr<Template>>& WeaponPool() const override { return weaponPool; }
     CharacterInformation* PlayerStickman() const override;
     WatchVideoContinue* ContinuePanel() const override;
+    bool CanDrawWeapon() const override;
+    bool DrawWeapon(int weaponID, int level) override;
 
     void Awake() override;
     void Start() override;

@@ -493,6 +493,7 @@ class PlayerHitTest : public StickmanTest {
         auto* missions = scene().CreateObject("Missions")->AddComponent<DailyMissionController>();
         game->dailyMission = missions;
         missions->missionCount = 3;
+        PersistenData::SetMissionDay(CalendarDate::Today());  // today's missions, not a new day's
         const MissionType kinds[] = {MissionType::DealDamage, MissionType::Headshot,
                                      MissionType::PickUpWeapon};
         for (int slot = 0; slot < 3; ++slot) {
