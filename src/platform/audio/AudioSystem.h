@@ -56,6 +56,7 @@ class AudioSystem {
         std::shared_ptr<AudioClip> clip;
     };
     const Play_* Find(uint64_t id) const;
+    bool Playing(const Play_& p) const;
     void Prune();
 
     bool device = false;
