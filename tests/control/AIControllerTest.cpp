@@ -98,13 +98,17 @@ TEST_F(AIScene, AnUnarmedOpponentGivesUpAWeaponItCannotReachAndFights) {
     ASSERT_TRUE(w);
     w->body()->SetIsKinematic(true);  // hangs far above every stickman's jump
     Frames(60 * 4);                   // the count-down and the opponents' start delay
+    Health(P(1))->Respawn(1e9f);      // outlives the others' fists while the test waits
     AIController* ai = AI(1);
     ASSERT_EQ(ai->targetWeapon.Get(), w) << "the only free weapon is the one to fetch";
     Frames(static_cast<int>(60 * AIController::kFetchGiveUp));
     EXPECT_EQ(ai->targetWeapon.Get(), nullptr) << "not reached in time: given up";
     ASSERT_EQ(ai->unreachable.size(), 1u);
     Frames(static_cast<int>(60 * AIController::kUnreachableMemory) + 5);
-    EXPECT_EQ(ai->targetWeapon.Get(), w) << "worth another try later";
+    EXPECT_EQ(ai->targetWeapon.Get(), w) << "worth another try later; unreachable " << ai->unreachable.size()
+                                         << " fetch " << ai->fetchTime << " armed "
+                                         << P(1)->GetComponent<CharacterFighting>()->hasWeapon() << " alive "
+                                         << P(1)->isAlive << " frozen " << P(1)->freeze;
 }
 
 TEST_F(AIScene, TargetIsARandomLivingOtherStickmanAndIsReplacedWhenItDies) {

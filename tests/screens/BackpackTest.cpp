@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "character/CharacterFighting.h"
+#include "progress/Storage.h"
 #include "character/CharacterHealth.h"
 #include "character/CharacterInformation.h"
 #include "control/Controller.h"
@@ -51,7 +52,8 @@ TEST_F(BackpackTest, OwnedWeaponsAreDrawnOncePerWaveAtTheirSavedLevel) {
     PersistenData::SetWeaponLevel(0, 4);
     PersistenData::SetWeaponLevel(2, 0);
     StartMatch();
-    ASSERT_EQ(bag->listItems.size(), 2u) << "one button per catalog weapon with a template";
+    ASSERT_EQ(bag->listItems.size(), Storage::instance()->weapons.size())
+        << "one button per catalog weapon with a template";
     EXPECT_TRUE(Shown(bag->backPackGroup));
     EXPECT_FALSE(bag->EquipWeapon(0)) << "not during the count-down";
     ASSERT_TRUE(RunToFight());

@@ -35,9 +35,9 @@ class ShopTest : public MenuTest {
 TEST_F(ShopTest, OpensOnTheWeaponTabListingOnlyWeaponsWithATemplate) {
     Open();
     EXPECT_FALSE(Shown(game->menuUI->outmenu)) << "the menu's buttons make room for the shop";
-    ASSERT_EQ(shop->currentListing.size(), 2u);
+    ASSERT_EQ(shop->currentListing.size(), Storage::instance()->weapons.size()) << "every weapon has its template";
     EXPECT_EQ(Entry(0)->weaponData->itemName, "Pistol");
-    EXPECT_EQ(Entry(1)->weaponData->itemName, "Rifle");
+    EXPECT_EQ(Entry(1)->weaponData->itemName, "Shotgun");
     EXPECT_EQ(shop->showingWeapon, Entry(0)->weaponData);
     EXPECT_TRUE(Shown(Entry(0)->sprHighLight));
     EXPECT_FALSE(Shown(Entry(1)->sprHighLight));
@@ -119,7 +119,7 @@ TEST_F(ShopTest, AnAdvertUpgradeGoesToTheWeaponItWasAskedForAndCostsNoCoins) {
     Seconds(1);  // a rewarded advert loads
     Entry(0)->ClickItem();
     Click(shop->upgradeButton);
-    Entry(1)->ClickItem();  // the rifle is on show when the reward comes
+    Entry(1)->ClickItem();  // another weapon is on show when the reward comes
     Seconds(DefaultSimulatedAdService().settings().advertLength + 1);
     EXPECT_EQ(PersistenData::GetWeaponLevel(0), 2) << "the weapon the advert was asked for";
     EXPECT_EQ(PersistenData::GetWeaponLevel(2), 0);
