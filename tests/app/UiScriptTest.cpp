@@ -46,7 +46,7 @@ TEST(UiScriptParse, EveryCommandAndTheLineOfABadOne) {
     EXPECT_EQ(UiScript::KeyByName("F13"), KeyCode::None);
 }
 
-/// The built game on a copy of its data (the match drops the catalog's weapons), and a profile of its own.
+/// The built game on a copy of its data and a profile of its own.
 class GameRun : public ::testing::Test {
   protected:
     TempFolder tmp;

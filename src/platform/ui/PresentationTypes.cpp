@@ -33,7 +33,9 @@ static void RegisterRender(Registry& r) {
         .Field("useWorldSpace", &LineRenderer::useWorldSpace)
         .Field("width", &LineRenderer::width)
         .Field("startColor", &LineRenderer::startColor)
-        .Field("endColor", &LineRenderer::endColor);
+        .Field("endColor", &LineRenderer::endColor)
+        .Field("outlineWidth", &LineRenderer::outlineWidth)
+        .Field("outlineColor", &LineRenderer::outlineColor);
     r.Register<SpriteRenderer>("SpriteRenderer")
         .Base<Renderer>()
         .Field("sprite", &SpriteRenderer::sprite)
@@ -141,7 +143,7 @@ void RegisterPresentationTypes(Assets& assets) {
     assets.RegisterLoader<Font>(
         [](const std::string& path, const std::string& bytes) { return Font::FromBytes(bytes, path); });
     assets.RegisterLoader<AudioClip>(
-        [](const std::string& path, const std::string& bytes) { return AudioClip::FromWav(bytes, path); });
+        [](const std::string& path, const std::string& bytes) { return AudioClip::FromFile(bytes, path); });
 }
 
 void RegisterPresentationTypes() {
