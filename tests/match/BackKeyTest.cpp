@@ -58,6 +58,7 @@ TEST_F(Back, PreGameAndPostGameLeaveForTheMenuWhichQuits) {
         ~Restore() { ads = saved; }
     } restore{ads, saved};
     PersistenData::SetWeaponLevel(0, 0);
+    PersistenData::SaveRewardProgress(0);  // today's gift taken: the back key waits while it shows
     Start(0, true);
     ASSERT_TRUE(Active(game->ingameUI->panelPregame)) << "owning a weapon, the choice shows";
     EXPECT_TRUE(Key()->Press());
