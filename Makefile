@@ -34,6 +34,7 @@ bench: build
 	./$(BUILD)/bench/bench_render
 	./$(BUILD)/bench/bench_crowd
 	./$(BUILD)/bench/bench_match
+	./$(BUILD)/bench/bench_weapons
 
 format:
 	find src tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i

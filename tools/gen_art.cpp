@@ -174,7 +174,7 @@ struct GunPart {
 void Gun(const char* file, std::initializer_list<GunPart> parts) {
     Canvas c(256, 128);
     // A soft light disc behind keeps dark guns readable on dark panels.
-    c.SoftDisc(128, 64, 62, RGBA{1, 1, 1, 0.18f});
+    c.SoftDisc(128, 64, 64, RGBA{1, 1, 1, 0.4f});
     for (const GunPart& p : parts) c.Segment(p.ax, p.ay, p.bx, p.by, p.r + 3, kInk);
     for (const GunPart& p : parts) c.Segment(p.ax, p.ay, p.bx, p.by, p.r, p.c);
     Save(c, std::string("sprites/") + file + ".png");
@@ -194,6 +194,15 @@ void Weapons() {
                           {112, 44, 112, 58, 4, steel}});
     Gun("weapon_minigun", {{40, 64, 110, 64, 24, Hex(0x4a4d57)}, {104, 52, 236, 52, 5, steel},
                            {104, 64, 236, 64, 5, steel}, {104, 76, 236, 76, 5, steel}, {60, 40, 96, 40, 5, dark}});
+
+    // Bare fists: the choice of going without a weapon.
+    Canvas fist(256, 128);
+    fist.SoftDisc(128, 64, 64, RGBA{1, 1, 1, 0.4f});
+    fist.RoundRect(92, 34, 164, 98, 16, kInk);
+    fist.RoundRect(97, 39, 159, 93, 12, Hex(0xf1c27d));
+    for (int i = 0; i < 3; ++i) fist.Segment(112 + i * 16, 42, 112 + i * 16, 62, 2.5f, Hex(0xb9844a));
+    fist.Segment(100, 74, 140, 74, 3, Hex(0xb9844a));
+    Save(fist, "sprites/weapon_none.png");
 
     Canvas grenade(64, 64);
     grenade.Disc(32, 34, 26, kInk);

@@ -1,6 +1,8 @@
 #include "control/AIController.h"
 #include "engine/Log.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "character/AimHelper.h"
@@ -30,10 +32,17 @@ int AIController::MoveDirection(int wish, float targetZ, float ownZ) {
 }
 
 Weapon* AIController::PickWeapon(const std::vector<Weapon*>& weapons, Vec3 from) {
+    return PickWeapon(weapons, from, {});
+}
+
+Weapon* AIController::PickWeapon(const std::vector<Weapon*>& weapons, Vec3 from,
+                                 const std::vector<std::pair<Ref<Weapon>, float>>& ignored) {
     Weapon* best = nullptr;
     float bestDistance = kWeaponSearchRange;
     for (Weapon* w : weapons) {
         if (!w || w->owner) continue;
+        if (std::any_of(ignored.begin(), ignored.end(), [w](const auto& i) { return i.first.Get() == w; }))
+            continue;
         const Vec3 p = w->transform().position();
         if (p.y <= kLowestWeaponY) continue;
         const float d = (p - from).Magnitude();
@@ -156,7 +165,18 @@ void AIController::Update() {
 
     const CharacterFighting* f = fighting.Get();
     const bool armed = f && f->hasWeapon();
-    if (!armed) targetWeapon = GetTargetWeapon();
+    if (!armed) {
+        for (auto& u : unreachable) u.second -= dt;
+        std::erase_if(unreachable, [](const auto& u) { return u.second <= 0 || !u.first; });
+        Weapon* before = targetWeapon.Get();
+        targetWeapon = GetTargetWeapon();
+        fetchTime = targetWeapon && targetWeapon.Get() == before ? fetchTime + dt : 0;
+        if (targetWeapon && fetchTime > kFetchGiveUp) {
+            unreachable.emplace_back(targetWeapon, kUnreachableMemory);
+            targetWeapon = GetTargetWeapon();
+            fetchTime = 0;
+        }
+    }
 
     if (!targetEnemy || !targetEnemy->isAlive) targetEnemy = GetNearestTargetEnemy();
 
@@ -251,11 +271,7 @@ CharacterInformation* AIController::GetMostDamageEnemy() {
 Weapon* AIController::GetTargetWeapon() const {
     const Scene* scene = gameObject().scene();
     if (!scene) return nullptr;
-    std::vector<Weapon*> weapons = scene->FindObjectsOfType<Weapon>();
-    // A weapon it got stuck going for is left alone for a while.
-    if (Weapon* skip = giveUpWeapon.Get(); skip && Time::Get().time < giveUpUntil)
-        std::erase(weapons, skip);
-    return PickWeapon(weapons, OwnPosition());
+    return PickWeapon(scene->FindObjectsOfType<Weapon>(), OwnPosition(), unreachable);
 }
 
 void AIController::ToTargetWeapon() {
@@ -279,8 +295,8 @@ void AIController::WatchForStuck(float dt, bool fetching) {
     }
     if (!stuck.Feed(dt, OwnPosition(), outOfReach, kHeadway)) return;
     if (fetching) {
-        giveUpWeapon = targetWeapon;
-        giveUpUntil = Time::Get().time + kGiveUpWeaponTime;
+        // A weapon it got stuck going for is left alone for a while.
+        if (targetWeapon) unreachable.emplace_back(targetWeapon, kGiveUpWeaponTime);
         targetWeapon.Reset();
     }
     // Another way, a different one each time: jump on, turn back, walk back off the floor.

@@ -62,6 +62,10 @@ class AIController : public Component {
     Ref<CharacterInformation> targetEnemy;
     /// The weapon walked to while unarmed.
     Ref<Weapon> targetWeapon;
+    /// Seconds spent walking to the current targetWeapon without getting it.
+    float fetchTime = 0;
+    /// Weapons given up as out of reach (on a ledge it cannot climb), with the seconds they stay ignored.
+    std::vector<std::pair<Ref<Weapon>, float>> unreachable;
     /// When set, the opponent does not walk; it only aims and attacks.
     Ref<Transform> specialTarget;
 
@@ -70,6 +74,10 @@ class AIController : public Component {
     /// Weapons that fell below this height are out of the map and never fetched.
     static constexpr float kLowestWeaponY = tuning::control::kAiLowestWeaponY;
     static constexpr float kWeaponSearchRange = tuning::control::kAiWeaponSearchRange;
+    /// A weapon not reached in this many seconds is out of reach: the opponent fights instead of chasing
+    /// it for ever, and ignores it for kUnreachableMemory seconds.
+    static constexpr float kFetchGiveUp = 6;
+    static constexpr float kUnreachableMemory = 15;
     /// Unarmed, the band doubles for this long after a punch starts, so the opponent backs off.
     static constexpr float kBackOffAfterPunch = tuning::control::kAiBackOffAfterPunch;
     /// A wall touched this recently makes a walking opponent jump.
@@ -137,6 +145,9 @@ class AIController : public Component {
     /// The nearest of `weapons` to `from` that nobody holds, above kLowestWeaponY and nearer than
     /// kWeaponSearchRange; the first found wins a tie.
     static Weapon* PickWeapon(const std::vector<Weapon*>& weapons, Vec3 from);
+    /// The same, passing over the weapons in `ignored`.
+    static Weapon* PickWeapon(const std::vector<Weapon*>& weapons, Vec3 from,
+                              const std::vector<std::pair<Ref<Weapon>, float>>& ignored);
     /// A uniformly random living entry of `list` other than `self`, or null.
     static CharacterInformation* PickRandomEnemy(const std::vector<Ref<CharacterInformation>>& list,
                                                  const CharacterInformation* self, Random& random);
@@ -168,8 +179,6 @@ class AIController : public Component {
     float escapeLeft = 0;
     int escapeTries = 0;
     int lastDirection = 0;
-    Ref<Weapon> giveUpWeapon;
-    float giveUpUntil = 0;
 };
 
 }  // namespace rf

@@ -15,6 +15,7 @@ void GameObject::SetLayer(int layer) {
         log::Warning("layer {} of '{}' is outside 0..31; kept {}", layer, name, layerIndex);
         return;
     }
+    if (layer != layerIndex) ++layerChanges;
     layerIndex = layer;
 }
 

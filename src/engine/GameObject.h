@@ -24,6 +24,8 @@ class GameObject : public Object {
     Transform transform;
 
     int layer() const { return layerIndex; }
+    /// Counts every change of any object's layer, so a system can tell cheaply that none happened.
+    static uint64_t LayerChanges() { return layerChanges; }
     /// Layers are 0..31; a change reaches physics bodies at their next step.
     void SetLayer(int layer);
     bool CompareTag(const std::string& t) const { return tag == t; }
@@ -101,6 +103,7 @@ class GameObject : public Object {
     std::vector<std::unique_ptr<Component>> components;
     Scene* ownerScene = nullptr;
     int layerIndex = 0;
+    static inline uint64_t layerChanges = 0;
     bool active = true;
     bool destroyed = false;  // marked by Destroy; goes at the end of the frame
     bool awakened = false;

@@ -28,6 +28,9 @@ void SelectWeaponPrefab::SetItem(const Weapon* weaponData, IngameUI* screen) {
         connectWeaponID = -1;
         if (Text* n = lbName.Get()) n->text = "No Weapon";
         if (levelGroup) levelGroup->SetActive(false);
+        // Bare fists stand for going without; with no picture the icon stays empty rather than a blank box.
+        if (Image* icon = sprIcon.Get())
+            if (!icon->SetSpriteByName("weapon_none")) icon->gameObject().SetActive(false);
     } else {
         connectWeaponID = weaponData->id;
         if (Text* n = lbName.Get()) n->text = weaponData->itemName;

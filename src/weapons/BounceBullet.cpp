@@ -43,7 +43,7 @@ void BounceBullet::HandleTouch(const Touch& t) {
         return;
     }
     if (DamageReceiver* part = t.rigidbody->GetComponent<DamageReceiver>()) {
-        Hurt(*part, transform().forward() * tw::kHitPush);
+        Hurt(*part, transform().forward() * hitPush);
         Spend();
         return;
     }

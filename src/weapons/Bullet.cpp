@@ -151,7 +151,7 @@ void Bullet::HandleTouch(const Touch& t) {
     if (PassesThrough(t.rigidbody)) return;  // its velocity is restored at the next step
     if (t.rigidbody) {
         if (DamageReceiver* part = t.rigidbody->GetComponent<DamageReceiver>()) {
-            Hurt(*part, moveDirection * tw::kHitPush);
+            Hurt(*part, moveDirection * hitPush);
             Spend();
             return;
         }

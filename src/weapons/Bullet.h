@@ -30,6 +30,9 @@ class Bullet : public Component {
     float damage = 0;
     /// The stickman who fired, or none.
     Ref<Combatant> shooter;
+    /// Push of a hit on a body part, as an impulse per unit of flight direction. The game's light ragdolls
+    /// are thrown off the map by the full default; templates set what suits their masses.
+    float hitPush = tuning::weapons::kHitPush;
     /// Optional impact effect, a child of the projectile.
     Ref<ParticleSystem> hitpar;
     /// Weapon id that fired it, -1 for none (statistics).

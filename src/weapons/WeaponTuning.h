@@ -29,7 +29,8 @@ inline constexpr float kGrenadeLaunch = 15;
 // ---- Projectiles ----------------------------------------------------------------------------------
 /// units/s: flight speed of a projectile whose template sets none.
 inline constexpr float kDefaultSpeed = 100;
-/// N·s per unit of flight direction: push of a bullet's hit on a body part.
+/// N·s per unit of flight direction: push of a bullet's hit on a body part, unless its template sets
+/// another (see Bullet::hitPush).
 inline constexpr float kHitPush = 1500;
 /// s: an impact effect outlives its bullet this long.
 inline constexpr float kImpactEffectLife = 1.1f;

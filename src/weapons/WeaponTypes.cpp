@@ -46,7 +46,10 @@ void RegisterWeaponTypes() {
         .Field("muzzleFlash", &Weapon::muzzleFlash)
         .Field("shootSound", &Weapon::shootSound);
 
-    r.Register<Bullet>("Bullet").Field("speed", &Bullet::speed).Field("hitpar", &Bullet::hitpar);
+    r.Register<Bullet>("Bullet")
+        .Field("speed", &Bullet::speed)
+        .Field("hitPush", &Bullet::hitPush)
+        .Field("hitpar", &Bullet::hitpar);
     r.Register<BounceBullet>("BounceBullet").Base<Bullet>().Field("bounceCount", &BounceBullet::bounceCount);
     r.Register<Grenade>("Grenade")
         .Base<Bullet>()

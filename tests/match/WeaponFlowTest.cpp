@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "match/FlowFixture.h"
+#include "match/Map.h"
 #include "weapons/BombCrate.h"
 #include "weapons/Bullet.h"
 
@@ -40,7 +41,8 @@ TEST_F(WeaponFlow, ALongCrateWaveKeepsItsCratesBounded) {
     // Held still with their colliders off, so nobody dies and nothing sets a crate off.
     for (int i = 0; i < 4; ++i) P(i)->Freeze(false);
     Seconds(40);  // room for more than twice the cap at one crate per 1.5 s
-    const int live = static_cast<int>(scene().FindObjectsOfType<BombCrate>().size());
+    int live = 0;  // the rain's crates, not those standing on the map itself
+    for (BombCrate* c : scene().FindObjectsOfType<BombCrate>()) live += c->GetComponentInParent<Map>() ? 0 : 1;
     EXPECT_GT(live, 0);
     EXPECT_LE(live, Game::kMaxLiveCrates);
     EXPECT_LE(static_cast<int>(game->createdBox.size()), Game::kMaxLiveCrates);

@@ -107,7 +107,8 @@ void AudioSystem::Close() {
 }
 
 void AudioSystem::Prune() {
-    std::erase_if(plays, [this](const Play_& p) { return !IsPlaying(Voice{p.id}); });
+    // Each play is tested as it stands: looking it up again by id made a crowd of sounds cost n².
+    std::erase_if(plays, [this](const Play_& p) { return !Playing(p); });
 }
 
 Voice AudioSystem::Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop) {
@@ -143,13 +144,16 @@ const AudioSystem::Play_* AudioSystem::Find(uint64_t id) const {
 
 bool AudioSystem::IsPlaying(Voice v) const {
     const Play_* p = Find(v.id);
-    if (!p) return false;
+    return p && Playing(*p);
+}
+
+bool AudioSystem::Playing(const Play_& p) const {
     if (device) {
         // A channel reused by a later play no longer belongs to this one.
-        return p->channel >= 0 && channelOwner[p->channel] == p->id && Mix_Playing(p->channel) &&
-               Mix_GetChunk(p->channel) == p->chunk;
+        return p.channel >= 0 && channelOwner[p.channel] == p.id && Mix_Playing(p.channel) &&
+               Mix_GetChunk(p.channel) == p.chunk;
     }
-    return Now() < p->end;
+    return Now() < p.end;
 }
 
 void AudioSystem::Stop(Voice v) {

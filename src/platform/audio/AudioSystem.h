@@ -58,6 +58,7 @@ class AudioSystem {
         std::shared_ptr<AudioClip> clip;
     };
     const Play_* Find(uint64_t id) const;
+    bool Playing(const Play_& p) const;
     void Prune();
 
     /// On the final mix (the mixer's thread), when the mix is in float.

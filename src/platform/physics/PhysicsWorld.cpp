@@ -320,6 +320,7 @@ static Rigidbody* OwnerOf(const Collider& c) {
 void PhysicsWorldImpl::Sync() {
     if (topologyDirty) {
         topologyDirty = false;
+        filtersStale = true;
         for (auto& c : colliders) {
             if (!c->shape) {
                 Vec3 scale = c->comp->transform().lossyScale();
@@ -356,7 +357,10 @@ void PhysicsWorldImpl::Sync() {
         writeOrderDirty = true;
     }
     for (auto& b : bodies)
-        if (b->shapeDirty) RebuildShape(*b);
+        if (b->shapeDirty) {
+            RebuildShape(*b);
+            filtersStale = true;  // a body's filter depends on whether it has colliders
+        }
     for (auto& j : joints)
         if (j->dirty) BuildJoint(*j);
     structureDirty = false;
@@ -557,6 +561,17 @@ void PhysicsWorldImpl::ReadTransforms() {
 }
 
 void PhysicsWorldImpl::RefreshLayers() {
+    // Nothing to do when no layer, matrix, body or collider changed since the last pass: every ray cast
+    // asks, and walking every body for each of a hundred projectiles' rays cost more than the rays.
+    const std::array<uint32_t, 32>& matrix = ProjectSettings::Current().collisionMatrix;
+    if (filteredLayerChanges == GameObject::LayerChanges() && filteredMatrix == matrix &&
+        filteredBodies == bodies.size() && filteredColliders == colliders.size() && !filtersStale)
+        return;
+    filtersStale = false;
+    filteredLayerChanges = GameObject::LayerChanges();
+    filteredMatrix = matrix;
+    filteredBodies = bodies.size();
+    filteredColliders = colliders.size();
     for (auto& s : bodies) UpdateFilter(*s, false);
     for (auto& c : colliders)
         if (c->staticObject) UpdateFilter(*c, false);

@@ -1,6 +1,7 @@
 #pragma once
 // The world's internals: Bullet objects and the records that tie them to components. Only the physics
 // adapter's sources include this.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -106,6 +107,11 @@ struct PhysicsWorldImpl {
     std::vector<ConstantForce*> constantForces;
     std::vector<BodyState*> writeOrder;  // bodies parent first
     bool topologyDirty = false;
+    // What the filters were last refreshed against; ray casts refresh them only when one has changed.
+    uint64_t filteredLayerChanges = ~0ull;
+    std::array<uint32_t, 32> filteredMatrix{};
+    size_t filteredBodies = 0, filteredColliders = 0;
+    bool filtersStale = true;  // bodies or colliders were attached, detached or rebuilt since
     bool structureDirty = false;  // some body's shape or some joint waits for the next Sync
     bool writeOrderDirty = true;
     uint32_t nextId = 1;
