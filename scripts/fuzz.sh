@@ -17,10 +17,12 @@ mkdir -p "$build/artifacts"
 status=0
 for target in templates settings catalog prefs; do
   scratch="$(mktemp -d)"
+  dict=""
+  [ "$target" != prefs ] && dict="-dict=tests/fuzz/json.dict"
   echo "fuzzing $target for ${seconds}s"
   if ! ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-      -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" \
+      -print_final_stats=1 $dict -artifact_prefix="$build/artifacts/$target-" \
       "$scratch" "tests/fuzz/corpus/$target" > "$build/fuzz_$target.log" 2>&1; then
     echo "fuzz_$target failed; the input is in $build/artifacts/, the log in $build/fuzz_$target.log"
     tail -40 "$build/fuzz_$target.log"
