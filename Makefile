@@ -30,8 +30,10 @@ test-asan: deps $(BUILD_ASAN)/build.ninja
 		ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 bench: build
-	./$(BUILD)/bench_physics
-	./$(BUILD)/bench_render
+	./$(BUILD)/bench/bench_physics
+	./$(BUILD)/bench/bench_render
+	./$(BUILD)/bench/bench_crowd
+	./$(BUILD)/bench/bench_match
 
 format:
 	find src tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
     bench::PlainReplay replay(world);
     double gameUs = 0;
     int gameSteps = 0;
+    const long placedBefore = world.PlacedByHandCount();
     std::vector<double> plain;
     for (int done = 0; done < frames; done += kSegmentFrames) {
         int before = world.StepCount();
@@ -91,8 +92,9 @@ int main(int argc, char** argv) {
         plain.insert(plain.end(), us.begin(), us.end());
     }
     double g = gameSteps ? gameUs / gameSteps : 0, b = Mean(plain);
-    std::printf("match: %d bodies at the end, %d steps, %zu replayed plain\n", world.BodyCount(), gameSteps,
-                plain.size());
+    std::printf("match: %d bodies at the end, %d steps, %zu replayed plain, %.2f bodies placed by hand a step\n",
+                world.BodyCount(), gameSteps, plain.size(),
+                static_cast<double>(world.PlacedByHandCount() - placedBefore) / std::max(1, gameSteps));
     std::printf("game us/step %.1f plain us/step %.1f\n", g, b);
     std::printf("match overhead ratio %.3f\n", b > 0 ? g / b : 0);
     SetPrefs(nullptr);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/StartupReport.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
@@ -58,12 +59,14 @@ void Presentation::Attach(Runtime& rt) {
         Screen::Set(device ? device->Width() : 1920, device ? device->Height() : 1080);
     } else {
         log::Info("window renderer: {}", device->RendererName());
+        if (startup) startup->Mark("window and context");
         input = std::make_unique<SdlInput>();
         input->onPointer = [this](const PointerEvent& e) {
             if (runtime) router.Handle(runtime->scene(), e);
         };
         rt.SetInput(input.get());
         AudioSystem::Get().Open();
+        if (startup) startup->Mark("input and audio");
         Screen::Set(device->Width(), device->Height());
     }
     render.SetDevice(device.get());
@@ -111,6 +114,10 @@ int Presentation::Run(Runtime& rt) {
             else
                 result = 1;
             if (!headless) device->Present();
+        }
+        if (i == 0 && !headless && startup) {
+            startup->Mark("first frame");
+            log::Info("{}", startup->Line());
         }
         if (!running) break;
         if (!headless) {

@@ -19,6 +19,7 @@ namespace rf {
 class RenderDevice;
 class Runtime;
 class SdlInput;
+class StartupReport;
 
 class Presentation {
   public:
@@ -34,6 +35,8 @@ class Presentation {
     int Run(Runtime& runtime);
 
     bool Headless() const { return headless; }
+    /// Stages of the start-up to mark; the report's line is written once the first frame is in a window.
+    void SetStartupReport(StartupReport* report) { startup = report; }
     RenderSystem& Renderer() { return render; }
 
   private:
@@ -48,6 +51,7 @@ class Presentation {
     UiRenderer ui;
     PointerRouter router;
     Runtime* runtime = nullptr;
+    StartupReport* startup = nullptr;
 };
 
 }  // namespace rf

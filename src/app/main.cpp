@@ -8,6 +8,7 @@
 #include "app/Paths.h"
 #include "app/GameServices.h"
 #include "app/Presentation.h"
+#include "app/StartupReport.h"
 #include "drills/DrillRunner.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -21,6 +22,7 @@
 using namespace rf;
 
 int main(int argc, char** argv) {
+    StartupReport startup;
     Options options;
     if (auto exitCode = ParseOptions(argc, argv, options)) return *exitCode;
 
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
     runtime.ApplySettings(ProjectSettings::Load(runtime.assets()));
     Random::Global().Seed(options.seed);
     services.Attach(runtime);
+    startup.Mark("services");
 
     // A drill builds its own flat map and prints one JSON line of measurements.
     if (!options.drill.empty()) return RunDrill(options.drill, options.seed, runtime, std::cout);
@@ -83,11 +86,13 @@ int main(int argc, char** argv) {
     Game::startInGameplay = options.play || options.autoplay;
     std::string scene = options.scene.empty() ? runtime.settings().startScene : options.scene;
     if (!runtime.LoadScene(scene)) return 1;
+    startup.Mark("scene load");
     if (options.autoplay && !AutoPlayer::AttachTo(Game::instance.Get()))
         log::Warning("--autoplay needs the gameplay scene's match controller; playing without it");
 
     // The window (or headless run) around the frame loop; headless frames have an exact fixed length.
     Presentation presentation(options);
+    presentation.SetStartupReport(&startup);
     presentation.Attach(runtime);
     int result = presentation.Run(runtime);
     log::Info("ran {} frames, {:.2f} s of game time", Time::Get().frameCount, Time::Get().time);

@@ -133,7 +133,7 @@ void CharacterFighting::PickupWeapon(Weapon* w, bool forcePick) {
         DropWeapon();
     }
     CharacterInformation* hub = info.Get();
-    if (CharacterServices::IsPlayer(hub)) CharacterServices::AddPickUpWeaponProgress();
+    if (CharacterServices::IsPlayer(hub)) CharacterServices::OnPlayerPickUpWeapon.Raise();
 
     Rigidbody* wb = w->body();
     w->transform().SetLocalScale({1, 1, 1});
@@ -142,11 +142,18 @@ void CharacterFighting::PickupWeapon(Weapon* w, bool forcePick) {
 
     weapon = w;
     w->owner = hub;
+    w->holder = this;
     if (holdPosition) w->transform().SetPosition(holdPosition->position());
     if (torso) SetWeaponLayer(torso->gameObject().layer(), w);
     if (rightHand && wb) holdWeaponJoint = AttachHand(rightHand.Get(), wb);
     SetStayInDimension(*w, false);
     OnWeaponChange.Raise(true);
+}
+
+Transform* CharacterFighting::AimTarget() const {
+    const CharacterInformation* hub = info.Get();
+    const AimHelper* aim = hub ? hub->aimHelper.Get() : nullptr;
+    return aim ? aim->aimTarget.Get() : nullptr;
 }
 
 void CharacterFighting::DropWeapon() {
@@ -156,6 +163,7 @@ void CharacterFighting::DropWeapon() {
         return;
     }
     w->owner.Reset();
+    w->holder.Reset();
     Rigidbody* wb = w->body();
     if (wb) {
         wb->AddForce(Vec3::Up() * 10, ForceMode::Force);

@@ -29,7 +29,7 @@ void CharacterHealth::TakeDamage(float damage, CharacterInformation* attacker, b
     hub->PlayGetHit();
     if (!CanTakeDamage) return;
 
-    if (CharacterServices::IsPlayer(attacker)) CharacterServices::AddDealDamageProgress(damage, isHeadShot);
+    if (CharacterServices::IsPlayer(attacker)) CharacterServices::OnPlayerDealDamage.Raise(damage, isHeadShot);
     if (attacker) attacker->damage += damage;
 
     if (CharacterRenderer* r = hub->characterRenderer.Get()) r->FlashColorOnHit();
@@ -46,7 +46,7 @@ void CharacterHealth::TakeDamage(float damage, CharacterInformation* attacker, b
         const float loss = damage * damageReduceMultiplier;
         currentHealth -= loss;
         const Vec3 head = hub->headTransform ? hub->headTransform->position() : hub->transform().position();
-        CharacterServices::ShowDamageNumber(loss, isHeadShot, head);
+        CharacterServices::OnDamageShown.Raise(loss, isHeadShot, head);
     }
     ShowHealthBar();
     if (currentHealth <= 0) Die(attacker);

@@ -12,7 +12,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "progress/OutfitData.h"
-#include "screens/MenuVisualEffectController.h"
 
 namespace rf {
 
@@ -51,7 +50,7 @@ void CharacterInformation::Update() {
     sinceGrounded = isGrounded ? 0 : sinceGrounded + dt;
     // Per frame on purpose: the run mission counts speed samples, not distance.
     if (mainRig && CharacterServices::IsPlayer(this))
-        CharacterServices::AddRunProgress(mainRig->velocity().Magnitude() * kRunProgressScale);
+        CharacterServices::OnPlayerRun.Raise(mainRig->velocity().Magnitude() * kRunProgressScale);
 }
 
 void CharacterInformation::CheckIfGrounded() {
@@ -140,7 +139,7 @@ void CharacterInformation::ShowHit() {
 }
 
 void CharacterInformation::PlayClip(const std::shared_ptr<AudioClip>& clip) {
-    if (MenuVisualEffectController* menu = menuVisual.Get(); menu && !menu->CanPlaySound()) return;
+    if (muted) return;
     if (!CharacterServices::SoundOn()) return;
     if (AudioSource* s = source.Get(); s && clip) s->PlayOneShot(clip, 1.0f);
 }

@@ -18,7 +18,6 @@ class AudioSource;
 class CharacterHealth;
 class CharacterMovement;
 class CharacterRenderer;
-class MenuVisualEffectController;
 class PartCheckCollision;
 class Rigidbody;
 class TweenPosition;
@@ -77,8 +76,10 @@ class CharacterInformation : public Component {
     /// Created when the object is created; plays the five clips.
     Ref<AudioSource> source;
     std::shared_ptr<AudioClip> gethit, jump, pickup, swing, die;
-    /// Set only on menu demo stickmen; gates their sounds.
-    Ref<MenuVisualEffectController> menuVisual;
+    /// Silences the stickman's sounds; the menu sets it on its demo stickmen while a panel covers them.
+    bool muted = false;
+    /// The stickman the player controls; set and cleared by the player's controller.
+    bool isPlayer = false;
     int playerLayer = 0;
     /// First AimHelper in the hierarchy, found when created.
     Ref<AimHelper> aimHelper;

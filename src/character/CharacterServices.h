@@ -1,7 +1,8 @@
 #pragma once
-// The few places where the stickman reaches the match and the saved data: whether a stickman is the
-// player's, daily-mission progress, the damage numbers and the sound switch. Each is safe to call
-// without a running match (menus, tests): it then does nothing.
+// What a stickman tells the world above it: the player's progress towards the daily missions and the
+// damage numbers to float over a hit. The match subscribes while it runs; with nobody listening (menus,
+// tests) the events go nowhere.
+#include "engine/Event.h"
 #include "engine/Math.h"
 
 namespace rf {
@@ -10,14 +11,19 @@ class CharacterInformation;
 
 class CharacterServices {
   public:
-    /// The hub held by the player controller of the running match.
+    /// True for the stickman the player controls (its hub's isPlayer, set by the player's controller).
     static bool IsPlayer(const CharacterInformation* info);
-    // Daily-mission progress of the player's stickman.
-    static void AddRunProgress(float amount);
-    static void AddDealDamageProgress(float damage, bool isHeadshot);
-    static void AddPickUpWeaponProgress();
-    /// Floating damage number of the running match.
-    static void ShowDamageNumber(float damage, bool isHeadshot, Vec3 worldPosition);
+
+    // Raised for the player's stickman only.
+    /// Speed sample of a running frame, already scaled to mission units.
+    static Event<float> OnPlayerRun;
+    /// Damage the player dealt, before the headshot factor; and whether it was a headshot.
+    static Event<float, bool> OnPlayerDealDamage;
+    static Event<> OnPlayerPickUpWeapon;
+
+    /// Health lost by any stickman, whether by a headshot, and where its head is.
+    static Event<float, bool, Vec3> OnDamageShown;
+
     /// The saved sound-effects switch.
     static bool SoundOn();
 };

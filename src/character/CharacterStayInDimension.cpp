@@ -10,6 +10,9 @@ namespace {
 // How far off the plane (m) a held body's centre of mass may be before it is put back; far above the
 // rounding of a pose written back from the simulation.
 constexpr float kPlaneTolerance = 1e-3f;
+// The same for anything moved only by its transform: a child's world x rebuilt from its parent is rarely
+// exactly 0, and putting it back every frame would move a kinematic body by hand every step.
+constexpr float kRoundingTolerance = 1e-5f;
 }  // namespace
 
 void CharacterStayInDimension::OnEnable() {
@@ -31,15 +34,16 @@ void CharacterStayInDimension::OnDisable() {
 void CharacterStayInDimension::LateUpdate() {
     Transform& t = transform();
     if (HoldsPosition()) {
-        // The solver keeps a held body's x; only a move by hand (a respawn, a teleport) takes it off the
-        // plane, and then it is put back as anything else is. Parents come first, so a part moved back
-        // with its parent reads as moved and is checked by its transform.
         const Rigidbody* rb = held.Get();
-        bool solverHolds = rb && rb->IsSimulated() && !rb->isKinematic() && !rb->MovedByHand() &&
-                           std::fabs(rb->worldCenterOfMass().x) <= kPlaneTolerance;
-        if (!solverHolds) {
+        if (rb && rb->IsSimulated() && !rb->isKinematic()) {
+            // The solver keeps a held body's x; only a move by hand (a respawn, a teleport) takes its centre
+            // of mass off the plane. That is read from the transform, so a part its parent already moved
+            // back is seen as back.
+            float x = rb->centerOfMassByTransform().x;
+            if (std::fabs(x) > kPlaneTolerance) t.SetPosition(t.position() - Vec3{x, 0, 0});
+        } else {
             Vec3 p = t.position();
-            if (p.x != 0) t.SetPosition({0, p.y, p.z});
+            if (std::fabs(p.x) > kRoundingTolerance) t.SetPosition({0, p.y, p.z});
         }
     }
     if (type == Type::rotation || type == Type::positionAndRotation) {

@@ -22,7 +22,6 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
-#include "screens/MenuVisualEffectController.h"
 #include "weapons/Weapon.h"
 
 namespace rf {
@@ -44,7 +43,6 @@ void RegisterCharacterTypes() {
         .Field("pickup", &CharacterInformation::pickup)
         .Field("swing", &CharacterInformation::swing)
         .Field("die", &CharacterInformation::die)
-        .Field("menuVisual", &CharacterInformation::menuVisual)
         .Field("playerLayer", &CharacterInformation::playerLayer)
         .Field("OutfitSet", &CharacterInformation::OutfitSet);
     r.Register<PartCheckCollision>("PartCheckCollision").Field("info", &PartCheckCollision::info);

@@ -15,13 +15,12 @@
 #include "control/GameJoystick.h"
 #include "control/HoldButton.h"
 #include "control/KeyControls.h"
-#include "match/Game.h"
+#include "control/MatchView.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "progress/DailyMissionController.h"
 #include "progress/PersistenData.h"
-#include "screens/IngameUI.h"
 
 namespace rf {
 
@@ -35,8 +34,10 @@ Vec3 BodyPosition(const CharacterInformation& c) {
 
 // ---- Binding ------------------------------------------------------------------------------------
 
-void Controller::SetControl(CharacterInformation* target, Game* owner) {
+void Controller::SetControl(CharacterInformation* target, MatchView* owner) {
     Unbind();
+    if (CharacterInformation* old = info.Get()) old->isPlayer = false;
+    if (target) target->isPlayer = true;
     game = owner;
     aimHelper.Reset(target ? target->GetComponentInChildren<AimHelper>(true) : nullptr);
     fighting.Reset(target ? target->GetComponent<CharacterFighting>() : nullptr);
@@ -57,6 +58,7 @@ void Controller::Awake() {
 }
 
 void Controller::OnDestroy() {
+    if (CharacterInformation* c = info.Get()) c->isPlayer = false;
     Unbind();
     UnbindControls();
 }
@@ -145,9 +147,9 @@ void Controller::AimAtNearestTarget() {
     if (!self || !aim) return;
     const CharacterInformation* best = nullptr;
     float bestDistance = kAimRange;
-    if (const Game* g = game.Get()) {
+    if (const MatchView* g = game.Get()) {
         const Vec3 from = BodyPosition(*self);
-        for (const Ref<CharacterInformation>& ref : g->players) {
+        for (const Ref<CharacterInformation>& ref : g->Fighters()) {
             const CharacterInformation* s = ref.Get();
             if (!s || s == self || !s->isAlive) continue;
             const float d = (BodyPosition(*s) - from).Magnitude();
@@ -175,8 +177,8 @@ void Controller::Attack() {
     if (!f) return;
     // Counted per request, fired or not: a held control asks every step.
     if (f->hasWeapon())
-        if (const Game* g = game.Get())
-            if (DailyMissionController* d = g->dailyMission.Get())
+        if (const MatchView* g = game.Get())
+            if (DailyMissionController* d = g->Missions())
                 d->AddMissionProgress(MissionType::Shoot, 1);
     f->Attack();
 }
@@ -228,14 +230,13 @@ void Controller::UsePowerUp(int id) {
         default:
             return;
     }
-    if (const Game* g = game.Get())
-        if (IngameUI* ui = g->ingameUI.Get()) ui->ShowPowerUpCount();
+    OnPowerUpUsed.Raise();
 }
 
 Routine Controller::WorldFreeze(float duration, Ref<CharacterInformation> caster) {
     const CharacterInformation* self = caster.Get();
-    if (const Game* g = game.Get()) {
-        for (const Ref<CharacterInformation>& ref : g->players) {
+    if (const MatchView* g = game.Get()) {
+        for (const Ref<CharacterInformation>& ref : g->Fighters()) {
             CharacterInformation* s = ref.Get();
             if (!s || s == self) continue;
             if (auto* particles = s->GetComponent<CharacterParticles>())
@@ -246,8 +247,8 @@ Routine Controller::WorldFreeze(float duration, Ref<CharacterInformation> caster
     co_await WaitSeconds{duration};
     // The caster may be gone by now; its handle then reads empty and everyone else is released.
     self = caster.Get();
-    if (const Game* g = game.Get()) {
-        for (const Ref<CharacterInformation>& ref : g->players) {
+    if (const MatchView* g = game.Get()) {
+        for (const Ref<CharacterInformation>& ref : g->Fighters()) {
             CharacterInformation* s = ref.Get();
             if (s && s != self) s->DeFreeze();
         }

@@ -6,6 +6,7 @@
 // stickman) are spent from the saved stocks. Touch controls and, on desktops, the keyboard and a game pad
 // both reach it; the controls panel shows only while the player can act.
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -19,16 +20,16 @@ class CharacterInformation;
 class CharacterMovement;
 class CharacterRotation;
 class CharacterStep;
-class Game;
 class GameJoystick;
 class HoldButton;
+class MatchView;
 class Text;
 
 class Controller : public Component {
   public:
     // Set by SetControl.
     Ref<CharacterMovement> movement;
-    /// The controlled stickman's hub. Other code recognises the player's stickman by comparing with it.
+    /// The controlled stickman's hub; its isPlayer is set while it is bound here.
     Ref<CharacterInformation> info;
     /// Run animation.
     Ref<CharacterStep> step;
@@ -43,7 +44,8 @@ class Controller : public Component {
     Ref<GameJoystick> joystick;
     /// The running world-freeze routine, if any.
     RoutineId worldFreezeCoro;
-    Ref<Game> game;
+    /// The match the stickman plays in.
+    Ref<MatchView> game;
     /// Input is accepted.
     bool canControl = false;
     /// The ammunition counter (scene data).
@@ -66,8 +68,11 @@ class Controller : public Component {
     static constexpr float kImmortalSeconds = 5;
     static constexpr float kFreezeSeconds = 3;
 
-    /// Binds the controls to a (new) stickman of `game`.
-    void SetControl(CharacterInformation* info, Game* game);
+    /// After a power-up is spent, so the counters can be redrawn.
+    Event<> OnPowerUpUsed;
+
+    /// Binds the controls to a (new) stickman of `game`; that stickman becomes the player's.
+    void SetControl(CharacterInformation* info, MatchView* game);
     /// Controls on; the controller's object is shown.
     void ShowController();
     /// Controls off; the controller's object is hidden too when selfHide.

@@ -22,7 +22,7 @@
 #include "engine/Runtime.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/PresentationTypes.h"
+#include "platform/ui/PresentationTypes.h"
 
 namespace rf {
 

@@ -132,6 +132,16 @@ void Scene::OnComponentEnabledChanged(Component* c) {
 }
 
 void Scene::FlushStarts() {
+    // Most frames only components disabled before their first frame wait here: nothing to do.
+    bool due = false;
+    for (const Ref<Component>& ref : pendingStarts) {
+        const Component* c = ref.Get();
+        if (!c || c->started || c->destroyed || c->enableDone) {
+            due = true;
+            break;
+        }
+    }
+    if (!due) return;
     // Starts may enable more components; loop until nothing new is pending.
     while (!pendingStarts.empty()) {
         auto batch = std::move(pendingStarts);

@@ -5,6 +5,7 @@
 #include "character/CharacterFighting.h"
 #include "character/CharacterHealth.h"
 #include "character/CharacterInformation.h"
+#include "character/CharacterServices.h"
 #include "control/AIController.h"
 #include "control/Controller.h"
 #include "engine/Log.h"
@@ -26,6 +27,7 @@
 #include "screens/MenuVisualEffectController.h"
 #include "screens/ShopCoinUI.h"
 #include "screens/WatchVideoContinue.h"
+#include "weapons/ShowDamage.h"
 #include "weapons/Weapon.h"
 
 namespace rf {
@@ -39,6 +41,8 @@ namespace {
 // The controller listening to SpawnPlayer. A scene torn down with its runtime runs no OnDestroy, so the
 // next controller takes the old listener off itself, and the listener checks that its controller lives.
 const void* gSpawnListener = nullptr;
+// The same for the stickmen's events.
+const void* gStickmanListener = nullptr;
 
 constexpr float kPlayerDamageReduce = 0.75f;
 constexpr float kOpponentBarScale = 0.75f;
@@ -64,6 +68,8 @@ void Game::Awake() {
     if (instance && instance.Get() != this)
         log::Warning("a second match controller '{}' replaces '{}'", name(), instance->name());
     instance = this;
+    SetCurrent(this);
+    ListenToStickmen();
 
     std::vector<const Map*> pool;
     for (const auto& t : mapPrefabs) pool.push_back(t ? t->Root().GetComponent<Map>() : nullptr);
@@ -102,7 +108,72 @@ void Game::OnDestroy() {
     // The event outlives this scene; a listener left behind would call into a destroyed controller.
     SpawnPlayer.Remove(this);
     if (gSpawnListener == this) gSpawnListener = nullptr;
+    if (gStickmanListener == this) {
+        CharacterServices::OnPlayerRun.Remove(this);
+        CharacterServices::OnPlayerDealDamage.Remove(this);
+        CharacterServices::OnPlayerPickUpWeapon.Remove(this);
+        CharacterServices::OnDamageShown.Remove(this);
+        gStickmanListener = nullptr;
+    }
+    if (Controller* pc = playerController.Get()) pc->OnPowerUpUsed.Remove(this);
     if (instance.Get() == this) instance.Reset();
+    ClearCurrent(this);
+}
+
+void Game::ListenToStickmen() {
+    if (gStickmanListener) {
+        CharacterServices::OnPlayerRun.Remove(gStickmanListener);
+        CharacterServices::OnPlayerDealDamage.Remove(gStickmanListener);
+        CharacterServices::OnPlayerPickUpWeapon.Remove(gStickmanListener);
+        CharacterServices::OnDamageShown.Remove(gStickmanListener);
+    }
+    gStickmanListener = this;
+    // Only the current match counts: a replaced controller hears nothing.
+    auto missions = [self = Ref<Game>(this)]() -> DailyMissionController* {
+        Game* g = self.Get();
+        return g && instance.Get() == g ? g->dailyMission.Get() : nullptr;
+    };
+    CharacterServices::OnPlayerRun.Add(this, [missions](float amount) {
+        if (DailyMissionController* m = missions()) m->AddMissionProgress(MissionType::Run, amount);
+    });
+    CharacterServices::OnPlayerDealDamage.Add(this, [missions](float damage, bool isHeadshot) {
+        DailyMissionController* m = missions();
+        if (!m) return;
+        m->AddMissionProgress(MissionType::DealDamage, damage);
+        if (isHeadshot) m->AddMissionProgress(MissionType::Headshot, 1);
+    });
+    CharacterServices::OnPlayerPickUpWeapon.Add(this, [missions] {
+        if (DailyMissionController* m = missions()) m->AddMissionProgress(MissionType::PickUpWeapon, 1);
+    });
+    CharacterServices::OnDamageShown.Add(this, [self = Ref<Game>(this)](float damage, bool isHeadshot, Vec3 at) {
+        Game* g = self.Get();
+        if (!g || instance.Get() != g) return;
+        if (ShowDamage* d = g->damageDisplay.Get()) d->OnTakeDamage(damage, isHeadshot, at);
+    });
+}
+
+void Game::BindPlayerController(CharacterInformation* stickman) {
+    Controller* pc = playerController.Get();
+    if (!pc) return;
+    pc->SetControl(stickman, this);
+    pc->OnPowerUpUsed.Remove(this);
+    pc->OnPowerUpUsed.Add(this, [self = Ref<Game>(this)] {
+        if (Game* g = self.Get())
+            if (IngameUI* ui = g->ingameUI.Get()) ui->ShowPowerUpCount();
+    });
+}
+
+DailyMissionController* Game::Missions() const {
+    return dailyMission.Get();
+}
+
+CharacterInformation* Game::PlayerStickman() const {
+    const Controller* pc = playerController.Get();
+    return pc ? pc->info.Get() : nullptr;
+}
+
+WatchVideoContinue* Game::ContinuePanel() const {
+    return watchToContinue.Get();
 }
 
 // ---- Menu ---------------------------------------------------------------------------------------
@@ -271,7 +342,7 @@ void Game::SpawnPlayers() {
     for (int i = 0; i < kPlayerCount; ++i)
         if (CharacterInformation* c = players[i].Get())
             SetCharacterLayer(&c->gameObject(), kFirstPlayerLayer + i);
-    if (Controller* pc = playerController.Get()) pc->SetControl(players[0].Get(), this);
+    BindPlayerController(players[0].Get());
     log::Info("Spawn Players");
 
     for (int i = 0; i < kPlayerCount; ++i) {
@@ -325,7 +396,7 @@ void Game::PlayerSpawn() {
     p->gameObject().name = "You";
     SetUpStickman(0);
     SetCharacterLayer(&p->gameObject(), kFirstPlayerLayer);
-    if (Controller* pc = playerController.Get()) pc->SetControl(p, this);
+    BindPlayerController(p);
     if (CharacterHealth* h = HealthOf(p)) {
         h->SetHealthBar(1, kPlayerBarColor);
         h->damageReduceMultiplier = kPlayerDamageReduce;

@@ -14,6 +14,7 @@
 #include "engine/Template.h"
 #include "engine/Tween.h"
 #include "match/QuickplayMode.h"
+#include "screens/MatchControl.h"
 
 namespace rf {
 
@@ -33,7 +34,7 @@ class Text;
 class WatchVideoContinue;
 class Weapon;
 
-class Game : public Component {
+class Game : public MatchControl {
   public:
     enum class GameplayMode { QUICK_PLAY = 0 };
 
@@ -111,13 +112,13 @@ class Game : public Component {
     bool allowSpawn = false;
 
     /// Shows the main menu and clears any match; start is true only for the first showing.
-    void LoadMenu(bool start);
+    void LoadMenu(bool start) override;
     /// Slides the menu buttons in (real time).
     void ShowMenuButtons(bool start);
     /// From the menu into a match.
     void LoadGameplay(GameplayMode mode, int levelID);
     /// Sets up a fresh match at the saved level, in the pre-game stage.
-    void StartNewGame();
+    void StartNewGame() override;
     /// Destroys every stickman, weapon, crate and the map of the match.
     void ClearOlds();
     void SpawnPlayers();
@@ -143,20 +144,20 @@ class Game : public Component {
 
     // ---- Level and wave flow (GameFlow.cpp) ----------------------------------------------------
     /// The pre-game start: in-play panel and a new count-down.
-    void TouchToStartGame();
+    void TouchToStartGame() override;
     /// The end of a count-down: stickmen released, first-wave weapon in hand, controls and drops on.
     void AfterCount();
     /// 0.5 s after the player's death: the wave's one continue offer, or the end of the level.
     void ShowCallRespawn();
     /// The continue panel's revive control: a rewarded advert whose reward is CompleteMethod.
-    void WatchAdsContinue();
+    void WatchAdsContinue() override;
     /// The continue: a new player stickman at the origin, the wave goes on.
     void CompleteMethod();
     /// Ends the level (won when isWinQuickPlay): the result text, then the post-game panel 2.5 s later.
-    void EndGame();
+    void EndGame() override;
     /// Time scale 0 and the controls hidden; ResumeGame undoes it.
-    void PauseGame();
-    void ResumeGame();
+    void PauseGame() override;
+    void ResumeGame() override;
     bool IsPaused() const { return paused; }
 
     // Observers of the flow (the autoplay driver, the level simulator). Times are game seconds.
@@ -195,6 +196,16 @@ class Game : public Component {
     /// Ids of the pool weapons the player owns, in pool order.
     std::vector<int> OwnedWeaponIds() const;
 
+    // What the controls and the screens read and ask (MatchView, MatchControl).
+    const std::vector<Ref<CharacterInformation>>& Fighters() const override { return players; }
+    DailyMissionController* Missions() const override;
+    void PlayQuickMatch() override { LoadGameplay(GameplayMode::QUICK_PLAY, -1); }
+    bool InGameplay() const override { return inGameplay; }
+    void SetFreePlayingWeapon(int weaponID) override { FreePlayingWeaponID = weaponID; }
+    const std::vector<std::shared_ptr<Template>>& WeaponPool() const override { return weaponPool; }
+    CharacterInformation* PlayerStickman() const override;
+    WatchVideoContinue* ContinuePanel() const override;
+
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -217,6 +228,10 @@ class Game : public Component {
     void SetUpStickman(int index);
     void DressPlayer();
     void ShowBackground(int index);
+    /// Forwards the player's stickman's progress and every hit's damage number while this is the match.
+    void ListenToStickmen();
+    /// Binds the player's controls to `stickman` and redraws the power-up counters when one is spent.
+    void BindPlayerController(CharacterInformation* stickman);
 
     /// Rest positions of the menu buttons, taken once, so an interrupted slide-in never shifts them.
     std::vector<Vec3> menuButtonHome;

@@ -7,7 +7,7 @@
 #include "engine/Runtime.h"
 #include "match/MatchTypes.h"
 #include "platform/physics/PhysicsTypes.h"
-#include "platform/render/PresentationTypes.h"
+#include "platform/ui/PresentationTypes.h"
 #include "progress/ProgressTypes.h"
 #include "screens/ScreenTypes.h"
 #include "weapons/WeaponTypes.h"

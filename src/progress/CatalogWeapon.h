@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "weapons/Weapon.h"
+#include "progress/WeaponAttackType.h"
 
 namespace rf {
 

@@ -11,12 +11,12 @@
 #include "engine/Runtime.h"
 #include "engine/Template.h"
 #include "engine/Tween.h"
-#include "match/Game.h"
 #include "platform/os/Url.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/PersistenData.h"
+#include "screens/MatchControl.h"
 #include "screens/PostGameReward.h"
 #include "screens/SelectWeaponPrefab.h"
 #include "screens/WatchVideoContinue.h"
@@ -41,8 +41,8 @@ void IngameUI::SetPlayerRate(int value) {
     PersistenData::SetPlayerRate(value);
 }
 
-Game* IngameUI::GameRef() const {
-    return game ? game.Get() : Game::instance.Get();
+MatchControl* IngameUI::GameRef() const {
+    return game ? game.Get() : MatchControl::Current();
 }
 
 void IngameUI::Awake() {
@@ -95,9 +95,8 @@ void IngameUI::ShowInplay() {
 
 void IngameUI::ShowPostGame(int level, bool win) {
     ShowPanels(false, false, true);
-    Game* g = GameRef();
-    const Controller* pc = g ? g->playerController.Get() : nullptr;
-    ShowGameStats(pc ? pc->info.Get() : nullptr, level, win);
+    const MatchControl* g = GameRef();
+    ShowGameStats(g ? g->PlayerStickman() : nullptr, level, win);
 }
 
 void IngameUI::ShowTime(const std::string& time, float duration) {
@@ -129,9 +128,9 @@ void IngameUI::ShowPowerUpCount() {
 
 std::vector<const Weapon*> IngameUI::PoolWeapons() const {
     std::vector<const Weapon*> out;
-    const Game* g = GameRef();
+    const MatchControl* g = GameRef();
     if (!g) return out;
-    for (const auto& t : g->weaponPool)
+    for (const auto& t : g->WeaponPool())
         if (const Weapon* w = t ? t->Root().GetComponent<Weapon>() : nullptr) out.push_back(w);
     return out;
 }
@@ -183,7 +182,7 @@ void IngameUI::UseWeapon(int weaponID) {
 }
 
 void IngameUI::StartPlayGame() {
-    if (Game* g = GameRef()) g->TouchToStartGame();
+    if (MatchControl* g = GameRef()) g->TouchToStartGame();
     ClearList();
 }
 
@@ -194,9 +193,9 @@ void IngameUI::ClearList() {
 }
 
 void IngameUI::ShowTryFreeWeapon() {
-    Game* g = GameRef();
+    MatchControl* g = GameRef();
     if (!g) return;
-    g->FreePlayingWeaponID = -1;
+    g->SetFreePlayingWeapon(-1);
     const std::vector<const Weapon*> pool = PoolWeapons();
     if (pool.empty()) {
         showingFreeWeapon = nullptr;
@@ -220,14 +219,14 @@ void IngameUI::TryFreeWeaponAndStart() {
 }
 
 void IngameUI::StartWithFreeWeapon() {
-    Game* g = GameRef();
+    MatchControl* g = GameRef();
     // The reward can arrive after the player started without it or left the match: then it is late.
-    const bool stillWaiting = panelPregame && panelPregame->activeSelf() && g && g->inGameplay;
+    const bool stillWaiting = panelPregame && panelPregame->activeSelf() && g && g->InGameplay();
     if (!showingFreeWeapon || !stillWaiting) {
         log::Info("free weapon reward arrived after the pre-game stage; not used");
         return;
     }
-    g->FreePlayingWeaponID = showingFreeWeapon->id;
+    g->SetFreePlayingWeapon(showingFreeWeapon->id);
     g->TouchToStartGame();
     ClearList();
 }
@@ -307,9 +306,9 @@ void IngameUI::NoRate() {
 
 void IngameUI::ToMenu() {
     if (AdsManager* ads = AdsManager::Instance.Get()) ads->ShowInterstitialAd();
-    Game* g = GameRef();
+    MatchControl* g = GameRef();
     if (g)
-        if (WatchVideoContinue* w = g->watchToContinue.Get()) w->HidePanel();
+        if (WatchVideoContinue* w = g->ContinuePanel()) w->HidePanel();
     if (!g) return;
     g->ResumeGame();
     g->LoadMenu(false);
@@ -317,7 +316,7 @@ void IngameUI::ToMenu() {
 
 void IngameUI::Replay() {
     if (AdsManager* ads = AdsManager::Instance.Get()) ads->ShowInterstitialAd();
-    Game* g = GameRef();
+    MatchControl* g = GameRef();
     if (!g) return;
     g->ResumeGame();
     g->StartNewGame();
@@ -332,14 +331,14 @@ void IngameUI::InterstitialClosed(const std::string& advertiser) {
 }
 
 void IngameUI::Pause() {
-    Game* g = GameRef();
-    if (!g || !g->inGameplay) return;
+    MatchControl* g = GameRef();
+    if (!g || !g->InGameplay()) return;
     g->PauseGame();
     if (GameObject* p = panelPause.Get()) p->SetActive(true);
 }
 
 void IngameUI::Resume() {
-    if (Game* g = GameRef()) g->ResumeGame();
+    if (MatchControl* g = GameRef()) g->ResumeGame();
     if (GameObject* p = panelPause.Get()) p->SetActive(false);
 }
 

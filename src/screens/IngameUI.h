@@ -14,7 +14,7 @@ namespace rf {
 
 class Button;
 class CharacterInformation;
-class Game;
+class MatchControl;
 class Image;
 class SelectWeaponPrefab;
 class Template;
@@ -23,8 +23,8 @@ class Weapon;
 
 class IngameUI : public GameUI {
   public:
-    /// The match controller; Game::instance when left empty.
-    Ref<Game> game;
+    /// The match controller; the current one when left empty.
+    Ref<MatchControl> game;
     Ref<GameObject> panelPregame, panelInplay, panelPostGame;
     /// Weapon-choice panel inside the pre-game stage.
     Ref<GameObject> panelSelectWeapon;
@@ -118,7 +118,7 @@ class IngameUI : public GameUI {
     void OnDestroy() override;
 
   private:
-    Game* GameRef() const;
+    MatchControl* GameRef() const;
     void ShowPanels(bool pregame, bool inplay, bool postgame);
     void BindButtons(bool bind);
     /// The catalogue weapon of every pool template, in pool order.

@@ -1,8 +1,8 @@
 #include "screens/MenuUI.h"
 
 #include "engine/Log.h"
-#include "match/Game.h"
 #include "platform/ui/Button.h"
+#include "screens/MatchControl.h"
 
 namespace rf {
 
@@ -15,12 +15,12 @@ void MenuUI::OnDestroy() {
 }
 
 void MenuUI::PlayGame() {
-    Game* g = game ? game.Get() : Game::instance.Get();
+    MatchControl* g = game ? game.Get() : MatchControl::Current();
     if (!g) {
         log::Error("menu: no match controller to start a game with");
         return;
     }
-    g->LoadGameplay(Game::GameplayMode::QUICK_PLAY, -1);
+    g->PlayQuickMatch();
 }
 
 }  // namespace rf

@@ -6,11 +6,12 @@
 namespace rf {
 
 class Button;
-class Game;
+class MatchControl;
 
 class MenuUI : public GameUI {
   public:
-    Ref<Game> game;
+    /// The match controller; the current one when left empty.
+    Ref<MatchControl> game;
     /// The group of main-menu buttons.
     Ref<GameObject> outmenu;
 

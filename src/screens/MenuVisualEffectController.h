@@ -9,9 +9,8 @@
 
 namespace rf {
 
+class CameraShakeController;
 class CharacterInformation;
-class Game;
-class Map;
 
 class MenuVisualEffectController : public Component {
   public:
@@ -19,11 +18,10 @@ class MenuVisualEffectController : public Component {
     Ref<GameObject> visualObject;
     /// The demo stickmen, driven by computer opponents and marked isDemo in scene data.
     std::vector<Ref<CharacterInformation>> demoPlayers;
-    /// Its spawn positions place the demo stickmen.
-    Ref<Map> demoMap;
     /// One colour per demo stickman.
     std::vector<Color> playerColors;
-    Ref<Game> game;
+    /// Held still while the demo shows.
+    Ref<CameraShakeController> cameraShake;
     /// Panels that can cover the menu.
     std::vector<Ref<GameObject>> topPanel;
 
@@ -35,6 +33,13 @@ class MenuVisualEffectController : public Component {
     bool CanPlaySound() const;
     /// True while the demo scene is shown.
     bool IsDemoShowing() const;
+
+    void Start() override;
+    /// Mutes the demo stickmen while a panel covers them.
+    void Update() override;
+
+  private:
+    void HoldCamera();
 };
 
 }  // namespace rf

@@ -2,8 +2,7 @@
 
 #include "character/CharacterInformation.h"
 #include "engine/Registry.h"
-#include "match/Game.h"
-#include "match/Map.h"
+#include "engine/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -11,8 +10,10 @@
 #include "screens/BackpackUI.h"
 #include "screens/GameUI.h"
 #include "screens/IngameUI.h"
+#include "screens/MatchControl.h"
 #include "screens/MenuUI.h"
 #include "screens/MenuVisualEffectController.h"
+#include "weapons/CameraShakeController.h"
 #include "screens/SelectWeaponPrefab.h"
 #include "screens/ShopCoinUI.h"
 #include "screens/WatchVideoContinue.h"
@@ -90,9 +91,8 @@ void RegisterScreenTypes() {
     r.Register<MenuVisualEffectController>("MenuVisualEffectController")
         .Field("visualObject", &MenuVisualEffectController::visualObject)
         .Field("demoPlayers", &MenuVisualEffectController::demoPlayers)
-        .Field("demoMap", &MenuVisualEffectController::demoMap)
         .Field("playerColors", &MenuVisualEffectController::playerColors)
-        .Field("game", &MenuVisualEffectController::game)
+        .Field("cameraShake", &MenuVisualEffectController::cameraShake)
         .Field("topPanel", &MenuVisualEffectController::topPanel);
 }
 

@@ -4,11 +4,11 @@
 
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "match/Game.h"
 #include "platform/ads/AdService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "screens/MatchControl.h"
 
 namespace rf {
 
@@ -27,8 +27,8 @@ void WatchVideoContinue::OnEnable() {
     timeTotal = kCountTime;
 }
 
-Game* WatchVideoContinue::GameRef() const {
-    return ingame ? ingame.Get() : Game::instance.Get();
+MatchControl* WatchVideoContinue::GameRef() const {
+    return ingame ? ingame.Get() : MatchControl::Current();
 }
 
 void WatchVideoContinue::ShowPanel() {
@@ -45,7 +45,7 @@ void WatchVideoContinue::HidePanel() {
 }
 
 void WatchVideoContinue::NoThanks() {
-    if (Game* g = GameRef())
+    if (MatchControl* g = GameRef())
         g->EndGame();
     else
         log::Error("continue panel: no match controller to end the level");
@@ -54,7 +54,7 @@ void WatchVideoContinue::NoThanks() {
 }
 
 void WatchVideoContinue::WatchAdsToRevive() {
-    if (Game* g = GameRef()) g->WatchAdsContinue();
+    if (MatchControl* g = GameRef()) g->WatchAdsContinue();
 }
 
 void WatchVideoContinue::ShowCount() {

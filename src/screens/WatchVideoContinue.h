@@ -9,14 +9,14 @@
 namespace rf {
 
 class Button;
-class Game;
+class MatchControl;
 class Image;
 class Text;
 
 class WatchVideoContinue : public Component {
   public:
-    /// The match controller; Game::instance when left empty.
-    Ref<Game> ingame;
+    /// The match controller; the current one when left empty.
+    Ref<MatchControl> ingame;
     Ref<GameObject> panel;
     /// The decline control's object, hidden during the first 5 s.
     Ref<GameObject> nothanksbutton;
@@ -52,7 +52,7 @@ class WatchVideoContinue : public Component {
     void OnDestroy() override;
 
   private:
-    Game* GameRef() const;
+    MatchControl* GameRef() const;
     void ShowCount();
 };
 

@@ -3,7 +3,6 @@
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "platform/physics/Rigidbody.h"
-#include "screens/MenuVisualEffectController.h"
 
 namespace rf {
 
@@ -54,9 +53,7 @@ void CameraShakeController::FixedUpdate() {
 }
 
 void CameraShakeController::AddShake(Vec3 direction) {
-    if (const MenuVisualEffectController* menu = menuVisualEffect.Get();
-        menu && menu->visualObject && menu->visualObject->activeInHierarchy())
-        return;
+    if (shakeSuppressed) return;
     if (!rig) rig = GetComponent<Rigidbody>();  // a kick in the rig's first frame, before Start
     Rigidbody* r = rig.Get();
     if (!r) return;

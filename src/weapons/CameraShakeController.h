@@ -7,15 +7,14 @@
 
 namespace rf {
 
-class MenuVisualEffectController;
 class Rigidbody;
 
 class CameraShakeController : public Component {
   public:
     static CameraShakeController* Instance();
 
-    /// While its visualObject is active (the menu's demo fight) the camera does not shake.
-    Ref<MenuVisualEffectController> menuVisualEffect;
+    /// Set by the menu while its demo fight shows: the camera then does not shake.
+    bool shakeSuppressed = false;
     /// The rig's body on this object, found before the first frame.
     Ref<Rigidbody> rig;
 

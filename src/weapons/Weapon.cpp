@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#include "character/AimHelper.h"
-#include "character/CharacterFighting.h"
-#include "character/CharacterInformation.h"
 #include "engine/Math.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
@@ -12,6 +9,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Renderer.h"
+#include "weapons/WeaponHolder.h"
 
 namespace rf {
 
@@ -46,8 +44,7 @@ void Weapon::SetLevel(int lv) {
 }
 
 void Weapon::DropAndDestroy() {
-    if (CharacterInformation* o = owner.Get())
-        if (auto* f = o->GetComponent<CharacterFighting>()) f->DropWeapon();
+    if (auto* h = dynamic_cast<WeaponHolder*>(holder.Get())) h->DropWeapon();
     Destroy(&gameObject(), kDestroyDelay);
 }
 
@@ -78,11 +75,11 @@ void Weapon::Update() {
 }
 
 void Weapon::FixedUpdate() {
-    CharacterInformation* o = owner.Get();
+    const auto* h = dynamic_cast<const WeaponHolder*>(holder.Get());
     Rigidbody* b = body();
-    if (!o || !b) return;
-    const AimHelper* aim = o->aimHelper.Get();
-    const float aimZ = aim && aim->aimTarget ? aim->aimTarget->localPosition().z : 0;
+    if (!owner || !b) return;
+    const Transform* aimTarget = h ? h->AimTarget() : nullptr;
+    const float aimZ = aimTarget ? aimTarget->localPosition().z : 0;
     const float s = aimZ >= 0 ? -1.0f : 1.0f;
     const Transform& t = transform();
     const Vec3 v = Cross(Vec3::Right(), t.right() * s);

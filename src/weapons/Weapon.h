@@ -1,12 +1,13 @@
 #pragma once
 // A weapon lying on the map or held in a stickman's hand: a rigid body with colliders, its catalog record
-// and its ammunition. Holding and dropping are done by the holder's CharacterFighting.
+// and its ammunition. Holding and dropping are done by the holder (a WeaponHolder).
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "progress/WeaponAttackType.h"
 
 namespace rf {
 
@@ -15,8 +16,6 @@ class CharacterInformation;
 class Collider;
 class Rigidbody;
 class Sprite;
-
-enum class Weapon_Attack_Type { Single = 0, Multiple = 1, Burst = 2, Grenade = 3, Bounce = 4 };
 
 class Weapon : public Component {
   public:
@@ -45,6 +44,8 @@ class Weapon : public Component {
     bool canShoot = false;
     /// The stickman holding it; set and cleared by the holder.
     Ref<CharacterInformation> owner;
+    /// The holder's component that implements WeaponHolder; set and cleared with owner.
+    Ref<Component> holder;
     int currentAmmo = 0;
     Ref<AudioSource> source;
     /// Every collider of the weapon and its children, gathered when created.

@@ -4,7 +4,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Text.h"
-#include "screens/MenuVisualEffectController.h"
 #include "weapons/CameraShakeController.h"
 #include "weapons/ShowDamage.h"
 #include "weapons/Weapon.h"
@@ -27,8 +26,7 @@ void RegisterWeaponTypes() {
         .Field("spread", &Weapon::spread)
         .Field("attackType", &Weapon::attackType)
         .Field("muzzleTransform", &Weapon::muzzleTransform);
-    r.Register<CameraShakeController>("CameraShakeController")
-        .Field("menuVisualEffect", &CameraShakeController::menuVisualEffect);
+    r.Register<CameraShakeController>("CameraShakeController");
     r.Register<ShowDamage>("ShowDamage")
         .Field("sampleLabel", &ShowDamage::sampleLabel)
         .Field("moveAmount", &ShowDamage::moveAmount)

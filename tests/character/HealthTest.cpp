@@ -464,10 +464,11 @@ TEST_F(WeaponTouchTest, DropAndDestroyEmptiesTheHand) {
 class PlayerHitTest : public StickmanTest {
   protected:
     Controller* controller = nullptr;
+    Game* game = nullptr;
     ShowDamage* numbers = nullptr;
     void SetUp() override {
         StickmanTest::SetUp();
-        Game* game = scene().CreateObject("Game")->AddComponent<Game>();
+        game = scene().CreateObject("Game")->AddComponent<Game>();
         game->SetEnabled(false);
         controller = scene().CreateObject("Controller")->AddComponent<Controller>();
         game->playerController = controller;
@@ -502,7 +503,7 @@ class PlayerHitTest : public StickmanTest {
 TEST_F(PlayerHitTest, PlayersHitsCountForMissionsAndEveryHitShowsANumber) {
     CharacterInformation* player = SpawnAlive(100, {0, 5, 0});
     CharacterInformation* enemy = SpawnAlive(300, {0, 5, 5}, 10);
-    controller->info = player;
+    controller->SetControl(player, game);
 
     Part(enemy, "Hip/Torso/Head")->TakeDamage(40, player, {});
     EXPECT_FLOAT_EQ(PersistenData::MissionProgress(0), 40) << "damage as passed";

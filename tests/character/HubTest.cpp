@@ -239,8 +239,10 @@ TEST_F(StickmanTest, SoundGate) {
         CharacterInformation* c = Spawn({0, 5, 0});
         c->jump = SilentClip();
         PersistenData::SetSound(k.soundOn);
-        c->menuVisual.Reset(k.demo ? menu : nullptr);
+        menu->demoPlayers.clear();
+        if (k.demo) menu->demoPlayers.emplace_back(c);
         panel->SetActive(k.panelOpen);
+        menu->Update();
         c->PlayJump();
         EXPECT_EQ(c->source->isPlaying(), k.plays)
             << "sound " << k.soundOn << " demo " << k.demo << " panel " << k.panelOpen;
@@ -281,7 +283,7 @@ class PlayerStickmanTest : public StickmanTest {
 TEST_F(PlayerStickmanTest, RunProgressOnlyForThePlayer) {
     CharacterInformation* player = Spawn({0, 5, 0});
     CharacterInformation* opponent = Spawn({0, 5, 5}, 10);
-    controller->info = player;
+    controller->SetControl(player, game);
     ASSERT_TRUE(CharacterServices::IsPlayer(player));
     ASSERT_FALSE(CharacterServices::IsPlayer(opponent));
     player->Freeze(true);

@@ -107,6 +107,7 @@ TEST_F(StickmanTest, BodiesStayOnThePlaneWithoutBeingPutBackEveryStep) {
     for (const Ref<Rigidbody>& rb : c->rigidbodies) {
         ASSERT_TRUE(rb->heldOnPlane()) << rb->name();
         rb->AddForce({3, 0, 0.5f}, ForceMode::VelocityChange);  // a shove out of the plane
+        rb->AddTorque({0, 4, 6}, ForceMode::VelocityChange);     // and a twist that tilts parts out of it
     }
     const long placed = world.PlacedByHandCount();
     for (int i = 0; i < 100; ++i) {

@@ -29,7 +29,7 @@
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/PresentationTypes.h"
+#include "platform/ui/PresentationTypes.h"
 #include "support/RuntimeFixture.h"
 #include "weapons/WeaponTypes.h"
 

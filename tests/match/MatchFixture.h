@@ -23,7 +23,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/render/PresentationTypes.h"
+#include "platform/ui/PresentationTypes.h"
 #include "progress/ProgressTypes.h"
 #include "screens/ScreenTypes.h"
 #include "support/RuntimeFixture.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/render/Camera.h"
-#include "platform/render/PresentationTypes.h"
+#include "platform/ui/PresentationTypes.h"
 #include "platform/render/Screen.h"
 
 namespace rf::test {

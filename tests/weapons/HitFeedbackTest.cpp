@@ -10,7 +10,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
-#include "platform/render/PresentationTypes.h"
+#include "platform/ui/PresentationTypes.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Text.h"
 #include "screens/MenuVisualEffectController.h"
@@ -97,11 +97,12 @@ TEST_F(ShakeTest, NoShakeOverTheMenuDemo) {
     auto* menu = menuObject->AddComponent<MenuVisualEffectController>();
     GameObject* demo = scene().CreateObject("Demo");
     menu->visualObject = demo;
-    shake->menuVisualEffect = menu;
+    menu->cameraShake = shake;
+    menu->Show(false);
     shake->AddShake({0, 4, 0});
     Step();
     EXPECT_FLOAT_EQ(rig->velocity().Magnitude(), 0);
-    demo->SetActive(false);
+    menu->Hide();
     shake->AddShake({0, 4, 0});
     Step();
     EXPECT_NEAR(rig->velocity().y, 20, 1e-3f);

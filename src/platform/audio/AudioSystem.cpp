@@ -4,7 +4,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
+#include <string>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -27,8 +30,30 @@ double AudioSystem::Now() const {
     return clock ? clock() : 0.0;
 }
 
+bool AudioSystem::MayHaveDevice() {
+#ifdef __linux__
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER") || std::getenv("PIPEWIRE_REMOTE"))
+        return true;  // a driver or server named by the user is always tried
+    std::error_code ec;
+    namespace fs = std::filesystem;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"))
+        if (fs::exists(fs::path(run) / "pulse" / "native", ec) || fs::exists(fs::path(run) / "pipewire-0", ec))
+            return true;
+    if (fs::exists("/run/pulse/native", ec)) return true;
+    for (const auto& e : fs::directory_iterator("/dev/snd", ec))
+        if (e.path().filename().string().rfind("pcm", 0) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
 bool AudioSystem::Open() {
     if (device) return true;
+    if (!MayHaveDevice()) {
+        log::Warning("no audio device (no sound server or sound card); running silent");
+        return false;
+    }
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             log::Warning("no audio device ({}); running silent", SDL_GetError());

@@ -22,8 +22,12 @@ class AudioSystem {
   public:
     static AudioSystem& Get();
 
-    /// Opens the default device; false (with a diagnostic line) leaves the system silent.
+    /// Opens the default device; false (with a diagnostic line) leaves the system silent. Fails at once
+    /// when MayHaveDevice says no.
     bool Open();
+    /// False only when no sound device can answer: no sound server to connect to and no sound card (a
+    /// driver named in SDL_AUDIODRIVER is always tried). Trying every driver then takes a tenth of a second.
+    static bool MayHaveDevice();
     void Close();
     bool HasDevice() const { return device; }
 

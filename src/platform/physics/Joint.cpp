@@ -26,6 +26,7 @@ void Joint::OnDestroy() {
 
 void Joint::Rebuild() {
     if (state) state->dirty = true;
+    if (state && world) world->impl().structureDirty = true;
 }
 
 Vec3 Joint::WorldAnchor() const {

@@ -41,6 +41,11 @@ struct Event {
 void PhysicsWorldImpl::GatherContacts() {
     std::swap(contacts, previousContacts);
     std::swap(contactIndex, previousIndex);
+    // The point lists of two steps ago are kept for reuse, so a steady fight allocates nothing here.
+    for (ContactPair& p : contacts) {
+        p.points.clear();
+        sparePoints.push_back(std::move(p.points));
+    }
     contacts.clear();
     contactIndex.clear();
     int n = dispatcher.getNumManifolds();
@@ -68,6 +73,10 @@ void PhysicsWorldImpl::GatherContacts() {
             auto [it, added] = contactIndex.try_emplace(key, contacts.size());
             if (added) {
                 ContactPair& p = contacts.emplace_back();
+                if (!sparePoints.empty()) {
+                    p.points = std::move(sparePoints.back());
+                    sparePoints.pop_back();
+                }
                 p.key = key;
                 p.c[0] = swap ? c1 : c0;
                 p.c[1] = swap ? c0 : c1;
@@ -85,8 +94,9 @@ void PhysicsWorldImpl::GatherContacts() {
 }
 
 void PhysicsWorldImpl::DeliverContacts() {
+    // Events are kept from step to step (only the first `used` count) so their point lists keep their room.
     static thread_local std::vector<Event> events;
-    events.clear();
+    size_t used = 0;
     for (const ContactPair& p : contacts) {
         bool enter = !previousIndex.contains(p.key);
         if (!enter && p.asleep) continue;
@@ -95,7 +105,8 @@ void PhysicsWorldImpl::DeliverContacts() {
             ColliderState* other = p.c[1 - side];
             BodyState* selfBody = p.b[side];
             BodyState* otherBody = p.b[1 - side];
-            Event& e = events.emplace_back();
+            if (used == events.size()) events.emplace_back();
+            Event& e = events[used++];
             e.receiver.Reset(selfBody ? &selfBody->comp->gameObject() : &self->comp->gameObject());
             e.other.Reset(other->comp);
             e.self.Reset(self->comp);
@@ -116,12 +127,13 @@ void PhysicsWorldImpl::DeliverContacts() {
         }
     }
     // Callbacks may destroy, hide or add anything; every handle is checked again before each call.
-    for (Event& e : events) {
+    for (size_t i = 0; i < used; ++i) {
+        Event& e = events[i];
         GameObject* r = e.receiver.Get();
         if (!r || r->IsDestroyed() || !r->activeInHierarchy()) continue;
         if (!e.other || !e.self || (e.hadBody && !e.otherBody)) continue;
-        for (size_t i = 0; i < r->Components().size(); ++i) {
-            Component* comp = r->Components()[i].get();
+        for (size_t k = 0; k < r->Components().size(); ++k) {
+            Component* comp = r->Components()[k].get();
             if (e.enter)
                 comp->OnCollisionEnter(e.collision);
             else
@@ -129,7 +141,6 @@ void PhysicsWorldImpl::DeliverContacts() {
             if (!e.receiver || !e.other || !e.self) break;
         }
     }
-    events.clear();
 }
 
 }  // namespace rf

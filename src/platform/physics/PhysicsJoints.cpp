@@ -71,7 +71,7 @@ void PhysicsWorldImpl::DropJointsOf(BodyState& s) {
     for (auto& j : joints)
         if (j->constraint && (j->a == &s || j->b == &s)) {
             DestroyJoint(*j);
-            j->dirty = true;
+            j->dirty = structureDirty = true;
         }
 }
 
@@ -168,7 +168,7 @@ void PhysicsWorldImpl::UpdateTwistSprings(float h) {
     for (auto& jp : joints) {
         JointState& j = *jp;
         if (!j.constraint) continue;
-        auto* cj = dynamic_cast<CharacterJoint*>(j.comp);
+        auto* cj = ComponentCast<CharacterJoint>(static_cast<Component*>(j.comp));
         if (!cj) continue;
         auto& d = static_cast<btGeneric6DofSpring2Constraint&>(*j.constraint);
         float lo = Rad(cj->lowTwistLimit), hi = Rad(cj->highTwistLimit);

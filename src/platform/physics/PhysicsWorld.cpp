@@ -211,7 +211,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody* rb) {
     s->inWorld = true;
     UpdateFilter(*s, true);
     bodies.push_back(std::move(s));
-    topologyDirty = writeOrderDirty = true;
+    topologyDirty = writeOrderDirty = structureDirty = true;
 }
 
 void PhysicsWorldImpl::RemoveBody(Rigidbody* rb) {
@@ -251,7 +251,7 @@ void PhysicsWorldImpl::AddCollider(Collider* c) {
 void PhysicsWorldImpl::DetachCollider(ColliderState& c) {
     if (c.body) {
         std::erase(c.body->colliders, &c);
-        c.body->shapeDirty = true;
+        c.body->shapeDirty = structureDirty = true;
         c.body = nullptr;
         c.childIndex = -1;
     }
@@ -283,6 +283,7 @@ void PhysicsWorldImpl::AddJoint(Joint* j) {
     s->id = nextId++;
     j->state = s.get();
     joints.push_back(std::move(s));
+    structureDirty = true;
 }
 
 void PhysicsWorldImpl::RemoveJoint(Joint* j) {
@@ -305,18 +306,13 @@ void PhysicsWorldImpl::RemoveConstantForce(ConstantForce* f) {
 // ---- Structure ------------------------------------------------------------------------------------
 
 bool PhysicsWorldImpl::NeedsSync() const {
-    if (topologyDirty) return true;
-    for (auto& b : bodies)
-        if (b->shapeDirty) return true;
-    for (auto& j : joints)
-        if (j->dirty) return true;
-    return false;
+    return topologyDirty || structureDirty;
 }
 
 static Rigidbody* OwnerOf(const Collider& c) {
     for (const Transform* t = &c.transform(); t; t = t->parent())
         for (auto& comp : t->gameObject().Components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->IsSimulated()) return rb;
+            if (auto* rb = ComponentCast<Rigidbody>(comp.get()); rb && rb->IsSimulated()) return rb;
     return nullptr;
 }
 
@@ -360,6 +356,7 @@ void PhysicsWorldImpl::Sync() {
         if (b->shapeDirty) RebuildShape(*b);
     for (auto& j : joints)
         if (j->dirty) BuildJoint(*j);
+    structureDirty = false;
     if (writeOrderDirty) RebuildWriteOrder();
 }
 

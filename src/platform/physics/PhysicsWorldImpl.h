@@ -106,6 +106,7 @@ struct PhysicsWorldImpl {
     std::vector<ConstantForce*> constantForces;
     std::vector<BodyState*> writeOrder;  // bodies parent first
     bool topologyDirty = false;
+    bool structureDirty = false;  // some body's shape or some joint waits for the next Sync
     bool writeOrderDirty = true;
     uint32_t nextId = 1;
     int steps = 0;
@@ -114,6 +115,7 @@ struct PhysicsWorldImpl {
     std::vector<ContactPair> contacts;  // touching after the last step
     std::unordered_map<uint64_t, size_t> contactIndex;
     std::vector<ContactPair> previousContacts;
+    std::vector<std::vector<ContactPoint>> sparePoints;
     std::unordered_map<uint64_t, size_t> previousIndex;
 
     // Registration, called by the components.

@@ -104,6 +104,12 @@ bool Rigidbody::MovedByHand() const {
     return state && ChainVersion(transform()) != state->chainVersion;
 }
 
+Vec3 Rigidbody::centerOfMassByTransform() const {
+    BodyState* s = Live(*this, world);
+    if (!s) return transform().position();
+    return FromBt((ToBt(transform().position(), transform().rotation()) * s->com).getOrigin());
+}
+
 bool Rigidbody::IsSleeping() const {
     return state && !state->kinematic && !state->body->isActive();
 }

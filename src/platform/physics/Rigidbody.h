@@ -71,6 +71,9 @@ class Rigidbody : public Component {
     /// True when its transform (or one above it) was edited since the simulation last wrote the pose:
     /// the next step puts the body where the transform is.
     bool MovedByHand() const;
+    /// The centre of mass where the transform puts it now; differs from worldCenterOfMass only after a
+    /// move by hand, until the next step.
+    Vec3 centerOfMassByTransform() const;
     bool IsSleeping() const;
     void WakeUp();
     /// True while the body is in a physics world (component enabled on a shown object, world present).

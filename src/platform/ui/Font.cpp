@@ -18,15 +18,22 @@ static bool EnsureTtf() {
     return true;
 }
 
+// A TrueType or OpenType file starts with its version tag; the face itself is read at the first size
+// asked for, so a run that draws no text never opens it.
+static bool LooksLikeFont(const std::string& b) {
+    if (b.size() < 12) return false;
+    const std::string tag = b.substr(0, 4);
+    return tag == std::string("\0\1\0\0", 4) || tag == "true" || tag == "OTTO" || tag == "ttcf";
+}
+
 std::shared_ptr<Font> Font::FromBytes(std::string data, const std::string& name) {
-    if (!EnsureTtf()) return nullptr;
+    if (!LooksLikeFont(data)) {
+        log::Error("font '{}' cannot be read: not a TrueType or OpenType file", name);
+        return nullptr;
+    }
     std::shared_ptr<Font> f(new Font());
     f->bytes = std::move(data);
     f->name = name;
-    if (!f->At(16)) {
-        log::Error("font '{}' cannot be read: {}", name, TTF_GetError());
-        return nullptr;
-    }
     return f;
 }
 
@@ -45,8 +52,10 @@ TTF_Font* Font::At(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     auto it = faces.find(pixelSize);
     if (it != faces.end()) return it->second;
+    if (!EnsureTtf()) return faces[pixelSize] = nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     TTF_Font* face = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+    if (!face) log::Error("font '{}' cannot be read at {} px: {}", name, pixelSize, TTF_GetError());
     faces[pixelSize] = face;
     return face;
 }

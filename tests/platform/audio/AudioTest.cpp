@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 #include <thread>
 
 #include "platform/audio/AudioSource.h"
@@ -121,4 +124,50 @@ TEST_F(Audio, MutedSourceAndMissingClipPlayNothing) {
 }
 
 }  // namespace
+}  // namespace rf::test
+
+namespace rf::test {
+
+TEST(AudioProbe, TriesOnlyWhereADeviceCanAnswer) {
+    namespace fs = std::filesystem;
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool set;
+    };
+    std::vector<Saved> saved;
+    for (const char* n : {"SDL_AUDIODRIVER", "PULSE_SERVER", "PIPEWIRE_REMOTE", "XDG_RUNTIME_DIR"}) {
+        const char* v = std::getenv(n);
+        saved.push_back({n, v ? v : "", v != nullptr});
+        unsetenv(n);
+    }
+    const fs::path run = fs::temp_directory_path() / "rf_audio_probe";
+    fs::remove_all(run);
+    fs::create_directories(run / "pulse");
+    setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+
+    std::error_code ec;
+    bool card = fs::exists("/run/pulse/native", ec);
+    for (const auto& e : fs::directory_iterator("/dev/snd", ec))
+        card = card || e.path().filename().string().rfind("pcm", 0) == 0;
+    EXPECT_EQ(AudioSystem::MayHaveDevice(), card) << "nothing to connect to but what the machine has";
+    if (!card) {
+        auto t0 = std::chrono::steady_clock::now();
+        EXPECT_FALSE(AudioSystem::Get().Open());
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(50)) << "fails at once";
+    }
+    std::ofstream(run / "pulse" / "native").put('x');  // a sound server's socket
+    EXPECT_TRUE(AudioSystem::MayHaveDevice());
+    fs::remove(run / "pulse" / "native");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_TRUE(AudioSystem::MayHaveDevice()) << "a driver named by the user is always tried";
+
+    for (const Saved& s : saved)
+        if (s.set)
+            setenv(s.name, s.value.c_str(), 1);
+        else
+            unsetenv(s.name);
+    fs::remove_all(run);
+}
+
 }  // namespace rf::test

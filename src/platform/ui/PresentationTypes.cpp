@@ -1,4 +1,4 @@
-#include "platform/render/PresentationTypes.h"
+#include "platform/ui/PresentationTypes.h"
 
 #include "engine/Registry.h"
 #include "engine/Runtime.h"
@@ -137,7 +137,7 @@ void RegisterPresentationTypes(Assets& assets) {
     RegisterUi(r);
     RegisterAudio(r);
     assets.RegisterLoader<Sprite>(
-        [](const std::string& path, const std::string& bytes) { return Sprite::FromPng(bytes, path); });
+        [](const std::string& path, const std::string& bytes) { return Sprite::FromPngDeferred(bytes, path); });
     assets.RegisterLoader<Font>(
         [](const std::string& path, const std::string& bytes) { return Font::FromBytes(bytes, path); });
     assets.RegisterLoader<AudioClip>(

@@ -1,0 +1,51 @@
+#pragma once
+// What the screens ask of the running match: start, pause, leave, continue, and the little state the
+// panels show. The match controller implements it, so the screens never include the match.
+#include <memory>
+#include <vector>
+
+#include "control/MatchView.h"
+
+namespace rf {
+
+class Template;
+class WatchVideoContinue;
+
+class MatchControl : public MatchView {
+  public:
+    /// The match controller of the running scene, or null.
+    static MatchControl* Current();
+
+    /// From the menu into a quick-play match.
+    virtual void PlayQuickMatch() = 0;
+    /// The pre-game start: in-play panel and a new count-down.
+    virtual void TouchToStartGame() = 0;
+    /// A fresh match at the saved level, in the pre-game stage.
+    virtual void StartNewGame() = 0;
+    /// The main menu; start is true only for the first showing.
+    virtual void LoadMenu(bool start) = 0;
+    virtual void PauseGame() = 0;
+    virtual void ResumeGame() = 0;
+    /// Ends the level now.
+    virtual void EndGame() = 0;
+    /// The continue panel's revive control.
+    virtual void WatchAdsContinue() = 0;
+
+    /// A match (not the menu) is showing.
+    virtual bool InGameplay() const = 0;
+    /// Weapon id handed to the player for a free try at the next match start; -1 for none.
+    virtual void SetFreePlayingWeapon(int weaponID) = 0;
+    /// Weapon templates in catalogue order; each root carries a Weapon.
+    virtual const std::vector<std::shared_ptr<Template>>& WeaponPool() const = 0;
+    /// The stickman the player controls, or null.
+    virtual CharacterInformation* PlayerStickman() const = 0;
+    /// The continue panel, or null.
+    virtual WatchVideoContinue* ContinuePanel() const = 0;
+
+  protected:
+    /// The match controller marks itself current when created and clears itself when destroyed.
+    static void SetCurrent(MatchControl* control);
+    static void ClearCurrent(const MatchControl* control);
+};
+
+}  // namespace rf
