@@ -1,5 +1,6 @@
 // Draws the game's sprites, backgrounds, UI pieces and icons into DATA_DIR as PNG files.
 // Everything is white or light where the game tints it (heads, squares, particles, buttons).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -160,6 +161,77 @@ void Icons() {
     Save(coin, "icons/coin.png");
 }
 
+// ---- weapons and things that blow up ----------------------------------------------------------------
+
+/// A weapon seen from the side, muzzle to the right, as lines of a given thickness on a 256x128 canvas.
+struct GunPart {
+    float ax, ay, bx, by, r;
+    RGBA c;
+};
+
+void Gun(const char* file, std::initializer_list<GunPart> parts) {
+    Canvas c(256, 128);
+    // A soft light disc behind keeps dark guns readable on dark panels.
+    c.SoftDisc(128, 64, 62, RGBA{1, 1, 1, 0.18f});
+    for (const GunPart& p : parts) c.Segment(p.ax, p.ay, p.bx, p.by, p.r + 3, kInk);
+    for (const GunPart& p : parts) c.Segment(p.ax, p.ay, p.bx, p.by, p.r, p.c);
+    Save(c, std::string("sprites/") + file + ".png");
+}
+
+void Weapons() {
+    const RGBA dark = Hex(0x2a2d35), steel = Hex(0x7b828e), wood = Hex(0x8d5a2b), teal = Hex(0x1c8c8c),
+               glow = Hex(0x5cf5e6), olive = Hex(0x556b3a);
+    Gun("weapon_pistol", {{96, 58, 180, 58, 11, steel}, {104, 62, 92, 100, 9, dark}});
+    Gun("weapon_shotgun", {{20, 72, 80, 58, 13, wood}, {80, 56, 240, 56, 8, dark}, {130, 70, 190, 70, 8, wood}});
+    Gun("weapon_rifle",
+        {{20, 72, 80, 58, 13, dark}, {80, 56, 236, 56, 10, steel}, {140, 62, 152, 104, 8, dark}});
+    Gun("weapon_bouncer", {{70, 56, 200, 56, 15, teal}, {170, 56, 212, 56, 19, glow}, {90, 62, 80, 100, 9, dark}});
+    Gun("weapon_grenade",
+        {{24, 74, 84, 60, 13, dark}, {84, 54, 226, 54, 20, olive}, {110, 66, 100, 104, 9, dark}});
+    Gun("weapon_sniper", {{12, 72, 70, 60, 12, wood}, {70, 60, 246, 60, 6, dark}, {100, 40, 160, 40, 9, steel},
+                          {112, 44, 112, 58, 4, steel}});
+    Gun("weapon_minigun", {{40, 64, 110, 64, 24, Hex(0x4a4d57)}, {104, 52, 236, 52, 5, steel},
+                           {104, 64, 236, 64, 5, steel}, {104, 76, 236, 76, 5, steel}, {60, 40, 96, 40, 5, dark}});
+
+    Canvas grenade(64, 64);
+    grenade.Disc(32, 34, 26, kInk);
+    grenade.Disc(32, 34, 22, olive);
+    grenade.RoundRect(26, 4, 38, 14, 3, steel);
+    grenade.Disc(24, 28, 6, RGBA{1, 1, 1, 0.3f});
+    Save(grenade, "sprites/grenade.png");
+
+    Canvas crate(128, 128);
+    crate.RoundRect(4, 4, 124, 124, 8, Hex(0x5a3414));
+    crate.RoundRect(12, 12, 116, 116, 5, Hex(0xb8742f));
+    crate.Segment(18, 18, 110, 110, 7, Hex(0x7a4a1c));
+    crate.Segment(110, 18, 18, 110, 7, Hex(0x7a4a1c));
+    crate.Disc(64, 64, 26, Hex(0xd7261e));
+    crate.Disc(64, 64, 20, Hex(0xf5d90a));
+    crate.RoundRect(60, 48, 68, 68, 2, kInk);
+    crate.Disc(64, 76, 4, kInk);
+    Save(crate, "sprites/crate.png");
+
+    Canvas turret(128, 128);
+    turret.Disc(64, 64, 56, kInk);
+    turret.Disc(64, 64, 48, Hex(0x6b7280));
+    turret.Disc(64, 64, 20, Hex(0xef4444));
+    turret.Disc(58, 58, 6, RGBA{1, 1, 1, 0.6f});
+    Save(turret, "sprites/turret.png");
+
+    Canvas spikes(128, 64);
+    for (int i = 0; i < 4; ++i) {
+        float x0 = i * 32.0f;
+        spikes.Shade([&](float x, float y, RGBA& col) {
+            col = Hex(0x9aa3ad);
+            float t = (64 - y) / 60;  // 0 at the base, 1 at the tip
+            if (t < 0 || t > 1) return 0.0f;
+            return std::clamp(16 * (1 - t) - std::fabs(x - x0 - 16) + 0.5f, 0.0f, 1.0f);
+        });
+    }
+    spikes.Rect(0, 56, 128, 64, Hex(0x4b5563));
+    Save(spikes, "sprites/spikes.png");
+}
+
 // ---- backgrounds: side-view scenery, 1280x720 ---------------------------------------------------
 
 constexpr int kBgW = 1280, kBgH = 720;
@@ -303,6 +375,7 @@ int main(int argc, char** argv) {
     Basics();
     Ui();
     Icons();
+    Weapons();
     Hills();
     Desert();
     City();

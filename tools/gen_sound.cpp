@@ -117,6 +117,34 @@ void Effects() {
                             0.4f * s.Next(55 - 20 * t) * Env(t, 0.005f, 0.3f);
                  }));
     }
+    {  // heavy shot (sniper): a long crack with a deep tail
+        Sweep s;
+        float lp = 0;
+        WriteWav("sounds/sniper_shot.wav", Make(0.6f, [&](float t) {
+                     lp += (Noise() - lp) * 0.35f;
+                     return 0.9f * lp * Env(t, 0.001f, 0.09f) + 0.6f * s.Next(80 - 60 * t) * Env(t, 0.002f, 0.2f);
+                 }));
+    }
+    {  // light shot (minigun): a short tick
+        float lp = 0;
+        WriteWav("sounds/light_shot.wav", Make(0.09f, [&](float t) {
+                     lp += (Noise() - lp) * 0.7f;
+                     return 0.6f * lp * Env(t, 0.0005f, 0.02f);
+                 }));
+    }
+    {  // launcher: a hollow thump
+        Sweep s;
+        WriteWav("sounds/launcher.wav", Make(0.35f, [&](float t) {
+                     return 0.8f * s.Next(180 - 260 * t) * Env(t, 0.002f, 0.07f) +
+                            0.25f * Noise() * Env(t, 0.001f, 0.02f);
+                 }));
+    }
+    {  // bouncer: a springy zap
+        Sweep s;
+        WriteWav("sounds/bounce_shot.wav", Make(0.25f, [&](float t) {
+                     return 0.45f * s.Next(1400 - 4000 * t + 200 * std::sin(t * 160)) * Env(t, 0.002f, 0.08f);
+                 }));
+    }
     {  // pickup: two quick rising tones
         Sweep s;
         WriteWav("sounds/pickup.wav", Make(0.2f, [&](float t) {

@@ -75,6 +75,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--debug-draw", o.debugDraw, "Draw colliders, joint anchors and contact normals");
     app.add_option("--config-url", o.configUrl, "Address of the remote start-up configuration")->check(NotEmpty());
     app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
+    app.add_option("--ui-script", o.uiScript,
+                   "Drive the screens from FILE: wait S, tap TEXT, key NAME, dump, expect TEXT, shot FILE, quit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

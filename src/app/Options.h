@@ -21,6 +21,7 @@ struct Options {
     bool debugDraw = false;
     std::string configUrl;
     bool fullscreen = false;
+    std::string uiScript;  ///< commands that drive the screens
 };
 
 /// Parses argv; returns the exit code when the program should stop at once (--help, errors).

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <thread>
 
 #include "app/StartupReport.h"
@@ -69,13 +70,21 @@ void Presentation::Attach(Runtime& rt) {
         if (startup) startup->Mark("input and audio");
         Screen::Set(device->Width(), device->Height());
     }
+    if (script) {
+        // The script's presses enter each frame where the window's would, through the same router.
+        script->inner = input.get();
+        script->onPointer = [this](const PointerEvent& e) {
+            if (runtime) router.Handle(runtime->scene(), e);
+        };
+        rt.SetInput(&*script);
+    }
     render.SetDevice(device.get());
     rt.SetRender(&render);
 }
 
 int Presentation::FramesToRun() const {
     if (options.frames >= 0) return options.frames;
-    return headless ? 600 : -1;
+    return headless && !script ? 600 : -1;
 }
 
 int Presentation::Run(Runtime& rt) {
@@ -92,8 +101,18 @@ int Presentation::Run(Runtime& rt) {
 
     auto last = Clock::now();
     auto deadline = last + period;
+    float lastDt = 0;
     for (int i = 0; frames < 0 || i < frames; ++i) {
+        std::string shotPath = options.screenshot;
         bool shootNow = wantShot && !shotDone && i == shotFrame;
+        if (script) {
+            UiScript::Frame step = script->BeforeFrame(rt.scene(), lastDt, std::cout, std::cerr);
+            if (step.quit) {
+                result = std::max(result, step.exitCode);
+                break;
+            }
+            if (!step.shot.empty()) shotPath = step.shot, shootNow = true;
+        }
         if (shootNow && !device) OpenScreenshotTarget(), render.SetDevice(device.get());
         if (headless) render.SetDrawing(shootNow);
         render.SetToTarget(shootNow);
@@ -106,11 +125,12 @@ int Presentation::Run(Runtime& rt) {
             last = now;
         }
         bool running = rt.Frame(dt);
+        lastDt = dt;
 
         if (shootNow) {
-            shotDone = true;
-            if (device->SavePng(options.screenshot))
-                log::Info("screenshot of frame {} written to {}", i + 1, options.screenshot);
+            if (shotPath == options.screenshot) shotDone = true;
+            if (device->SavePng(shotPath))
+                log::Info("screenshot of frame {} written to {}", i + 1, shotPath);
             else
                 result = 1;
             if (!headless) device->Present();
@@ -129,7 +149,7 @@ int Presentation::Run(Runtime& rt) {
             deadline = std::max(deadline + period, Clock::now());
         }
     }
-    if (wantShot && !shotDone) {
+    if (wantShot && !shotDone && !script) {
         log::Error("no frame was drawn for the screenshot '{}'", options.screenshot);
         result = 1;
     }

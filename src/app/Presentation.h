@@ -7,12 +7,14 @@
 // vsync where available, real frame times. Headless (or when no window can open): exact fixed frame
 // times, no sleeping, no input or audio, and nothing drawn except the screenshot frame.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Options.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/PointerRouter.h"
 #include "platform/ui/UiRenderer.h"
+#include "platform/ui/UiScript.h"
 
 namespace rf {
 
@@ -30,6 +32,8 @@ class Presentation {
 
     /// Opens the window, or prepares a headless run; hooks render and input into the runtime.
     void Attach(Runtime& runtime);
+    /// Drives the screens from `script` (before Attach); the run ends with the script.
+    void UseScript(UiScript script) { this->script = std::move(script); }
     /// Runs frames until quit or `frames` (-1: until quit; headless defaults to 600). 0 on success,
     /// 1 when the screenshot could not be written.
     int Run(Runtime& runtime);
@@ -50,6 +54,7 @@ class Presentation {
     RenderSystem render;
     UiRenderer ui;
     PointerRouter router;
+    std::optional<UiScript> script;
     Runtime* runtime = nullptr;
     StartupReport* startup = nullptr;
 };

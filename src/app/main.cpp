@@ -93,6 +93,15 @@ int main(int argc, char** argv) {
     // The window (or headless run) around the frame loop; headless frames have an exact fixed length.
     Presentation presentation(options);
     presentation.SetStartupReport(&startup);
+    if (!options.uiScript.empty()) {
+        std::string error;
+        auto script = UiScript::Load(options.uiScript, error);
+        if (!script) {
+            log::Error("--ui-script: {}", error);
+            return 2;
+        }
+        presentation.UseScript(std::move(*script));
+    }
     presentation.Attach(runtime);
     int result = presentation.Run(runtime);
     log::Info("ran {} frames, {:.2f} s of game time", Time::Get().frameCount, Time::Get().time);

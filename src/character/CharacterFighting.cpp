@@ -1,7 +1,5 @@
 #include "character/CharacterFighting.h"
 
-#include <concepts>
-
 #include "character/AimHelper.h"
 #include "character/CharacterInformation.h"
 #include "character/CharacterParticles.h"
@@ -36,17 +34,6 @@ void SetStayInDimension(Weapon& w, bool on) {
 CharacterPunch* PunchOn(const Ref<Rigidbody>& limb) {
     return limb ? limb->GetComponent<CharacterPunch>() : nullptr;
 }
-
-// The weapon's shot at a point, true when one was fired. Weapons that cannot shoot yet fire nothing.
-template <class W>
-bool ShootAt(W& w, Vec3 target) {
-    if constexpr (requires {
-                      { w.Shoot(target) } -> std::convertible_to<bool>;
-                  })
-        return w.Shoot(target);
-    else
-        return false;
-}
 }  // namespace
 
 void CharacterFighting::Awake() {
@@ -60,7 +47,7 @@ void CharacterFighting::Attack() {
     const Vec3 target = aim && aim->aimTarget ? aim->aimTarget->position() : transform().position();
     bool ok = false;
     if (Weapon* w = weapon.Get())
-        ok = ShootAt(*w, target);
+        ok = w->Shoot(target);
     else
         ok = Punch();
     if (!ok) return;
@@ -142,18 +129,12 @@ void CharacterFighting::PickupWeapon(Weapon* w, bool forcePick) {
 
     weapon = w;
     w->owner = hub;
-    w->holder = this;
     if (holdPosition) w->transform().SetPosition(holdPosition->position());
     if (torso) SetWeaponLayer(torso->gameObject().layer(), w);
     if (rightHand && wb) holdWeaponJoint = AttachHand(rightHand.Get(), wb);
     SetStayInDimension(*w, false);
+    Weapon::OnPickup.Raise(*w);
     OnWeaponChange.Raise(true);
-}
-
-Transform* CharacterFighting::AimTarget() const {
-    const CharacterInformation* hub = info.Get();
-    const AimHelper* aim = hub ? hub->aimHelper.Get() : nullptr;
-    return aim ? aim->aimTarget.Get() : nullptr;
 }
 
 void CharacterFighting::DropWeapon() {
@@ -163,7 +144,6 @@ void CharacterFighting::DropWeapon() {
         return;
     }
     w->owner.Reset();
-    w->holder.Reset();
     Rigidbody* wb = w->body();
     if (wb) {
         wb->AddForce(Vec3::Up() * 10, ForceMode::Force);
@@ -190,7 +170,7 @@ Routine CharacterFighting::FalseIgnorer(Ref<Weapon> w, float delay) {
 }
 
 int CharacterFighting::GetWeaponCurrentAmmo() const {
-    if (const Weapon* w = weapon.Get()) return w->currentAmmo;
+    if (const Weapon* w = weapon.Get()) return w->ShownAmmo();
     log::Warning("stickman '{}' has no weapon to count ammunition of", name());
     return 0;
 }

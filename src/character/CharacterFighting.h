@@ -7,7 +7,6 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "weapons/WeaponHolder.h"
 
 namespace rf {
 
@@ -18,7 +17,7 @@ class ConfigurableJoint;
 class Rigidbody;
 class Weapon;
 
-class CharacterFighting : public Component, public WeaponHolder {
+class CharacterFighting : public Component {
   public:
     Ref<AimHelper> aimHelper;
     /// The weapon held, or empty.
@@ -78,10 +77,8 @@ class CharacterFighting : public Component, public WeaponHolder {
     /// Takes `w` into the right hand. While armed: forcePick drops the old weapon first, otherwise nothing.
     void PickupWeapon(Weapon* w, bool forcePick);
     /// Throws the held weapon loose; nothing when unarmed.
-    void DropWeapon() override;
-    /// The hub's aim point.
-    Transform* AimTarget() const override;
-    /// Ammunition of the held weapon; 0 with a warning when unarmed.
+    void DropWeapon();
+    /// Ammunition of the held weapon as shown (never below 0); 0 with a warning when unarmed.
     int GetWeaponCurrentAmmo() const;
     /// A ball joint on startRig's object holding endRig where it is now.
     ConfigurableJoint* AttachHand(Rigidbody* startRig, Rigidbody* endRig);

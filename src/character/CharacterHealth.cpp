@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "platform/render/SpriteRenderer.h"
 #include "progress/OutfitData.h"
+#include "weapons/WeaponHit.h"
 
 namespace rf {
 
@@ -22,6 +23,8 @@ void CharacterHealth::Update() {
 void CharacterHealth::TakeDamage(float damage, CharacterInformation* attacker, bool isHeadShot) {
     CharacterInformation* hub = info.Get();
     if (!hub) return;
+    // Hurt by his own blast: the damage lands, but he earns nothing against himself.
+    if (attacker == hub) attacker = nullptr;
     if (sinceSpawn < kSpawnProtection || damage < 1 || !hub->isAlive) return;
     if (damage < kBigHit && sinceDamage <= kHitInterval) return;
     if (EndingGame) return;
@@ -36,6 +39,7 @@ void CharacterHealth::TakeDamage(float damage, CharacterInformation* attacker, b
     sinceDamage = 0;
     if (attacker) {
         lastEnemyAttack = attacker;
+        lastEnemyWeapon = WeaponHit::Current();
         sinceLastEnemyAttack = 0;
     }
     if (isHeadShot) {
@@ -49,11 +53,11 @@ void CharacterHealth::TakeDamage(float damage, CharacterInformation* attacker, b
         CharacterServices::OnDamageShown.Raise(loss, isHeadShot, head);
     }
     ShowHealthBar();
-    if (currentHealth <= 0) Die(attacker);
+    if (currentHealth <= 0) Die(attacker, attacker ? WeaponHit::Current() : -1);
     OnStickmanTakeDamage.Raise(attacker, damage);
 }
 
-void CharacterHealth::Die(CharacterInformation* attacker) {
+void CharacterHealth::Die(CharacterInformation* attacker, int weaponId) {
     CharacterInformation* hub = info.Get();
     if (hub) {
         hub->PlayDie();
@@ -61,13 +65,18 @@ void CharacterHealth::Die(CharacterInformation* attacker) {
     }
     if (CharacterFighting* f = fighting.Get()) f->DropWeapon();
     CharacterInformation* killer = attacker;
-    if (!killer && lastEnemyAttack && sinceLastEnemyAttack < kKillCreditTime) killer = lastEnemyAttack.Get();
+    if (!killer && lastEnemyAttack && sinceLastEnemyAttack < kKillCreditTime) {
+        killer = lastEnemyAttack.Get();
+        weaponId = lastEnemyWeapon;
+    }
     if (killer) killer->kills += 1;
     OnStickmanDie.Raise(hub, killer);
+    OnAnyDeath.Raise(hub, killer, killer ? weaponId : -1);
 }
 
 void CharacterHealth::Respawn(float newHealth) {
     lastEnemyAttack.Reset();
+    lastEnemyWeapon = -1;
     sinceLastEnemyAttack = 0;
     if (CharacterInformation* hub = info.Get()) hub->isAlive = true;
     if (newHealth > 0) maxHealth = newHealth;

@@ -41,6 +41,10 @@ class CharacterHealth : public Component {
     Event<CharacterInformation*, float> OnStickmanTakeDamage;
     /// (victim, killer or null).
     Event<CharacterInformation*, CharacterInformation*> OnStickmanDie;
+    /// Every stickman's death: (victim, killer or null, id of the weapon that made the kill or -1).
+    static inline Event<CharacterInformation*, CharacterInformation*, int> OnAnyDeath;
+    /// Weapon of the last hit that had an attacker, -1 for a punch (credits a later fall to the weapon).
+    int lastEnemyWeapon = -1;
 
     /// Hits closer together than this are dropped unless they deal kBigHit or more.
     static constexpr float kHitInterval = 0.1f;
@@ -55,8 +59,8 @@ class CharacterHealth : public Component {
 
     /// attacker may be null (hazards, deadly borders).
     void TakeDamage(float damage, CharacterInformation* attacker, bool isHeadShot);
-    /// Called by TakeDamage only.
-    void Die(CharacterInformation* attacker);
+    /// Called by TakeDamage only; weaponId is the weapon of the killing hit, -1 for none.
+    void Die(CharacterInformation* attacker, int weaponId = -1);
     /// Alive with full health; newHealth > 0 becomes the new maximum, otherwise the maximum stays.
     void Respawn(float newHealth);
     void HealStickman();

@@ -1,6 +1,7 @@
 #include "character/CharacterInformation.h"
 
 #include "character/AimHelper.h"
+#include "character/CharacterFighting.h"
 #include "character/CharacterHealth.h"
 #include "character/CharacterParticles.h"
 #include "character/CharacterRenderer.h"
@@ -132,6 +133,23 @@ void CharacterInformation::SetOutFit(const OutfitData* od) {
     activeOutfit = od;
     for (size_t i = 0; i < OutfitSet.size(); ++i)
         if (GameObject* o = OutfitSet[i].Get()) o->SetActive(static_cast<int>(i) == od->id);
+}
+
+Rigidbody* CharacterInformation::MainBody() const {
+    return mainRig.Get();
+}
+
+Rigidbody* CharacterInformation::HoldingBody() const {
+    return holderRig.Get();
+}
+
+float CharacterInformation::AimSide() const {
+    const AimHelper* aim = aimHelper.Get();
+    return aim && aim->aimTarget ? aim->aimTarget->localPosition().z : 0;
+}
+
+void CharacterInformation::DropHeldWeapon() {
+    if (auto* f = GetComponent<CharacterFighting>()) f->DropWeapon();
 }
 
 void CharacterInformation::ShowHit() {

@@ -9,6 +9,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "weapons/Combatant.h"
 
 namespace rf {
 
@@ -23,7 +24,7 @@ class Rigidbody;
 class TweenPosition;
 struct OutfitData;
 
-class CharacterInformation : public Component {
+class CharacterInformation : public Combatant {
   public:
     /// True between Respawn and Die of CharacterHealth.
     bool isAlive = false;
@@ -87,6 +88,12 @@ class CharacterInformation : public Component {
     std::vector<Ref<GameObject>> OutfitSet;
     /// The outfit worn; owned by the catalog, which lives for the whole game.
     const OutfitData* activeOutfit = nullptr;
+
+    // What a held weapon needs from its holder.
+    Rigidbody* MainBody() const override;
+    Rigidbody* HoldingBody() const override;
+    float AimSide() const override;
+    void DropHeldWeapon() override;
 
     /// Bodies become kinematic; their colliders are switched on or off per enableCollider.
     void Freeze(bool enableCollider);

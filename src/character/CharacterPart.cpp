@@ -42,7 +42,8 @@ void CharacterPart::LateUpdate() {
     if (Rigidbody* r = rig.Get()) lastVelocity = r->velocity();
 }
 
-void CharacterPart::TakeDamage(float damage, CharacterInformation* info, Vec3 force) {
+void CharacterPart::TakeDamage(float damage, Combatant* attacker, Vec3 force) {
+    CharacterInformation* info = dynamic_cast<CharacterInformation*>(attacker);
     CharacterHealth* h = health.Get();
     if (h) h->TakeDamage(damage, info, isHead);
     if (force.Magnitude() > 1) {

@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "weapons/DamageReceiver.h"
 
 namespace rf {
 
@@ -15,7 +16,7 @@ class CharacterHealth;
 class CharacterInformation;
 class Rigidbody;
 
-class CharacterPart : public Component {
+class CharacterPart : public DamageReceiver {
   public:
     /// Found among the ancestors before the first frame.
     Ref<CharacterFighting> fighting;
@@ -39,9 +40,9 @@ class CharacterPart : public Component {
     /// Damage on the deadly border tag "KillOnTouch".
     static constexpr float kBorderDamage = 1000;
 
-    /// info is the attacker's hub or null. A force longer than 1 pushes this part as an impulse, even when
-    /// the health rules drop the hit.
-    void TakeDamage(float damage, CharacterInformation* info, Vec3 force);
+    /// attacker is the attacking stickman's hub or null. A force longer than 1 pushes this part as an
+    /// impulse, even when the health rules drop the hit.
+    void TakeDamage(float damage, Combatant* attacker, Vec3 force) override;
 
     void OnEnable() override;
     void Start() override;

@@ -17,6 +17,7 @@
 #include "control/ControlTypes.h"
 #include "drills/DrillArena.h"
 #include "drills/PunchDrill.h"
+#include "drills/WeaponDrill.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
@@ -319,7 +320,8 @@ void Recover(DrillArena& arena, Json& out) {
 }  // namespace
 
 const std::vector<std::string>& DrillRunner::Names() {
-    static const std::vector<std::string> names{"stand", "walk", "jump", "walljump", "recover", "punch"};
+    static const std::vector<std::string> names{"stand",   "walk",  "jump",  "walljump",
+                                                "recover", "punch", "shoot", "blast"};
     return names;
 }
 
@@ -349,8 +351,11 @@ int DrillRunner::Run(const std::string& name, uint64_t seed, Runtime& runtime, s
         JumpDrill(arena, result);
     else if (name == "walljump")
         WallJump(arena, result, kWallFaceZ);
-    else if (name == "punch") {
-        if (!PunchDrill::Run(arena, runtime, result, error)) {
+    else if (name == "punch" || name == "shoot" || name == "blast") {
+        const bool ok = name == "punch"   ? PunchDrill::Run(arena, runtime, result, error)
+                        : name == "shoot" ? WeaponDrill::Shoot(arena, runtime, result, error)
+                                          : WeaponDrill::Blast(arena, runtime, result, error);
+        if (!ok) {
             log::Error("drill '{}': {}", name, error);
             return 1;
         }

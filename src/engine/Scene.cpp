@@ -208,7 +208,8 @@ RoutineId Scene::StartRoutine(Component* owner, Routine routine) {
     RoutineEntry* raw = e.get();
     routines.push_back(std::move(e));
     Resume(*raw);
-    return raw->handle.promise().done ? RoutineId{} : id;
+    // A routine that ended before its first wait has already given its frame back.
+    return raw->handle ? id : RoutineId{};
 }
 
 void Scene::Resume(RoutineEntry& e) {

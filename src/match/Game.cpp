@@ -29,6 +29,7 @@
 #include "screens/WatchVideoContinue.h"
 #include "weapons/ShowDamage.h"
 #include "weapons/Weapon.h"
+#include "weapons/WeaponCatalog.h"
 
 namespace rf {
 
@@ -85,6 +86,7 @@ void Game::Awake() {
 
 void Game::Start() {
     Time::Get().targetFrameRate = 60;
+    FillWeaponPool();
     // Outfit 0 is owned on every start.
     PersistenData::SetOutfitLevel(0, 0);
     LoadMenu(true);
@@ -417,6 +419,19 @@ void Game::SetCharacterLayer(GameObject* target, int layer) {
 
 // ---- Weapons ------------------------------------------------------------------------------------
 
+void Game::FillWeaponPool() {
+    if (!weaponPool.empty()) return;
+    const Storage* catalog = Storage::instance();
+    if (!catalog) {
+        log::Warning("match: no catalog, so no weapons drop in");
+        return;
+    }
+    weaponPool = WeaponCatalog::SpawnList(catalog->weapons, Runtime::Current().assets());
+    if (weaponPool.size() != catalog->weapons.size())
+        log::Error("match: only {} of the catalog's {} weapons can be spawned", weaponPool.size(),
+                   catalog->weapons.size());
+}
+
 const Template* Game::FindWeaponPrefab(int weaponID) const {
     for (const auto& t : weaponPool) {
         const Weapon* w = t ? t->Root().GetComponent<Weapon>() : nullptr;
@@ -442,6 +457,21 @@ Weapon* Game::SpawnWeapon(int weaponID, CharacterInformation* holder, Vec3 posit
     }
     weaponCreated.push_back(w);
     return w;
+}
+
+bool Game::CanDrawWeapon() const {
+    const CharacterInformation* p = PlayerInfo();
+    return p && p->isAlive && !p->freeze && inGameplay && allowSpawn && !callingEndGame && !paused;
+}
+
+bool Game::DrawWeapon(int weaponID, int level) {
+    CharacterInformation* p = PlayerInfo();
+    if (!p) return false;
+    if (!SpawnWeapon(weaponID, p, Vec3{0, 0, 0}, true, level)) {
+        log::Warning("no weapon {} to draw from the backpack", weaponID);
+        return false;
+    }
+    return true;
 }
 
 Routine Game::coroSpawnWeapon(float delayTime) {

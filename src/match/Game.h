@@ -57,7 +57,8 @@ class Game : public MatchControl {
     std::shared_ptr<Template> playerPrefab;
     /// Map templates; each root carries a Map.
     std::vector<std::shared_ptr<Template>> mapPrefabs;
-    /// Weapon templates in catalogue order; each root carries a Weapon.
+    /// Weapon templates in catalogue order; each root carries a Weapon. Left empty in the scene, it is
+    /// filled from the catalog before the first frame, so the shop and the drops list the same weapons.
     std::vector<std::shared_ptr<Template>> weaponPool;
     Ref<Controller> playerController;
     /// Whether the opponents' computer control is on.
@@ -177,6 +178,8 @@ class Game : public MatchControl {
     static constexpr float kFirstCrateDelay = 5, kCrateInterval = 1.5f;
     static constexpr float kCrateHeight = 6;
     static constexpr int kCrateMinZ = -10, kCrateMaxZ = 10;
+    /// Crates alive at once in a crate wave; no new one falls while this many lie on the map.
+    static constexpr int kMaxLiveCrates = 12;
     /// The level a free-try weapon is handed out at.
     static constexpr int kFreeTryLevel = 10;
     static constexpr float kRespawnOfferDelay = 0.5f;
@@ -205,6 +208,8 @@ class Game : public MatchControl {
     const std::vector<std::shared_ptr<Template>>& WeaponPool() const override { return weaponPool; }
     CharacterInformation* PlayerStickman() const override;
     WatchVideoContinue* ContinuePanel() const override;
+    bool CanDrawWeapon() const override;
+    bool DrawWeapon(int weaponID, int level) override;
 
     void Awake() override;
     void Start() override;
@@ -224,6 +229,8 @@ class Game : public MatchControl {
     /// Every live projectile goes.
     void DestroyProjectiles();
     CharacterInformation* PlayerInfo() const;
+    /// The spawn list from the catalog, when the scene gives none.
+    void FillWeaponPool();
     CharacterInformation* SpawnStickman(int index);
     void SetUpStickman(int index);
     void DressPlayer();

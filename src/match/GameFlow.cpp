@@ -24,6 +24,7 @@
 #include "screens/IngameUI.h"
 #include "screens/ShopCoinUI.h"
 #include "screens/WatchVideoContinue.h"
+#include "weapons/Bullet.h"
 #include "weapons/Weapon.h"
 
 namespace rf {
@@ -33,9 +34,6 @@ namespace {
 constexpr std::array<const char*, 8> kTaunts = {"Good!",        "You got'em",        "Get rekt",
                                                 "Next! Please", "Too Easy",          "I want more!",
                                                 "Look at me!",  "Master of stickman"};
-
-/// The type name projectiles register under; every live object carrying one is a projectile.
-constexpr const char* kProjectileType = "Bullet";
 
 }  // namespace
 
@@ -104,7 +102,9 @@ Routine Game::coroSpawnExplodingBox(float delayTime) {
         if (sinceSpawnBox <= 0) {
             sinceSpawnBox = delayTime;
             const int z = Random::Global().Range(kCrateMinZ, kCrateMaxZ);
-            if (explodingBox)
+            // Blown crates are gone; a long wave cannot pile up more than the cap of live ones.
+            std::erase_if(createdBox, [](const Ref<GameObject>& b) { return !b; });
+            if (explodingBox && static_cast<int>(createdBox.size()) < kMaxLiveCrates)
                 createdBox.push_back(Instantiate(*explodingBox, Vec3{0, kCrateHeight, static_cast<float>(z)},
                                                  Quat::Identity()));
         }
@@ -178,8 +178,8 @@ void Game::CloseWave() {
 void Game::DestroyProjectiles() {
     Scene* scene = gameObject().scene();
     if (!scene) return;
-    for (Component* c : scene->FindObjectsOfType<Component>())
-        if (c->TypeName() == kProjectileType) Destroy(&c->gameObject());
+    // Bouncing bullets and grenades are Bullets too.
+    for (Bullet* b : scene->FindObjectsOfType<Bullet>()) Destroy(&b->gameObject());
 }
 
 Routine Game::coroNextWave() {

@@ -8,6 +8,7 @@
 #include "character/CharacterInformation.h"
 #include "control/Controller.h"
 #include "engine/Log.h"
+#include "platform/physics/Rigidbody.h"
 #include "engine/Random.h"
 #include "engine/Registry.h"
 #include "engine/Runtime.h"
@@ -19,6 +20,9 @@
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/Prefs.h"
 #include "screens/IngameUI.h"
+#include "character/CharacterHealth.h"
+#include "weapons/Explosion.h"
+#include "weapons/Weapon.h"
 
 namespace rf {
 
@@ -54,6 +58,16 @@ class LevelRecorder {
             if (narrate) log::Info("level {} {}", level + 1, win ? "won" : "lost");
             Finish(level, win);
         });
+        Weapon::OnShot.Add(this, [this](Weapon&) { ++current.shots; });
+        Weapon::OnPickup.Add(this, [this](Weapon&) { ++current.pickups; });
+        Explosion::OnExplode.Add(this, [this](Explosion&) { ++current.explosions; });
+        CharacterHealth::OnAnyDeath.Add(this, [this](CharacterInformation*, CharacterInformation* killer, int w) {
+            if (!killer || !game.inGameplay || game.callingEndGame) return;
+            ++current.allKills;
+            if (w < 0) return;
+            ++current.armedKills;
+            ++weaponUse[w].kills;
+        });
     }
     ~LevelRecorder() {
         game.OnFightStart.Remove(this);
@@ -61,7 +75,20 @@ class LevelRecorder {
         game.OnPlayerDeath.Remove(this);
         game.OnContinue.Remove(this);
         game.OnLevelEnd.Remove(this);
+        Weapon::OnShot.Remove(this);
+        Weapon::OnPickup.Remove(this);
+        Explosion::OnExplode.Remove(this);
+        CharacterHealth::OnAnyDeath.Remove(this);
     }
+
+    /// After every frame: the time each weapon was held.
+    void CountHeld(float dt) {
+        if (!game.inGameplay) return;
+        for (const Ref<Weapon>& r : game.weaponCreated)
+            if (const Weapon* w = r.Get(); w && w->owner) weaponUse[w->id].heldSeconds += dt;
+    }
+
+    std::map<int, WeaponUse> weaponUse;
 
     std::vector<LevelRecord> done;
     LevelRecord current;
@@ -96,7 +123,8 @@ std::string LevelSimulator::LevelLine(const LevelRecord& r) {
     Json j = {{"level", r.level},         {"won", r.won},     {"waves", r.waves},
               {"waveSeconds", seconds},   {"kills", r.kills}, {"damage", Round2(r.damage)},
               {"headshots", r.headshots}, {"coins", r.coins}, {"playerDeaths", r.playerDeaths},
-              {"continues", r.continues}};
+              {"continues", r.continues}, {"shots", r.shots}, {"pickups", r.pickups},
+              {"explosions", r.explosions}, {"allKills", r.allKills}, {"armedKills", r.armedKills}};
     if (r.stalled) j["stalled"] = true;
     return j.dump();
 }
@@ -108,6 +136,18 @@ std::string LevelSimulator::SummaryLine(int levels, int won, double gameSeconds,
               {"wallSeconds", Round2(wallSeconds)},
               {"simSecondsPerWallSecond", wallSeconds > 0 ? Round2(gameSeconds / wallSeconds) : 0.0}};
     return Json{{"summary", s}}.dump();
+}
+
+std::string LevelSimulator::WeaponLine(const std::map<int, WeaponUse>& use,
+                                       const std::map<int, std::string>& names) {
+    Json perMinute = Json::object(), held = Json::object();
+    for (const auto& [id, u] : use) {
+        auto it = names.find(id);
+        const std::string name = it != names.end() ? it->second : "weapon " + std::to_string(id);
+        held[name] = Round2(u.heldSeconds);
+        if (u.heldSeconds > 0) perMinute[name] = Round2(u.kills * 60.0 / u.heldSeconds);
+    }
+    return Json{{"weapons", {{"killsPerMinuteHeld", perMinute}, {"secondsHeld", held}}}}.dump();
 }
 
 int LevelSimulator::Run(Runtime& runtime, const Settings& settings, std::ostream& out) {
@@ -146,6 +186,7 @@ int LevelSimulator::Run(Runtime& runtime, const Settings& settings, std::ostream
         size_t printed = 0;
         while (static_cast<int>(recorder.done.size()) < settings.levels) {
             if (!runtime.Frame(settings.frameTime)) break;
+            recorder.CountHeld(Time::Get().deltaTime);
             if (!Game::instance) {
                 log::Error("simulate: the match controller is gone");
                 exitCode = 1;
@@ -158,6 +199,13 @@ int LevelSimulator::Run(Runtime& runtime, const Settings& settings, std::ostream
                 log::Warning("simulate: level {} ran past {} s of game time; ending it as lost",
                              game->gameSession->Level(), settings.levelTimeLimit);
                 recorder.current.stalled = true;
+                // What holds the wave open, for whoever looks into it.
+                for (const Ref<CharacterInformation>& p : game->players)
+                    if (const CharacterInformation* c = p.Get()) {
+                        const Vec3 at = c->mainRig ? c->mainRig->position() : c->transform().position();
+                        log::Warning("simulate:   '{}' alive {} frozen {} at ({:.1f}, {:.1f})", c->name(), c->isAlive,
+                                     c->freeze, at.y, at.z);
+                    }
                 game->EndGame();
             }
         }
@@ -166,6 +214,10 @@ int LevelSimulator::Run(Runtime& runtime, const Settings& settings, std::ostream
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         int won = 0;
         for (const LevelRecord& r : recorder.done) won += r.won ? 1 : 0;
+        std::map<int, std::string> names;
+        for (const auto& t : game->weaponPool)
+            if (const Weapon* w = t ? t->Root().GetComponent<Weapon>() : nullptr) names[w->id] = w->itemName;
+        out << WeaponLine(recorder.weaponUse, names) << '\n';
         out << SummaryLine(static_cast<int>(recorder.done.size()), won, Time::Get().time - gameStart, wall)
             << std::endl;
     }

@@ -6,6 +6,7 @@
 // Prints one JSON line per level and a summary line.
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,20 @@ struct LevelRecord {
     int continues = 0;
     /// The level ran past the simulator's time limit and was ended as lost.
     bool stalled = false;
+    // Weapons over the whole level, every stickman counted.
+    int shots = 0;
+    /// Weapons taken into a hand (drops picked up and weapons handed out).
+    int pickups = 0;
+    int explosions = 0;
+    /// Deaths credited to some stickman, and of those the ones a weapon made.
+    int allKills = 0;
+    int armedKills = 0;
+};
+
+/// Per weapon id over a whole run: kills it made and seconds it was held by anyone.
+struct WeaponUse {
+    int kills = 0;
+    double heldSeconds = 0;
 };
 
 class LevelSimulator {
@@ -50,6 +65,8 @@ class LevelSimulator {
 
     static std::string LevelLine(const LevelRecord& r);
     static std::string SummaryLine(int levels, int won, double gameSeconds, double wallSeconds);
+    /// Kills per minute held for each weapon that was held at all, keyed by weapon name.
+    static std::string WeaponLine(const std::map<int, WeaponUse>& use, const std::map<int, std::string>& names);
 };
 
 }  // namespace rf

@@ -10,8 +10,8 @@ class GameUI : public Component {
     /// Root of the screen.
     Ref<GameObject> Panel;
 
-    void Show();
-    void Hide();
+    virtual void Show();
+    virtual void Hide();
 };
 
 }  // namespace rf

@@ -41,6 +41,11 @@ class MatchControl : public MatchView {
     virtual CharacterInformation* PlayerStickman() const = 0;
     /// The continue panel, or null.
     virtual WatchVideoContinue* ContinuePanel() const = 0;
+    /// The player's stickman is alive, not frozen, and the fight is on (not the count-down, a pause or
+    /// the end of a level).
+    virtual bool CanDrawWeapon() const = 0;
+    /// Puts a new weapon `weaponID` at `level` into the player's hands; false when none could be made.
+    virtual bool DrawWeapon(int weaponID, int level) = 0;
 
   protected:
     /// The match controller marks itself current when created and clears itself when destroyed.

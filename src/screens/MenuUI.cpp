@@ -1,17 +1,37 @@
 #include "screens/MenuUI.h"
 
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "platform/ui/Button.h"
+#include "screens/DailyMissionUI.h"
+#include "screens/DailyRewardUI.h"
 #include "screens/MatchControl.h"
+#include "screens/OptionsUI.h"
+#include "screens/ShopItemUI.h"
 
 namespace rf {
 
 void MenuUI::Awake() {
     if (Button* b = playButton.Get()) b->onClick.Add(this, [this] { PlayGame(); });
+    if (Button* b = shopButton.Get()) b->onClick.Add(this, [this] { OpenShop(); });
+    if (Button* b = optionsButton.Get()) b->onClick.Add(this, [this] { ShowOptions(); });
+    if (Button* b = missionsButton.Get()) b->onClick.Add(this, [this] { ShowDailyMission(); });
 }
 
 void MenuUI::OnDestroy() {
-    if (Button* b = playButton.Get()) b->onClick.Remove(this);
+    for (const Ref<Button>& r : {playButton, shopButton, optionsButton, missionsButton})
+        if (Button* b = r.Get()) b->onClick.Remove(this);
+}
+
+void MenuUI::Show() {
+    GameUI::Show();
+    if (GameObject* o = outmenu.Get()) o->SetActive(true);
+    if (DailyRewardUI* d = dailyReward.Get()) d->CheckToShowDailyReward();
+}
+
+void MenuUI::Hide() {
+    GameUI::Hide();
+    if (DailyRewardUI* d = dailyReward.Get()) d->Hide();
 }
 
 void MenuUI::PlayGame() {
@@ -21,6 +41,21 @@ void MenuUI::PlayGame() {
         return;
     }
     g->PlayQuickMatch();
+}
+
+void MenuUI::OpenShop() {
+    if (GameObject* o = outmenu.Get()) o->SetActive(false);
+    if (ShopItemUI* s = shopItem.Get()) s->ShowShop();
+}
+
+void MenuUI::ShowOptions() {
+    if (GameObject* o = outmenu.Get()) o->SetActive(false);
+    if (OptionsUI* o = options.Get()) o->ClickShow();
+}
+
+void MenuUI::ShowDailyMission() {
+    if (GameObject* o = outmenu.Get()) o->SetActive(false);
+    if (DailyMissionUI* d = achievements.Get()) d->ShowPanel();
 }
 
 }  // namespace rf

@@ -1,25 +1,39 @@
 #pragma once
-// The main menu screen. Its play control starts a quick-play match.
+// The main menu: play, shop, options and the daily missions (with a badge while one waits to be
+// collected). A sub-screen hides the menu's buttons while it is open; showing the menu brings them back.
 #include "engine/Object.h"
 #include "screens/GameUI.h"
 
 namespace rf {
 
 class Button;
+class DailyMissionUI;
+class DailyRewardUI;
 class MatchControl;
+class OptionsUI;
+class ShopItemUI;
 
 class MenuUI : public GameUI {
   public:
     /// The match controller; the current one when left empty.
     Ref<MatchControl> game;
+    Ref<ShopItemUI> shopItem;
+    Ref<OptionsUI> options;
+    Ref<DailyMissionUI> achievements;
+    /// Offered whenever the menu shows until today's gift is taken; it goes with the menu.
+    Ref<DailyRewardUI> dailyReward;
     /// The group of main-menu buttons.
     Ref<GameObject> outmenu;
-
-    /// The play control; clicking it runs PlayGame.
-    Ref<Button> playButton;
+    Ref<Button> playButton, shopButton, optionsButton, missionsButton;
 
     /// Starts a quick-play match.
     void PlayGame();
+    void OpenShop();
+    void ShowOptions();
+    void ShowDailyMission();
+    /// The menu with its buttons (and the daily gift when it is due).
+    void Show() override;
+    void Hide() override;
 
     void Awake() override;
     void OnDestroy() override;

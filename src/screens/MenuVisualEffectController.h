@@ -18,6 +18,8 @@ class MenuVisualEffectController : public Component {
     Ref<GameObject> visualObject;
     /// The demo stickmen, driven by computer opponents and marked isDemo in scene data.
     std::vector<Ref<CharacterInformation>> demoPlayers;
+    /// Where the demo stickmen stand, one point each (the demo map's start points).
+    std::vector<Ref<Transform>> demoSpawns;
     /// One colour per demo stickman.
     std::vector<Color> playerColors;
     /// Held still while the demo shows.
@@ -25,7 +27,9 @@ class MenuVisualEffectController : public Component {
     /// Panels that can cover the menu.
     std::vector<Ref<GameObject>> topPanel;
 
-    /// Shows the demo scene; start is true for the first showing of a run. The demo fight comes later.
+    /// Shows the demo scene and starts the fight: every demo stickman on its spot, coloured, dressed at
+    /// random, on its own layer, unhurtable and without a health bar, its computer opponent on; start is
+    /// true for the first showing of a run.
     void Show(bool start);
     /// Freezes every demo stickman (colliders off) and hides the demo scene.
     void Hide();

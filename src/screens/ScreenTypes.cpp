@@ -3,20 +3,35 @@
 #include "character/CharacterInformation.h"
 #include "engine/Registry.h"
 #include "engine/Template.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
+#include "progress/DailyMissionController.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/PersistenData.h"
+#include "screens/BackPackItemPrefab.h"
 #include "screens/BackpackUI.h"
+#include "screens/DailyMissionPrefab.h"
+#include "screens/DailyMissionUI.h"
+#include "screens/DailyRewardPrefab.h"
+#include "screens/DailyRewardUI.h"
+#include "screens/DontDestroyOnLoadThis.h"
+#include "screens/FollowTransform.h"
 #include "screens/GameUI.h"
 #include "screens/IngameUI.h"
 #include "screens/MatchControl.h"
 #include "screens/MenuUI.h"
 #include "screens/MenuVisualEffectController.h"
-#include "weapons/CameraShakeController.h"
+#include "screens/MusicBox.h"
+#include "screens/NoticePopUp.h"
+#include "screens/OptionsUI.h"
+#include "screens/PlaySoundScript.h"
 #include "screens/SelectWeaponPrefab.h"
 #include "screens/ShopCoinUI.h"
+#include "screens/ShopItemPrefab.h"
+#include "screens/ShopItemUI.h"
 #include "screens/WatchVideoContinue.h"
+#include "weapons/CameraShakeController.h"
 
 namespace rf {
 
@@ -28,8 +43,112 @@ void RegisterScreenTypes() {
     r.Register<MenuUI>("MenuUI")
         .Base<GameUI>()
         .Field("game", &MenuUI::game)
+        .Field("shopItem", &MenuUI::shopItem)
+        .Field("options", &MenuUI::options)
+        .Field("achievements", &MenuUI::achievements)
+        .Field("dailyReward", &MenuUI::dailyReward)
         .Field("outmenu", &MenuUI::outmenu)
-        .Field("playButton", &MenuUI::playButton);
+        .Field("playButton", &MenuUI::playButton)
+        .Field("shopButton", &MenuUI::shopButton)
+        .Field("optionsButton", &MenuUI::optionsButton)
+        .Field("missionsButton", &MenuUI::missionsButton);
+    r.Register<OptionsUI>("OptionsUI")
+        .Base<GameUI>()
+        .Field("soundTransform", &OptionsUI::soundTransform)
+        .Field("musicTransform", &OptionsUI::musicTransform)
+        .Field("soundLabel", &OptionsUI::soundLabel)
+        .Field("musicLabel", &OptionsUI::musicLabel)
+        .Field("soundButton", &OptionsUI::soundButton)
+        .Field("musicButton", &OptionsUI::musicButton)
+        .Field("closeButton", &OptionsUI::closeButton);
+    r.Register<NoticePopUp>("NoticePopUp")
+        .Field("popUp", &NoticePopUp::popUp)
+        .Field("panel", &NoticePopUp::panel)
+        .Field("message", &NoticePopUp::message)
+        .Field("closeButton", &NoticePopUp::closeButton);
+    r.Register<MusicBox>("MusicBox")
+        .Field("musicSource", &MusicBox::musicSource)
+        .Field("clips", &MusicBox::clips);
+    r.Register<DontDestroyOnLoadThis>("DontDestroyOnLoadThis");
+    r.Register<PlaySoundScript>("PlaySoundScript").Field("soundClip", &PlaySoundScript::soundClip);
+    r.Register<FollowTransform>("FollowTransform").Field("transformToFollow", &FollowTransform::transformToFollow);
+    r.Register<DailyMissionPrefab>("DailyMissionPrefab")
+        .Field("missionDesc", &DailyMissionPrefab::missionDesc)
+        .Field("missionReward", &DailyMissionPrefab::missionReward)
+        .Field("missionProgress", &DailyMissionPrefab::missionProgress)
+        .Field("misionOrder", &DailyMissionPrefab::misionOrder)
+        .Field("controller", &DailyMissionPrefab::controller)
+        .Field("button", &DailyMissionPrefab::button);
+    r.Register<DailyMissionUI>("DailyMissionUI")
+        .Base<GameUI>()
+        .Field("controller", &DailyMissionUI::controller)
+        .Field("items", &DailyMissionUI::items)
+        .Field("closeButton", &DailyMissionUI::closeButton);
+    r.Register<DailyRewardPrefab>("DailyRewardPrefab")
+        .Field("lbDay", &DailyRewardPrefab::lbDay)
+        .Field("lbAmount", &DailyRewardPrefab::lbAmount)
+        .Field("background", &DailyRewardPrefab::background)
+        .Field("todayColor", &DailyRewardPrefab::todayColor)
+        .Field("otherColor", &DailyRewardPrefab::otherColor);
+    r.Register<DailyRewardUI>("DailyRewardUI")
+        .Base<GameUI>()
+        .Field("rewards", &DailyRewardUI::rewards)
+        .Field("rewardItems", &DailyRewardUI::rewardItems)
+        .Field("collectButton", &DailyRewardUI::collectButton)
+        .Field("watchAdsButton", &DailyRewardUI::watchAdsButton);
+    r.Register<ShopItemPrefab>("ShopItemPrefab")
+        .Field("sprIcon", &ShopItemPrefab::sprIcon)
+        .Field("sprHighLight", &ShopItemPrefab::sprHighLight)
+        .Field("lbName", &ShopItemPrefab::lbName)
+        .Field("button", &ShopItemPrefab::button);
+    r.Register<ShopItemUI>("ShopItemUI")
+        .Base<GameUI>()
+        .Field("itemHoder", &ShopItemUI::itemHoder)
+        .Field("shopItemPrefab", &ShopItemUI::shopItemPrefab)
+        .Field("sprButtonOutfit", &ShopItemUI::sprButtonOutfit)
+        .Field("sprButtonWeapons", &ShopItemUI::sprButtonWeapons)
+        .Field("sprButtonPowerUps", &ShopItemUI::sprButtonPowerUps)
+        .Field("tabSelectedColor", &ShopItemUI::tabSelectedColor)
+        .Field("tabDefaultColor", &ShopItemUI::tabDefaultColor)
+        .Field("lbName", &ShopItemUI::lbName)
+        .Field("lbCoin", &ShopItemUI::lbCoin)
+        .Field("groupWeapon", &ShopItemUI::groupWeapon)
+        .Field("groupPowerUp", &ShopItemUI::groupPowerUp)
+        .Field("groupOutfit", &ShopItemUI::groupOutfit)
+        .Field("buttonCoin", &ShopItemUI::buttonCoin)
+        .Field("btnUpgrade", &ShopItemUI::btnUpgrade)
+        .Field("btnUse", &ShopItemUI::btnUse)
+        .Field("groupNotUnlocked", &ShopItemUI::groupNotUnlocked)
+        .Field("groupUnlocked", &ShopItemUI::groupUnlocked)
+        .Field("weaponspricon", &ShopItemUI::weaponspricon)
+        .Field("sprDamage", &ShopItemUI::sprDamage)
+        .Field("sprROF", &ShopItemUI::sprROF)
+        .Field("sprRecoil", &ShopItemUI::sprRecoil)
+        .Field("lbAmmoCount", &ShopItemUI::lbAmmoCount)
+        .Field("lbUpgradePrice", &ShopItemUI::lbUpgradePrice)
+        .Field("lbLevel", &ShopItemUI::lbLevel)
+        .Field("boosterspricon", &ShopItemUI::boosterspricon)
+        .Field("lbAmount", &ShopItemUI::lbAmount)
+        .Field("lbDesc", &ShopItemUI::lbDesc)
+        .Field("lbStock", &ShopItemUI::lbStock)
+        .Field("outfitspricon", &ShopItemUI::outfitspricon)
+        .Field("sprHealth", &ShopItemUI::sprHealth)
+        .Field("sprSpeed", &ShopItemUI::sprSpeed)
+        .Field("lbEquip", &ShopItemUI::lbEquip)
+        .Field("closeButton", &ShopItemUI::closeButton)
+        .Field("tabOutfitButton", &ShopItemUI::tabOutfitButton)
+        .Field("tabWeaponButton", &ShopItemUI::tabWeaponButton)
+        .Field("tabPowerUpButton", &ShopItemUI::tabPowerUpButton)
+        .Field("buyButton", &ShopItemUI::buyButton)
+        .Field("upgradeButton", &ShopItemUI::upgradeButton)
+        .Field("useButton", &ShopItemUI::useButton)
+        .Field("videoCoinsButton", &ShopItemUI::videoCoinsButton);
+    r.Register<BackPackItemPrefab>("BackPackItemPrefab")
+        .Field("id", &BackPackItemPrefab::id)
+        .Field("backpack", &BackPackItemPrefab::backpack)
+        .Field("button", &BackPackItemPrefab::button)
+        .Field("icon", &BackPackItemPrefab::icon)
+        .Field("label", &BackPackItemPrefab::label);
     r.Register<IngameUI>("IngameUI")
         .Base<GameUI>()
         .Field("game", &IngameUI::game)
@@ -76,9 +195,18 @@ void RegisterScreenTypes() {
         .Field("lbName", &SelectWeaponPrefab::lbName)
         .Field("lbLevel", &SelectWeaponPrefab::lbLevel)
         .Field("button", &SelectWeaponPrefab::button);
-    r.Register<ShopCoinUI>("ShopCoinUI").Base<GameUI>().Field("coinTopRight", &ShopCoinUI::coinTopRight);
+    r.Register<ShopCoinUI>("ShopCoinUI")
+        .Base<GameUI>()
+        .Field("lbCoin", &ShopCoinUI::lbCoin)
+        .Field("coinTopRight", &ShopCoinUI::coinTopRight);
     r.Register<BackpackUI>("BackpackUI")
+        .Field("backpackTweener", &BackpackUI::backpackTweener)
+        .Field("backpackGrid", &BackpackUI::backpackGrid)
         .Field("backPackGroup", &BackpackUI::backPackGroup)
+        .Field("itemsRow", &BackpackUI::itemsRow)
+        .Field("lbGuide", &BackpackUI::lbGuide)
+        .Field("toggleButton", &BackpackUI::toggleButton)
+        .Field("itemPrefab", &BackpackUI::itemPrefab)
         .Field("show", &BackpackUI::show);
     r.Register<WatchVideoContinue>("WatchVideoContinue")
         .Field("ingame", &WatchVideoContinue::ingame)
@@ -91,6 +219,7 @@ void RegisterScreenTypes() {
     r.Register<MenuVisualEffectController>("MenuVisualEffectController")
         .Field("visualObject", &MenuVisualEffectController::visualObject)
         .Field("demoPlayers", &MenuVisualEffectController::demoPlayers)
+        .Field("demoSpawns", &MenuVisualEffectController::demoSpawns)
         .Field("playerColors", &MenuVisualEffectController::playerColors)
         .Field("cameraShake", &MenuVisualEffectController::cameraShake)
         .Field("topPanel", &MenuVisualEffectController::topPanel);

@@ -2,22 +2,29 @@
 
 #include <cmath>
 
+#include "engine/Log.h"
 #include "engine/Math.h"
+#include "engine/Random.h"
 #include "engine/Runtime.h"
+#include "engine/Template.h"
 #include "engine/Time.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
-#include "weapons/WeaponHolder.h"
+#include "progress/PersistenData.h"
+#include "weapons/Bullet.h"
+#include "weapons/Combatant.h"
+#include "weapons/WeaponTuning.h"
 
 namespace rf {
 
-namespace {
-constexpr float kMaxAngularVelocity = 15;  // rad/s
-constexpr float kUprightTorque = 500;
-constexpr float kDestroyDelay = 1;  // s after the last shot
-}  // namespace
+namespace tw = tuning::weapons;
+
+int Weapon::MaxAmmo() const {
+    return baseAmmo + upgradeAmmo * Level;
+}
 
 // Level scaling in single precision throughout, so shown and paid figures match on every machine.
 float Weapon::WeaponDamage() const {
@@ -43,9 +50,146 @@ void Weapon::SetLevel(int lv) {
     currentAmmo = baseAmmo + upgradeAmmo * lv;
 }
 
+bool Weapon::Shoot(Vec3 /*target*/) {
+    if (!canShoot || currentAmmo < 1) return false;
+    if (PersistenData::Sound() && shootSound)
+        if (AudioSource* s = source.Get()) s->PlayOneShot(shootSound, 1);
+    if (ParticleSystem* flash = muzzleFlash.Get()) flash->Restart();
+    switch (attackType) {
+        case Weapon_Attack_Type::Single:
+            currentAmmo -= 1;
+            SingleShoot();
+            break;
+        case Weapon_Attack_Type::Multiple:
+            currentAmmo -= 1;
+            MultipleShoot(multipleShotCount);
+            break;
+        case Weapon_Attack_Type::Burst:
+            // All of the burst is paid at once; the last burst may take the count below 0.
+            currentAmmo -= burstShotCount;
+            BurstShoot(burstShotCount);
+            break;
+        case Weapon_Attack_Type::Grenade:
+            currentAmmo -= 1;
+            GrenadeShoot();
+            break;
+        case Weapon_Attack_Type::Bounce:
+            currentAmmo -= 1;
+            BounceShoot();
+            break;
+        default:
+            log::Warning("Why here?");
+            break;
+    }
+    sinceShoot = 0;
+    canShoot = false;
+    OnShot.Raise(*this);
+    if (currentAmmo <= 0) DropAndDestroy();
+    return true;
+}
+
+Bullet* Weapon::Fire(const std::shared_ptr<Template>& prefab) {
+    const Transform* muzzle = muzzleTransform.Get();
+    if (!prefab || !muzzle) {
+        log::Warning("weapon '{}' has no {} to fire", name(), prefab ? "muzzle" : "projectile template");
+        return nullptr;
+    }
+    GameObject* go = Instantiate(*prefab, muzzle->position(), muzzle->rotation());
+    Bullet* b = go->GetComponent<Bullet>();
+    if (!b) {
+        log::Error("projectile template '{}' of weapon '{}' has no Bullet", prefab->Path(), name());
+        Destroy(go);
+        return nullptr;
+    }
+    b->weaponId = id;
+    b->SetLaunchPoint(transform().position());
+    return b;
+}
+
+void Weapon::SingleShoot() {
+    Combatant* shooter = owner.Get();
+    Bullet* b = Fire(bulletPrefab);
+    if (!b) return;
+    if (spread != 0) {
+        Vec3 e = b->transform().localEulerAngles();
+        e.x += Random::Global().Range(-spread, spread);
+        b->transform().SetLocalEulerAngles(e);
+    }
+    b->SetBullet(WeaponDamage(), shooter);
+    RecoilForce(shooter);
+}
+
+void Weapon::MultipleShoot(int count) {
+    Combatant* shooter = owner.Get();
+    RecoilForce(shooter);
+    const int half = count / 2;
+    for (int i = 0; i < count; ++i) {
+        Bullet* b = Fire(bulletPrefab);
+        if (!b) return;
+        b->SetBullet(WeaponDamage(), shooter);
+        // The fan is not centred for even counts: 4 projectiles fly at -20, -10, 0 and 10 degrees.
+        b->transform().Rotate({-tw::kFanStep * static_cast<float>(half) + tw::kFanStep * static_cast<float>(i), 0,
+                               0});
+    }
+    const Transform* muzzle = muzzleTransform.Get();
+    if (Rigidbody* mainBody = shooter ? shooter->MainBody() : nullptr; mainBody && muzzle)
+        mainBody->AddForce(-muzzle->forward() * (WeaponRecoilForce() * tw::kFanBodyRecoil), ForceMode::Impulse);
+}
+
+void Weapon::BurstShoot(int count) {
+    StartRoutine(coroBurstShot(count));
+}
+
+Routine Weapon::coroBurstShot(int count) {
+    // The last burst empties the weapon and drops it at once: the holder is remembered here, so every
+    // projectile is still credited to it and flies on its layer.
+    Ref<Combatant> shooter = owner;
+    RecoilForce(shooter.Get());
+    for (int i = 0; i < count; ++i) {
+        const Transform* muzzle = muzzleTransform.Get();
+        if (Rigidbody* b = body(); b && muzzle) b->AddForce(-muzzle->forward() * tw::kBurstKick, ForceMode::Impulse);
+        if (Bullet* p = Fire(bulletPrefab)) p->SetBullet(WeaponDamage(), shooter.Get());
+        co_await WaitSeconds{tw::kBurstInterval};
+    }
+}
+
+void Weapon::GrenadeShoot() {
+    Combatant* shooter = owner.Get();
+    Bullet* g = Fire(grenadePrefab);
+    if (!g) return;
+    g->SetBullet(WeaponDamage(), shooter);
+    RecoilForce(shooter);
+    if (Rigidbody* gb = g->body()) {
+        gb->SetUseGravity(true);
+        gb->AddForce(g->transform().forward() * tw::kGrenadeLaunch, ForceMode::Impulse);
+    }
+}
+
+void Weapon::BounceShoot() {
+    Combatant* shooter = owner.Get();
+    Bullet* b = Fire(bulletPrefab);
+    if (!b) return;
+    b->SetBullet(WeaponDamage(), shooter);
+    RecoilForce(shooter);
+}
+
+void Weapon::RecoilForce() {
+    RecoilForce(owner.Get());
+}
+
+void Weapon::RecoilForce(Combatant* holder) {
+    const Transform* muzzle = muzzleTransform.Get();
+    if (!muzzle) return;
+    const Vec3 back = -muzzle->forward();
+    if (Rigidbody* b = body()) b->AddForce(back * tw::kGunKick, ForceMode::Impulse);
+    // A weapon nobody holds (any more) kicks only itself.
+    if (Rigidbody* hand = holder ? holder->HoldingBody() : nullptr)
+        hand->AddForce(back * WeaponRecoilForce(), ForceMode::Impulse);
+}
+
 void Weapon::DropAndDestroy() {
-    if (auto* h = dynamic_cast<WeaponHolder*>(holder.Get())) h->DropWeapon();
-    Destroy(&gameObject(), kDestroyDelay);
+    if (Combatant* o = owner.Get()) o->DropHeldWeapon();
+    Destroy(&gameObject(), tw::kEmptyDestroyDelay);
 }
 
 void Weapon::Awake() {
@@ -65,7 +209,7 @@ void Weapon::Awake() {
 }
 
 void Weapon::Start() {
-    if (Rigidbody* b = body()) b->SetMaxAngularVelocity(kMaxAngularVelocity);
+    if (Rigidbody* b = body()) b->SetMaxAngularVelocity(tw::kMaxAngularVelocity);
     currentAmmo = MaxAmmo();
 }
 
@@ -75,16 +219,14 @@ void Weapon::Update() {
 }
 
 void Weapon::FixedUpdate() {
-    const auto* h = dynamic_cast<const WeaponHolder*>(holder.Get());
+    Combatant* o = owner.Get();
     Rigidbody* b = body();
-    if (!owner || !b) return;
-    const Transform* aimTarget = h ? h->AimTarget() : nullptr;
-    const float aimZ = aimTarget ? aimTarget->localPosition().z : 0;
-    const float s = aimZ >= 0 ? -1.0f : 1.0f;
+    if (!o || !b) return;
+    const float s = o->AimSide() >= 0 ? -1.0f : 1.0f;
     const Transform& t = transform();
     const Vec3 v = Cross(Vec3::Right(), t.right() * s);
     const Vec3 up = t.up();
-    b->AddTorque(Cross(up, v) * Angle(v, up) * kUprightTorque, ForceMode::Acceleration);
+    b->AddTorque(Cross(up, v) * Angle(v, up) * tw::kUprightTorque, ForceMode::Acceleration);
 }
 
 }  // namespace rf

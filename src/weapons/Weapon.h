@@ -1,25 +1,33 @@
 #pragma once
 // A weapon lying on the map or held in a stickman's hand: a rigid body with colliders, its catalog record
-// and its ammunition. Holding and dropping are done by the holder (a WeaponHolder).
+// and its ammunition, firing projectiles in one of five patterns. Holding and dropping are done by the
+// holder, which the weapon knows only as a Combatant.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
 #include "progress/WeaponAttackType.h"
 
 namespace rf {
 
+class AudioClip;
 class AudioSource;
-class CharacterInformation;
+class Bullet;
 class Collider;
+class Combatant;
+class ParticleSystem;
 class Rigidbody;
 class Sprite;
+class Template;
 
 class Weapon : public Component {
   public:
-    // Catalog record.
+    // Catalog record (stamped from the catalog onto the template, see WeaponCatalog).
     int id = 0;
     std::shared_ptr<Sprite> sprite;
     std::string itemName;
@@ -31,27 +39,42 @@ class Weapon : public Component {
     float damage = 10;
     /// Seconds between shots at level 0.
     float shootCooldown = 0.5f;
+    /// Recoil impulse on the holder's hand at level 0.
     float recoilForce = 0;
-    /// Half-width in degrees of the spread of Single shots.
+    /// Half-width in degrees of the random spread of Single shots.
     float spread = 0;
     Weapon_Attack_Type attackType = Weapon_Attack_Type::Single;
+    int multipleShotCount = 5;
+    int burstShotCount = 3;
+
+    // Template parts.
     /// Where projectiles appear; its forward axis is the shot direction.
     Ref<Transform> muzzleTransform;
+    /// Projectile of Single, Multiple, Burst and Bounce weapons (a BounceBullet for Bounce).
+    std::shared_ptr<Template> bulletPrefab;
+    /// Projectile of Grenade weapons.
+    std::shared_ptr<Template> grenadePrefab;
+    Ref<ParticleSystem> muzzleFlash;
+    std::shared_ptr<AudioClip> shootSound;
 
     // Run-time state.
     int Level = 0;
     float sinceShoot = 0;
     bool canShoot = false;
     /// The stickman holding it; set and cleared by the holder.
-    Ref<CharacterInformation> owner;
-    /// The holder's component that implements WeaponHolder; set and cleared with owner.
-    Ref<Component> holder;
+    Ref<Combatant> owner;
+    /// Shots left; a burst may take it below 0 (it fires in full and the weapon is dropped).
     int currentAmmo = 0;
     Ref<AudioSource> source;
     /// Every collider of the weapon and its children, gathered when created.
     std::vector<Ref<Collider>> cols;
 
-    int MaxAmmo() const { return baseAmmo + upgradeAmmo * Level; }
+    /// Every shot fired by any weapon (statistics, drills).
+    static inline Event<Weapon&> OnShot;
+    /// Every time a holder takes a weapon into its hand.
+    static inline Event<Weapon&> OnPickup;
+
+    int MaxAmmo() const;
     float WeaponBaseDamage() const { return damage; }
     float WeaponDamage() const;
     float WeaponBaseShootCooldown() const { return shootCooldown; }
@@ -60,11 +83,24 @@ class Weapon : public Component {
     float WeaponRecoilForce() const;
     int PriceUpgrade() const;
     bool CanBuyWithCoin() const { return priceCoin > 0; }
+    /// Ammunition to show: never below 0.
+    int ShownAmmo() const { return currentAmmo > 0 ? currentAmmo : 0; }
 
     /// The weapon's own rigid body.
     Rigidbody* body() const;
     /// Level and full ammunition for it.
     void SetLevel(int lv);
+    /// Fires once when the cooldown has run and ammunition is left; the target is not used (the muzzle's
+    /// forward axis is the direction, which the holder aims). True when a shot was fired.
+    bool Shoot(Vec3 target);
+    void SingleShoot();
+    void MultipleShoot(int count);
+    /// Starts the burst routine.
+    void BurstShoot(int count);
+    void GrenadeShoot();
+    void BounceShoot();
+    /// The kick of one shot: on the weapon's body, and on the holder's hand when held.
+    void RecoilForce();
     /// Makes the holder drop the weapon and destroys it a second later.
     void DropAndDestroy();
 
@@ -75,6 +111,12 @@ class Weapon : public Component {
     void FixedUpdate() override;
 
   private:
+    /// Fires `count` projectiles 0.05 s apart, all credited to the holder the burst started with.
+    Routine coroBurstShot(int count);
+    /// A projectile of `prefab` at the muzzle, not yet made ready; null without template or muzzle.
+    Bullet* Fire(const std::shared_ptr<Template>& prefab);
+    void RecoilForce(Combatant* holder);
+
     Ref<Rigidbody> rig;
 };
 

@@ -216,7 +216,8 @@ TEST_F(CommandLine, SimulationLinesAreWrittenAsTheyHappen) {
     for (int c; (c = std::fgetc(pipe)) != EOF;) rest += static_cast<char>(c);
     std::fclose(pipe);
     waitpid(game, nullptr, 0);
-    EXPECT_EQ(line.rfind("{\"coins\":", 0), 0u) << line;
+    EXPECT_EQ(line.rfind("{\"", 0), 0u) << line;
+    EXPECT_NE(line.find("\"level\":"), std::string::npos) << "a level's line: " << line;
     EXPECT_EQ(line.back(), '}');
     EXPECT_TRUE(rest.empty() || rest.back() == '\n') << "a killed run ends on a whole line: " << rest;
     EXPECT_EQ(rest.find("summary"), std::string::npos) << "the run was stopped long before its end";

@@ -181,6 +181,24 @@ TEST_F(StickmanTest, KillCredit) {
     }
 }
 
+TEST_F(StickmanTest, HurtByHisOwnBlastHeEarnsNothingAgainstHimself) {
+    CharacterInformation* c = SpawnAlive(100, {0, 5, 0});
+    CharacterInformation* enemy = SpawnAlive(100, {0, 5, 5}, 10);
+    HealthEvents ev;
+    ev.Listen(Health(c));
+    CharacterHealth* h = Health(c);
+    h->TakeDamage(10, enemy, false);  // an enemy's earlier hit
+    h->sinceDamage = 1;
+    h->TakeDamage(40, c, false);
+    EXPECT_FLOAT_EQ(h->currentHealth, 50) << "the damage still lands";
+    EXPECT_FLOAT_EQ(c->damage, 0) << "no damage credited to himself";
+    h->sinceDamage = 1;
+    h->TakeDamage(1000, c, false);
+    ASSERT_EQ(ev.deaths.size(), 1u);
+    EXPECT_EQ(c->kills, 0) << "no kill of himself";
+    EXPECT_EQ(ev.deaths[0].second, enemy) << "the kill goes to the enemy who hit him last, as for a fall";
+}
+
 // A border collider that switches on under a standing stickman at a chosen moment.
 class BorderTest : public StickmanTest {
   protected:
@@ -475,6 +493,7 @@ class PlayerHitTest : public StickmanTest {
         auto* missions = scene().CreateObject("Missions")->AddComponent<DailyMissionController>();
         game->dailyMission = missions;
         missions->missionCount = 3;
+        PersistenData::SetMissionDay(CalendarDate::Today());  // today's missions, not a new day's
         const MissionType kinds[] = {MissionType::DealDamage, MissionType::Headshot,
                                      MissionType::PickUpWeapon};
         for (int slot = 0; slot < 3; ++slot) {

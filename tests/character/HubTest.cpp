@@ -271,6 +271,7 @@ class PlayerStickmanTest : public StickmanTest {
         const MissionType kinds[] = {MissionType::Run, MissionType::DealDamage, MissionType::Headshot,
                                      MissionType::PickUpWeapon};
         missions->missionCount = 4;
+        PersistenData::SetMissionDay(CalendarDate::Today());  // today's missions, not a new day's
         for (int slot = 0; slot < 4; ++slot) {
             PersistenData::SetMissionType(slot, static_cast<int>(kinds[slot]));
             PersistenData::SetMissionAmount(slot, 1e6f);

@@ -225,6 +225,7 @@ TEST_F(ControllerTest, JumpThenOneAirJumpThenNothing) {
 
 TEST_F(ControllerTest, HeldAttackAsksEveryStepAndCountsShotsWithAWeapon) {
     missions->missionCount = 1;
+    PersistenData::SetMissionDay(CalendarDate::Today());  // today's missions, not a new day's
     PersistenData::SetMissionType(0, static_cast<int>(MissionType::Shoot));
     PersistenData::SetMissionAmount(0, 1e6f);
     PersistenData::SetMissionProgress(0, 0);

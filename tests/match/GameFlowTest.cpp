@@ -105,6 +105,7 @@ TEST_F(GameFlow, LevelNineNeedsASecondWaveAfterThreeAssists) {
 }
 
 TEST_F(GameFlow, APlayersKillScoresMoreAndCountsForTheMission) {
+    PersistenData::SetMissionDay(CalendarDate::Today());  // today's missions, not a new day's
     prefs.SetInt("DailyMissionType0", 0);  // a kill mission of 20
     prefs.SetFloat("DailyMissionAmount0", 20);
     Start(9);

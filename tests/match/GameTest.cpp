@@ -355,6 +355,7 @@ TEST_F(GameScene, SpawnedWeaponsAreRecordedHeldOrSpinning) {
 }
 
 TEST_F(GameScene, OpponentsDeathsScoreWhileThePlayerLives) {
+    PersistenData::SetMissionDay(CalendarDate::Today());  // today's missions, not a new day's
     prefs.SetInt("DailyMissionType0", static_cast<int>(MissionType::Kill));
     prefs.SetFloat("DailyMissionAmount0", 20);
     Game* game = LoadGameplayScene();

@@ -71,8 +71,15 @@ class MatchTest : public RuntimeTest {
     }
 
     template <class T>
+    /// Objects of T in the scene, leaving out the demo fight behind the menu (it is no part of a match).
     int Count() {
-        return static_cast<int>(scene().FindObjectsOfType<T>(true).size());
+        int n = 0;
+        for (T* c : scene().FindObjectsOfType<T>(true)) {
+            const Transform* t = &c->transform();
+            while (t->parent()) t = t->parent();
+            if (t->gameObject().name != "MenuVisual") ++n;
+        }
+        return n;
     }
     static CharacterHealth* Health(CharacterInformation* c) { return c->GetComponent<CharacterHealth>(); }
     /// True when `o` and every object below it are on `layer`.

@@ -18,6 +18,7 @@ void RegisterPhysicsTypes() {
         .Field("drag", &Rigidbody::linearDrag)
         .Field("angularDrag", &Rigidbody::rotationalDrag)
         .Field("maxAngularVelocity", &Rigidbody::maxOmega)
+        .Field("bounciness", &Rigidbody::bounce)
         .Field("useGravity", &Rigidbody::gravityOn)
         .Field("isKinematic", &Rigidbody::kinematic)
         .Field("constraints", &Rigidbody::freezeFlags);

@@ -192,6 +192,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody* rb) {
     btRigidBody::btRigidBodyConstructionInfo info(rb->massKg, nullptr, s->compound.get(), btVector3(1, 1, 1));
     info.m_linearDamping = info.m_angularDamping = 0;
     info.m_friction = 0.6f;
+    info.m_restitution = rb->bounce;
     s->body = std::make_unique<btRigidBody>(info);
     btRigidBody& b = *s->body;
     b.setFlags((b.getFlags() | BT_DISABLE_WORLD_GRAVITY) & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
@@ -342,6 +343,8 @@ void PhysicsWorldImpl::Sync() {
                 o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
                 o.setActivationState(ISLAND_SLEEPING);
                 o.setFriction(0.6f);
+                // Bullet multiplies the two sides' restitution: scenery at 1 lets the body's own value rule.
+                o.setRestitution(1);
                 o.setUserPointer(c.get());
                 o.setUserIndex(kKindStatic);
                 c->chainVersion = ChainVersion(c->comp->transform());

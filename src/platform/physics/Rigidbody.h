@@ -29,6 +29,10 @@ class Rigidbody : public Component {
     /// rad/s; |ω| is clamped to it every step.
     float maxAngularVelocity() const { return maxOmega; }
     void SetMaxAngularVelocity(float radPerSecond) { maxOmega = radPerSecond; }
+    /// 0..1: share of the speed into a surface kept when bouncing off it; read when the body enters the
+    /// world. Two bodies bounce by the product of theirs; scenery counts as 1.
+    float bounciness() const { return bounce; }
+    void SetBounciness(float b) { bounce = b; }
     bool useGravity() const { return gravityOn; }
     void SetUseGravity(bool on);
     /// A kinematic body is moved only through its transform, ignores forces and pushes dynamic bodies.
@@ -92,6 +96,7 @@ class Rigidbody : public Component {
     float linearDrag = 0;
     float rotationalDrag = 0.05f;
     float maxOmega = 7;
+    float bounce = 0;
     bool gravityOn = true;
     bool kinematic = false;
     int freezeFlags = kConstraintsNone;

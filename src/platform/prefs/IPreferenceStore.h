@@ -31,6 +31,9 @@ class IPreferenceStore {
 
     /// A moment when slow housekeeping may run (between matches, on close); writes never do it themselves.
     virtual void Checkpoint() {}
+    /// Waits until every write made so far is on disk; false when some could not be written. A store
+    /// that keeps nothing on disk has nothing to wait for.
+    virtual bool Flush() { return true; }
 };
 
 }  // namespace rf

@@ -55,7 +55,7 @@ class SqlitePreferenceStore final : public IPreferenceStore {
 
     /// Waits until every write made so far is committed; false when some failed since the last Flush
     /// (each failure also gets an error line).
-    bool Flush();
+    bool Flush() override;
 
     /// False when the file could not be used (or is only read) and values live in memory for this session.
     bool IsPersistent() const { return !readOnly && database->IsPersistent(); }

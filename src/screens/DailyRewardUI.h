@@ -1,0 +1,44 @@
+#pragma once
+// The daily gift: on the first start of a calendar day a row of day cards offers today's coins, taken
+// plainly or doubled after a rewarded advert watched to the end. Only one of the two ever pays (see
+// DailyRewardCalendar); the panel goes once the gift is taken.
+#include <vector>
+
+#include "engine/Object.h"
+#include "screens/GameUI.h"
+
+namespace rf {
+
+class Button;
+class DailyRewardPrefab;
+
+class DailyRewardUI : public GameUI {
+  public:
+    /// Coins of each calendar day, in order.
+    std::vector<int> rewards;
+    /// The day cards, in order. The calendar is as long as both lists allow; extra cards are hidden.
+    std::vector<Ref<DailyRewardPrefab>> rewardItems;
+    /// Index of the card offered today.
+    int rewardDay = 0;
+    Ref<Button> collectButton, watchAdsButton;
+
+    /// Shows the gift when today is later than the last collection and no match is being played.
+    void CheckToShowDailyReward();
+    void Show(int day);
+    void Collect();
+    /// Asks for a rewarded advert; watching it to the end collects the doubled gift.
+    void WatchAds();
+    void CompleteMethod();
+    void CollectX2();
+    /// Days in the calendar.
+    int Length() const;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    void Pay(int coins);
+};
+
+}  // namespace rf

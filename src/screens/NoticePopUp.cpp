@@ -1,0 +1,64 @@
+#include "screens/NoticePopUp.h"
+
+#include "ads/AdsManager.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "screens/ScreenTuning.h"
+
+namespace rf {
+
+void NoticePopUp::Awake() {
+    Instance.Reset(this);
+    if (Button* b = closeButton.Get()) b->onClick.Add(this, [this] { Close(); });
+}
+
+void NoticePopUp::Start() {
+    // The advertising manager may come from the start-up scene or this one; either way it exists by now.
+    if (AdsManager* m = AdsManager::Instance.Get()) {
+        ads.Reset(m);
+        m->OnNotice.Add(this, [self = Ref<NoticePopUp>(this)](const std::string& text) {
+            if (NoticePopUp* n = self.Get()) n->ShowNotice(text);
+        });
+    }
+}
+
+void NoticePopUp::OnDestroy() {
+    if (AdsManager* m = ads.Get()) m->OnNotice.Remove(this);
+    if (Button* b = closeButton.Get()) b->onClick.Remove(this);
+    if (Instance.Get() == this) Instance.Reset();
+}
+
+void NoticePopUp::ShowNotice(const std::string& text) {
+    log::Info("notice: {}", text);
+    if (GameObject* p = panel.Get()) p->SetActive(true);
+    if (Text* m = message.Get()) m->text = text;
+    if (GameObject* pulse = popUp.Get()) {
+        TweenScale* t = pulse->GetComponent<TweenScale>();
+        if (!t) t = pulse->AddComponent<TweenScale>();
+        t->from = Vec3{1, 1, 1};
+        t->to = Vec3{1, 1, 1} * screentuning::kNoticePulseScale;
+        t->duration = screentuning::kNoticePulseSeconds;
+        t->loop = TweenLoop::Yoyo;
+        t->loopCount = screentuning::kNoticePulsePasses;
+        t->ignoreTimeScale = true;
+        t->Restart();
+    }
+    StopRoutine(closeRoutine);
+    closeRoutine = StartRoutine(CloseLater());
+}
+
+void NoticePopUp::Close() {
+    StopRoutine(closeRoutine);
+    if (GameObject* p = panel.Get()) p->SetActive(false);
+}
+
+Routine NoticePopUp::CloseLater() {
+    // Real time, so a notice over a paused match still goes.
+    co_await WaitRealSeconds{screentuning::kNoticeSeconds};
+    if (GameObject* p = panel.Get()) p->SetActive(false);
+}
+
+}  // namespace rf

@@ -1,0 +1,42 @@
+#pragma once
+// A modal notice ("Ads not available now !"). Any screen shows one through Instance; the advertising
+// manager's notices arrive here too. A notice shown while another is open replaces its text and pulses
+// again. It closes itself after a few seconds of real time, or at once from its close control.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace rf {
+
+class AdsManager;
+class Button;
+class Text;
+
+class NoticePopUp : public Component {
+  public:
+    /// The notice of the running scene; empty while there is none.
+    static inline Ref<NoticePopUp> Instance;
+
+    /// The object that pulses (carries a TweenScale).
+    Ref<GameObject> popUp;
+    /// Shown with the notice.
+    Ref<GameObject> panel;
+    Ref<Text> message;
+    Ref<Button> closeButton;
+
+    void ShowNotice(const std::string& _message);
+    void Close();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    Routine CloseLater();
+    RoutineId closeRoutine;
+    Ref<AdsManager> ads;
+};
+
+}  // namespace rf

@@ -1,0 +1,33 @@
+#pragma once
+// The options screen: the sound and music switches, saved at once. Each switch's knob sits right when on
+// and left when off, and its label reads ON or OFF.
+#include "engine/Object.h"
+#include "screens/GameUI.h"
+
+namespace rf {
+
+class Button;
+class Text;
+
+class OptionsUI : public GameUI {
+  public:
+    /// The knobs of the sound and music switches.
+    Ref<Transform> soundTransform, musicTransform;
+    /// "ON" / "OFF" beside each switch.
+    Ref<Text> soundLabel, musicLabel;
+    Ref<Button> soundButton, musicButton, closeButton;
+
+    void ClickShow();
+    /// Back to the main menu.
+    void ClickHide();
+    void SoundButton();
+    void MusicButton();
+    void checkShowSound();
+    void checkShowMusic();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+};
+
+}  // namespace rf

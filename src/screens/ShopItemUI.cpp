@@ -1,0 +1,380 @@
+#include "screens/ShopItemUI.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "ads/AdsManager.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Template.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "progress/PersistenData.h"
+#include "progress/Storage.h"
+#include "progress/Wallet.h"
+#include "screens/MatchControl.h"
+#include "screens/ScreenTuning.h"
+#include "screens/ShopItemPrefab.h"
+
+namespace rf {
+
+namespace {
+
+void SetActive(const Ref<GameObject>& o, bool on) {
+    if (GameObject* g = o.Get()) g->SetActive(on);
+}
+void SetText(const Ref<Text>& t, const std::string& s) {
+    if (Text* x = t.Get()) x->text = s;
+}
+void SetFill(const Ref<Image>& i, float f) {
+    if (Image* x = i.Get()) x->fillAmount = std::clamp(f, 0.0f, 1.0f);
+}
+const char* Bool(bool b) {
+    return b ? "True" : "False";
+}
+const Color kEquipping{171 / 255.0f, 1, 69 / 255.0f, 1};
+
+}  // namespace
+
+void ShopItemUI::Awake() {
+    BindButtons(true);
+}
+
+void ShopItemUI::OnDestroy() {
+    BindButtons(false);
+}
+
+void ShopItemUI::BindButtons(bool bind) {
+    std::pair<Ref<Button>, std::function<void()>> bindings[] = {
+        {closeButton, [this] { HideShop(); }},
+        {tabOutfitButton, [this] { ShowOutfit(); }},
+        {tabWeaponButton, [this] { ShowWeapons(); }},
+        {tabPowerUpButton, [this] { ShowPowerUps(); }},
+        {buyButton, [this] { BuyWithCoin(); }},
+        {upgradeButton, [this] { UpgradeWeapon(); }},
+        {useButton, [this] { EquipOutfit(); }},
+        {videoCoinsButton, [this] { WatchVideoGet250Coins(); }},
+    };
+    for (auto& [ref, fn] : bindings) {
+        Button* b = ref.Get();
+        if (!b) continue;
+        if (bind)
+            b->onClick.Add(this, fn);
+        else
+            b->onClick.Remove(this);
+    }
+}
+
+void ShopItemUI::SetIcon(Image* image, const std::string& name) {
+    if (!image) return;
+    std::string path = name.find('/') == std::string::npos ? "sprites/" + name + ".png" : name;
+    if (path.find('.') == std::string::npos) path += ".png";
+    bool found = !name.empty() && Runtime::HasCurrent() && Runtime::Current().assets().Exists(path);
+    if (found) image->SetSpriteByName(path);
+    image->SetEnabled(found);
+}
+
+std::vector<const CatalogWeapon*> ShopItemUI::ListedWeapons() {
+    std::vector<const CatalogWeapon*> out;
+    Storage* s = Storage::instance();
+    if (!s || !Runtime::HasCurrent()) return out;
+    for (const CatalogWeapon& w : s->weapons)
+        if (!w.templatePath.empty() && Runtime::Current().assets().Exists(w.templatePath)) out.push_back(&w);
+    return out;
+}
+
+// ---- Opening, closing, tabs --------------------------------------------------------------------------
+
+void ShopItemUI::ShowShop() {
+    GameUI::Show();
+    Show(ShopItemType::Weapon);
+}
+
+void ShopItemUI::HideShop() {
+    Hide();
+    if (MatchControl* match = MatchControl::Current()) match->LoadMenu(false);
+}
+
+void ShopItemUI::clearGrid() {
+    if (GameObject* holder = itemHoder.Get()) {
+        std::vector<Transform*> kids = holder->transform.children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            // Out of the grid at once, so a rebuilt list is laid out without the old entries.
+            (*it)->gameObject().SetActive(false);
+            Destroy(&(*it)->gameObject());
+        }
+    }
+    currentListing.clear();
+    showingItemPrefab.Reset();
+}
+
+void ShopItemUI::Show(ShopItemType type) {
+    if (type == showType && !currentListing.empty()) return;
+    showType = type;
+    if (type != ShopItemType::SpecialBundle) {
+        clearGrid();
+        GameObject* holder = itemHoder.Get();
+        Storage* store = Storage::instance();
+        if (!holder || !shopItemPrefab || !store) {
+            log::Warning("shop: no grid, entry template or catalog to list");
+        } else {
+            auto add = [&](auto&& record) {
+                GameObject* go = Instantiate(*shopItemPrefab, &holder->transform);
+                ShopItemPrefab* entry = go ? go->GetComponent<ShopItemPrefab>() : nullptr;
+                if (!entry) return;
+                entry->SetItem(this, record);
+                entry->Show(false);
+                currentListing.push_back(entry);
+            };
+            if (type == ShopItemType::Outfit)
+                for (const OutfitData& o : store->outfits) add(o);
+            else if (type == ShopItemType::Weapon)
+                for (const CatalogWeapon* w : ListedWeapons()) add(*w);
+            else
+                for (const PowerUp& p : store->powerUps) add(p);
+        }
+    }
+    ShowSelected(type);
+    if (currentListing.empty()) {
+        // Nothing to show details of.
+        SetActive(groupWeapon, false);
+        SetActive(groupPowerUp, false);
+        SetActive(groupOutfit, false);
+        SetActive(groupNotUnlocked, false);
+        SetActive(groupUnlocked, false);
+        SetText(lbName, type == ShopItemType::Weapon ? "No weapons yet" : "");
+        SetText(lbCoin, "");
+        return;
+    }
+    ShopItemPrefab* pick = currentListing.front().Get();
+    if (type == ShopItemType::Outfit) {
+        // The outfit being worn, so its equip state is what the player sees first.
+        int using_ = PersistenData::UsingOutfit();
+        for (const Ref<ShopItemPrefab>& e : currentListing)
+            if (e && e->outfitData && e->outfitData->id == using_) pick = e.Get();
+    }
+    if (pick) pick->ClickItem();
+}
+
+void ShopItemUI::ShowSelected(ShopItemType type) {
+    std::pair<Ref<Image>, ShopItemType> tabs[] = {{sprButtonOutfit, ShopItemType::Outfit},
+                                                  {sprButtonWeapons, ShopItemType::Weapon},
+                                                  {sprButtonPowerUps, ShopItemType::PowerUp}};
+    for (auto& [image, t] : tabs)
+        if (Image* i = image.Get()) i->color = t == type ? tabSelectedColor : tabDefaultColor;
+}
+
+void ShopItemUI::RefreshListing() {
+    for (const Ref<ShopItemPrefab>& e : currentListing)
+        if (e) e->UpdateShowItem();
+}
+
+// ---- Details -----------------------------------------------------------------------------------------
+
+void ShopItemUI::ShowPrices(int coin) {
+    SetActive(buttonCoin, coin > 0);
+    SetText(lbCoin, std::to_string(coin));
+}
+
+void ShopItemUI::CheckShowItemUnlocked(bool unlocked) {
+    RefreshListing();
+    SetActive(groupNotUnlocked, !unlocked);
+    SetActive(groupUnlocked, unlocked);
+    log::Info("ShowBuyBtn {}", Bool(!unlocked));
+}
+
+void ShopItemUI::ShowItemData(const CatalogWeapon& w) {
+    showType = ShopItemType::Weapon;
+    SetActive(groupWeapon, true);
+    SetActive(groupPowerUp, false);
+    SetActive(groupOutfit, false);
+    int level = PersistenData::GetWeaponLevel(w.id);
+    showingWeapon = &w;
+    showingWeaponLevel = level;
+    SetText(lbName, w.itemName);
+    SetIcon(weaponspricon.Get(), w.sprName);
+    SetFill(sprDamage, w.damage / screentuning::kDamageBarFull);
+    SetFill(sprROF, 1 - w.shootCooldown);
+    SetFill(sprRecoil, w.recoilForce / screentuning::kRecoilBarFull);
+    SetText(lbAmmoCount, std::to_string(level < 1 ? w.baseAmmo : w.MaxAmmo(level)));
+    log::Info("Weapon bullet {}", w.baseAmmo);
+    int price = w.PriceUpgrade(std::max(level, 0));
+    SetText(lbUpgradePrice, std::to_string(price));
+    ShowPrices(w.priceCoin);
+    SetActive(btnUse, false);
+    SetActive(btnUpgrade, level < screentuning::kMaxWeaponLevel);
+    // The advert look stands in when the coins do not cover the upgrade.
+    upgradeWithAdvert = PersistenData::Coin() < price;
+    if (GameObject* up = btnUpgrade.Get()) {
+        const auto& looks = up->transform.children();
+        if (!looks.empty()) looks[0]->gameObject().SetActive(!upgradeWithAdvert);
+        if (looks.size() > 1) looks[1]->gameObject().SetActive(upgradeWithAdvert);
+    }
+    SetText(lbLevel, level < 0 ? "Not Unlocked" : std::to_string(level + 1));
+    CheckShowItemUnlocked(level >= 0);
+}
+
+void ShopItemUI::ShowItemData(const PowerUp& p) {
+    showType = ShopItemType::PowerUp;
+    SetActive(groupWeapon, false);
+    SetActive(groupPowerUp, true);
+    SetActive(groupOutfit, false);
+    showingPowerUp = &p;
+    SetText(lbName, p.itemName);
+    SetIcon(boosterspricon.Get(), p.sprName);
+    SetText(lbDesc, p.desc);
+    ShowNumberPowerUp();
+    ShowPrices(p.price);
+}
+
+void ShopItemUI::ShowNumberPowerUp() {
+    SetActive(groupNotUnlocked, true);
+    SetActive(groupUnlocked, false);
+    if (!showingPowerUp) return;
+    int bought = showingPowerUp->Amount();
+    SetText(lbAmount, "x" + std::to_string(bought));
+    SetText(lbStock, "In stock: " + std::to_string(PersistenData::PowerUpStock(showingPowerUp->type) + bought));
+}
+
+void ShopItemUI::ShowItemData(const OutfitData& o) {
+    showType = ShopItemType::Outfit;
+    SetActive(groupWeapon, false);
+    SetActive(groupPowerUp, false);
+    SetActive(groupOutfit, true);
+    showingOutfit = &o;
+    SetText(lbName, o.name);
+    if (Image* icon = outfitspricon.Get()) {
+        SetIcon(icon, o.spriteName);
+        float s = screentuning::kOutfitDetailScale;
+        icon->transform().SetLocalScale(Vec3{s, s, s});
+    }
+    SetFill(sprHealth, o.hpModifier / screentuning::kHealthBarDivisor + screentuning::kModifierBarBase);
+    SetFill(sprSpeed, o.speedModifier / screentuning::kSpeedBarDivisor + screentuning::kModifierBarBase);
+    ShowPrices(o.price);
+    bool owned = PersistenData::GetOutfitLevel(o.id) >= 0;
+    log::Info("IsOutfit Unlock :{}", Bool(owned));
+    SetActive(btnUse, true);
+    SetActive(btnUpgrade, false);
+    CheckShowItemUnlocked(owned);
+    CheckOutfit();
+}
+
+void ShopItemUI::CheckOutfit() {
+    Text* t = lbEquip.Get();
+    if (!t || !showingOutfit) return;
+    bool inUse = showingOutfit->id == PersistenData::UsingOutfit();
+    t->text = inUse ? "Equiping" : "Equip";
+    t->color = inUse ? kEquipping : Color::White();
+}
+
+void ShopItemUI::EquipOutfit() {
+    if (!showingOutfit) return;
+    if (PersistenData::GetOutfitLevel(showingOutfit->id) < 0) {
+        log::Warning("shop: outfit {} is not owned and cannot be worn", showingOutfit->id);
+        return;
+    }
+    PersistenData::SetUsingOutfit(showingOutfit->id == PersistenData::UsingOutfit() ? 0 : showingOutfit->id);
+    Wallet::Commit();
+    CheckOutfit();
+    CheckShowItemUnlocked(true);
+}
+
+// ---- Buying and upgrading ------------------------------------------------------------------------------
+
+void ShopItemUI::BuyWithCoin() {
+    switch (showType) {
+        case ShopItemType::Weapon: {
+            const CatalogWeapon* w = showingWeapon;
+            if (!w || w->priceCoin <= 0 || PersistenData::GetWeaponLevel(w->id) >= 0) return;
+            if (!Wallet::TrySpend(w->priceCoin)) return;
+            PersistenData::SetWeaponLevel(w->id, 0);
+            Wallet::Commit();
+            ShowItemData(*w);
+            return;
+        }
+        case ShopItemType::Outfit: {
+            const OutfitData* o = showingOutfit;
+            if (!o || o->price <= 0 || PersistenData::GetOutfitLevel(o->id) >= 0) return;
+            if (!Wallet::TrySpend(o->price)) return;
+            PersistenData::SetOutfitLevel(o->id, 0);
+            // A bought outfit is worn at once.
+            PersistenData::SetUsingOutfit(o->id);
+            Wallet::Commit();
+            ShowItemData(*o);
+            return;
+        }
+        case ShopItemType::PowerUp: {
+            const PowerUp* p = showingPowerUp;
+            if (!p || p->price <= 0) return;
+            if (!Wallet::TrySpend(p->price)) return;
+            p->SetAmount(p->Amount() + 1);
+            Wallet::Commit();
+            ShowNumberPowerUp();
+            return;
+        }
+        case ShopItemType::SpecialBundle:
+            return;
+    }
+}
+
+void ShopItemUI::UpgradeWeapon() {
+    const CatalogWeapon* w = showingWeapon;
+    if (!w || showType != ShopItemType::Weapon) return;
+    int level = PersistenData::GetWeaponLevel(w->id);
+    if (level < 0 || level >= screentuning::kMaxWeaponLevel) return;
+    int price = w->PriceUpgrade(level);
+    if (PersistenData::Coin() >= price) {
+        if (!Wallet::TrySpend(price)) return;
+        PersistenData::SetWeaponLevel(w->id, level + 1);
+        Wallet::Commit();
+        ShowItemData(*w);
+        return;
+    }
+    if (!upgradeWithAdvert) return;
+    AdsManager* ads = AdsManager::Instance.Get();
+    if (!ads) {
+        log::Warning("shop: no advertising manager for the upgrade");
+        return;
+    }
+    int id = w->id;
+    ads->ShowRewardedAd([self = Ref<ShopItemUI>(this), id] {
+        if (ShopItemUI* ui = self.Get()) ui->CompleteMethod2(id);
+    });
+}
+
+void ShopItemUI::CompleteMethod2(int weaponID) {
+    int level = PersistenData::GetWeaponLevel(weaponID);
+    if (level < 0 || level >= screentuning::kMaxWeaponLevel) {
+        log::Warning("shop: the advert upgrade of weapon {} at level {} is not given", weaponID, level);
+        return;
+    }
+    PersistenData::SetWeaponLevel(weaponID, level + 1);
+    Wallet::Commit();
+    if (showingWeapon && showingWeapon->id == weaponID && showType == ShopItemType::Weapon)
+        ShowItemData(*showingWeapon);
+    else
+        RefreshListing();
+}
+
+void ShopItemUI::WatchVideoGet250Coins() {
+    AdsManager* ads = AdsManager::Instance.Get();
+    if (!ads) {
+        log::Warning("shop: no advertising manager for the coin advert");
+        return;
+    }
+    ads->ShowRewardedAd([self = Ref<ShopItemUI>(this)] {
+        if (ShopItemUI* ui = self.Get()) ui->CompleteMethod1();
+    });
+}
+
+void ShopItemUI::CompleteMethod1() {
+    Wallet::Add(screentuning::kShopAdvertCoins);
+    Wallet::Commit();
+    // The upgrade button's look may change with the new balance.
+    if (showType == ShopItemType::Weapon && showingWeapon) ShowItemData(*showingWeapon);
+}
+
+}  // namespace rf

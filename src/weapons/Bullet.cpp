@@ -1,0 +1,202 @@
+#include "weapons/Bullet.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Collision.h"
+#include "engine/ProjectSettings.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/ParticleSystem.h"
+#include "weapons/BombCrate.h"
+#include "weapons/Combatant.h"
+#include "weapons/DamageReceiver.h"
+#include "weapons/Weapon.h"
+#include "weapons/WeaponHit.h"
+
+namespace rf {
+
+namespace tw = tuning::weapons;
+
+namespace {
+/// Hits the swept ray may pass over before it gives up (weapons and projectiles in the way).
+constexpr int kMaxSweepSkips = 6;
+/// How far past a passed-over collider the ray starts again.
+constexpr float kSweepStepOver = 0.01f;
+
+/// Layers a body on `layer` collides with, as a ray-cast mask.
+uint32_t CollidingLayers(int layer) {
+    const ProjectSettings& s = ProjectSettings::Current();
+    uint32_t mask = 0;
+    for (int i = 0; i < 32; ++i)
+        if (s.LayersCollide(layer, i)) mask |= 1u << i;
+    return mask;
+}
+}  // namespace
+
+Rigidbody* Bullet::body() const {
+    return rig ? rig.Get() : GetComponent<Rigidbody>();
+}
+
+void Bullet::Awake() {
+    rig = GetComponent<Rigidbody>();
+    if (const SphereCollider* s = GetComponent<SphereCollider>()) {
+        const Vec3 scale = transform().lossyScale();
+        radius = s->radius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    }
+}
+
+void Bullet::SetBullet(float dmg, Combatant* by) {
+    if (by)
+        if (const Rigidbody* main = by->MainBody()) gameObject().SetLayer(main->gameObject().layer());
+    shooter = by;
+    Transform& t = transform();
+    const Vec3 p = t.position();
+    t.SetPosition({0, p.y, p.z});
+    const Vec3 f = t.forward();
+    const Vec3 flat{0, 5 * f.y, 5 * f.z};
+    // Aimed straight into depth there is no direction in the plane; it keeps its rotation.
+    if (!IsZero(flat)) t.SetRotation(Quat::LookRotation(flat));
+    damage = dmg;
+    moveDirection = t.forward();
+    if (Rigidbody* b = body()) b->SetVelocity(moveDirection * speed);
+}
+
+void Bullet::FixedUpdate() {
+    if (isSpent) return;
+    if (Rigidbody* b = body()) b->SetVelocity(transform().forward() * speed);
+    SweepAhead();
+}
+
+void Bullet::Update() {
+    if (isSpent) return;
+    age += Time::Get().deltaTime;
+    if (transform().position().SqrMagnitude() > tw::kMaxDistanceFromCentre * tw::kMaxDistanceFromCentre) {
+        Spend();  // it has left the map
+        return;
+    }
+    if (age > MaxFlightTime()) Expire();
+}
+
+void Bullet::Expire() {
+    Spend();
+}
+
+void Bullet::SweepAhead() {
+    ++steps;
+    Rigidbody* b = body();
+    if (!b || isSpent) return;
+    const Vec3 v = b->velocity();
+    const float travel = v.Magnitude() * Time::Get().fixedDeltaTime;
+    if (travel < 1e-6f) return;
+    const Vec3 dir = v.Normalized();
+    const uint32_t mask = CollidingLayers(gameObject().layer());
+    Vec3 origin = transform().position() - dir * tw::kSweepBackOff;
+    float length = travel + radius + tw::kSweepBackOff;
+    if (hasLaunchPoint) {
+        hasLaunchPoint = false;
+        const Vec3 from{0, launchPoint.y, launchPoint.z};
+        length += Distance(from, origin);
+        origin = from;
+    }
+    for (int i = 0; i <= kMaxSweepSkips && length > 0; ++i) {
+        RaycastHit hit;
+        if (!Physics::Raycast(origin, dir, hit, length, mask)) return;
+        if (hit.rigidbody == b || PassesThrough(hit.rigidbody)) {
+            origin = hit.point + dir * kSweepStepOver;
+            length -= hit.distance + kSweepStepOver;
+            continue;
+        }
+        if (!hit.rigidbody && !SweepsScenery()) return;
+        Touch t;
+        t.collider = hit.collider;
+        t.rigidbody = hit.rigidbody;
+        t.object = hit.rigidbody ? &hit.rigidbody->gameObject() : &hit.collider->gameObject();
+        t.point = hit.point;
+        t.normal = hit.normal;
+        t.swept = true;
+        lastSwept = hit.collider;
+        lastSweptStep = steps;
+        HandleTouch(t);
+        return;
+    }
+}
+
+void Bullet::OnCollisionEnter(const Collision& c) {
+    if (isSpent || !c.collider) return;
+    // The swept ray already handled this touch before the step that made the contact.
+    if (c.collider == lastSwept && steps - lastSweptStep <= 2) return;
+    Touch t;
+    t.collider = c.collider;
+    t.rigidbody = c.rigidbody;
+    t.object = c.gameObject;
+    if (!c.contacts.empty()) {
+        t.point = c.contacts.front().point;
+        t.normal = c.contacts.front().normal;
+    } else {
+        t.point = transform().position();
+    }
+    HandleTouch(t);
+}
+
+void Bullet::HandleTouch(const Touch& t) {
+    if (IsKillOnTouch(t.object)) {
+        Spend();
+        return;
+    }
+    if (PassesThrough(t.rigidbody)) return;  // its velocity is restored at the next step
+    if (t.rigidbody) {
+        if (DamageReceiver* part = t.rigidbody->GetComponent<DamageReceiver>()) {
+            Hurt(*part, moveDirection * tw::kHitPush);
+            Spend();
+            return;
+        }
+        if (BombCrate* crate = t.rigidbody->GetComponent<BombCrate>()) {
+            crate->Blow(shooter.Get());
+            Spend();
+            return;
+        }
+    }
+    ReleaseImpactEffect();
+    Spend();
+}
+
+void Bullet::Hurt(DamageReceiver& part, Vec3 force) {
+    OnHit.Raise(*this, part);
+    WeaponHit::Scope scope(weaponId);
+    part.TakeDamage(damage, shooter.Get(), force);
+}
+
+void Bullet::ReleaseImpactEffect() {
+    ParticleSystem* fx = hitpar.Get();
+    if (!fx) return;
+    fx->transform().SetParent(nullptr, true);
+    fx->Restart();
+    Destroy(&fx->gameObject(), tw::kImpactEffectLife);
+    hitpar.Reset();
+}
+
+void Bullet::Spend() {
+    if (isSpent) return;
+    isSpent = true;
+    for (Collider* c : GetComponentsInChildren<Collider>(true)) c->SetEnabled(false);
+    if (Rigidbody* b = body()) {
+        b->SetVelocity({});
+        b->SetUseGravity(false);
+    }
+    Destroy(&gameObject());
+}
+
+bool Bullet::IsKillOnTouch(const GameObject* o) {
+    return o && o->CompareTag("KillOnTouch");
+}
+
+bool Bullet::PassesThrough(const Rigidbody* r) {
+    return r && (r->GetComponent<Weapon>() || r->GetComponent<Bullet>());
+}
+
+}  // namespace rf

@@ -1,0 +1,58 @@
+#include "weapons/Explosion.h"
+
+#include <algorithm>
+
+#include "engine/Runtime.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
+#include "progress/PersistenData.h"
+#include "weapons/BombCrate.h"
+#include "weapons/CameraShakeController.h"
+#include "weapons/Combatant.h"
+#include "weapons/DamageReceiver.h"
+#include "weapons/WeaponHit.h"
+#include "weapons/WeaponTuning.h"
+
+namespace rf {
+
+namespace tw = tuning::weapons;
+
+void Explosion::SetDamager(Combatant* info, float dmg) {
+    damager = info;
+    damage = dmg;
+}
+
+void Explosion::Explode() {
+    if (PersistenData::Sound())
+        if (AudioSource* s = source.Get()) s->Play();
+    transform().SetParent(nullptr, true);
+    Destroy(&gameObject(), tw::kExplosionLife);
+    if (ParticleSystem* p = particle.Get()) p->Restart();
+    OnExplode.Raise(*this);
+
+    const Vec3 centre = transform().position();
+    WeaponHit::Scope scope(weaponId);
+    for (Collider* c : Physics::OverlapSphere(centre, radius, Physics::kAllLayers)) {
+        GameObject& o = c->gameObject();
+        if (o.IsDestroyed()) continue;
+        if (Rigidbody* r = o.GetComponent<Rigidbody>()) {
+            const float share = std::clamp(r->mass() / tw::kBlastFullMass, tw::kBlastMinShare, 1.0f);
+            r->AddExplosionForce(force * share, centre, radius, tw::kBlastUpwards, ForceMode::Impulse);
+        }
+        if (DamageReceiver* part = o.GetComponent<DamageReceiver>(); part && damage > 0) {
+            // Not clamped: a part whose collider reaches in from outside gets a negative share, which the
+            // health ignores like any hit below 1.
+            const float d = Distance(part->transform().position(), centre);
+            const float share = damage * (radius - d) / radius;
+            if (share > 0) OnHurt.Raise(*this, *part, share);
+            part->TakeDamage(share, damager.Get(), Vec3{});
+        }
+        if (BombCrate* crate = o.GetComponent<BombCrate>()) crate->Blow(damager.Get());
+    }
+    if (CameraShakeController* shake = CameraShakeController::Instance()) shake->AddShake(tw::kBlastShake);
+}
+
+}  // namespace rf

@@ -1,0 +1,226 @@
+// The shop in the real gameplay scene: tabs, the details of each kind, prices and balances, ownership,
+// upgrades (with coins and through an advert), outfits, power-ups, and the counting coin display.
+#include <gtest/gtest.h>
+
+#include "platform/ads/AdService.h"
+#include "platform/ads/SimulatedAdService.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/ui/Image.h"
+#include "progress/PersistenData.h"
+#include "progress/Storage.h"
+#include "screens/MenuFixture.h"
+#include "screens/MenuUI.h"
+#include "screens/ShopCoinUI.h"
+#include "screens/ShopItemPrefab.h"
+#include "screens/ShopItemUI.h"
+#include "support/KilledChild.h"
+#include "support/TempFolder.h"
+
+namespace rf::test {
+namespace {
+
+class ShopTest : public MenuTest {
+  protected:
+    ShopItemUI* shop = nullptr;
+    void Open() {
+        Load();
+        shop = Find<ShopItemUI>();
+        ASSERT_TRUE(shop);
+        game->menuUI->OpenShop();
+    }
+    ShopItemPrefab* Entry(size_t i) { return i < shop->currentListing.size() ? shop->currentListing[i].Get() : nullptr; }
+    bool IconDark(size_t i) { return Entry(i)->sprIcon->color.r == 0 && Entry(i)->sprIcon->color.a < 1; }
+};
+
+TEST_F(ShopTest, OpensOnTheWeaponTabListingOnlyWeaponsWithATemplate) {
+    Open();
+    EXPECT_FALSE(Shown(game->menuUI->outmenu)) << "the menu's buttons make room for the shop";
+    ASSERT_EQ(shop->currentListing.size(), 2u);
+    EXPECT_EQ(Entry(0)->weaponData->itemName, "Pistol");
+    EXPECT_EQ(Entry(1)->weaponData->itemName, "Rifle");
+    EXPECT_EQ(shop->showingWeapon, Entry(0)->weaponData);
+    EXPECT_TRUE(Shown(Entry(0)->sprHighLight));
+    EXPECT_FALSE(Shown(Entry(1)->sprHighLight));
+    Ref<ShopItemPrefab> first = Entry(0);
+    shop->ShowWeapons();  // the tab on show: nothing is rebuilt or reselected
+    EXPECT_EQ(Entry(0), first.Get());
+
+    shop->HideShop();
+    Frames(2);
+    EXPECT_FALSE(Shown(shop->Panel));
+    EXPECT_TRUE(Shown(game->menuUI->outmenu)) << "the menu's buttons come back";
+}
+
+TEST_F(ShopTest, BuyingAWeaponNeedsItsWholePriceAndUnlocksItAtLevelOne) {
+    Open();
+    EXPECT_EQ(TextOf(shop->lbLevel), "Not Unlocked");
+    EXPECT_TRUE(IconDark(0));
+    EXPECT_TRUE(Shown(shop->groupNotUnlocked));
+    EXPECT_FALSE(Shown(shop->groupUnlocked));
+    EXPECT_EQ(TextOf(shop->lbCoin), "500");
+
+    PersistenData::SetCoin(499);
+    Click(shop->buyButton);
+    EXPECT_EQ(PersistenData::Coin(), 499);
+    EXPECT_EQ(PersistenData::GetWeaponLevel(0), -1);
+
+    PersistenData::SetCoin(500);
+    Click(shop->buyButton);
+    EXPECT_EQ(PersistenData::Coin(), 0);
+    EXPECT_EQ(PersistenData::GetWeaponLevel(0), 0);
+    EXPECT_EQ(TextOf(shop->lbLevel), "1");
+    EXPECT_FALSE(IconDark(0));
+    EXPECT_TRUE(Shown(shop->groupUnlocked));
+    Click(shop->buyButton);  // owned: a second tap charges nothing
+    EXPECT_EQ(PersistenData::Coin(), 0);
+}
+
+TEST_F(ShopTest, UpgradesCostTheLevelsPriceAndStopAtTheTop) {
+    PersistenData::SetWeaponLevel(0, 2);
+    PersistenData::SetCoin(1000);
+    Open();
+    EXPECT_EQ(TextOf(shop->lbUpgradePrice), "781") << "500 × 1.25²";
+    Click(shop->upgradeButton);
+    EXPECT_EQ(PersistenData::Coin(), 219);
+    EXPECT_EQ(PersistenData::GetWeaponLevel(0), 3);
+    EXPECT_EQ(TextOf(shop->lbLevel), "4");
+    Click(shop->upgradeButton);  // 976 coins needed: with coins short the advert look stands in
+    EXPECT_EQ(PersistenData::Coin(), 219);
+    EXPECT_EQ(PersistenData::GetWeaponLevel(0), 3);
+
+    PersistenData::SetWeaponLevel(0, 18);
+    PersistenData::SetCoin(1000000);
+    shop->ShowItemData(*shop->showingWeapon);
+    EXPECT_TRUE(Shown(shop->btnUpgrade));
+    Click(shop->upgradeButton);
+    EXPECT_EQ(PersistenData::GetWeaponLevel(0), 19);
+    EXPECT_FALSE(Shown(shop->btnUpgrade));
+    EXPECT_EQ(TextOf(shop->lbLevel), "20");
+    int coins = PersistenData::Coin();
+    shop->UpgradeWeapon();
+    EXPECT_EQ(PersistenData::GetWeaponLevel(0), 19);
+    EXPECT_EQ(PersistenData::Coin(), coins);
+}
+
+TEST_F(ShopTest, TheDetailsNeverWriteALevelIntoTheCatalog) {
+    PersistenData::SetWeaponLevel(0, 5);
+    Open();
+    const CatalogWeapon before = *shop->showingWeapon;
+    EXPECT_EQ(shop->showingWeaponLevel, 5);
+    EXPECT_EQ(TextOf(shop->lbAmmoCount), std::to_string(before.baseAmmo + 5 * before.upgradeAmmo));
+    EXPECT_EQ(Storage::instance()->FindWeapon(0)->baseAmmo, before.baseAmmo);
+}
+
+TEST_F(ShopTest, AnAdvertUpgradeGoesToTheWeaponItWasAskedForAndCostsNoCoins) {
+    PersistenData::SetWeaponLevel(0, 1);
+    PersistenData::SetWeaponLevel(2, 0);
+    PersistenData::SetCoin(10);  // short of the 625 the pistol's upgrade costs
+    Open();
+    Seconds(1);  // a rewarded advert loads
+    Entry(0)->ClickItem();
+    Click(shop->upgradeButton);
+    Entry(1)->ClickItem();  // the rifle is on show when the reward comes
+    Seconds(DefaultSimulatedAdService().settings().advertLength + 1);
+    EXPECT_EQ(PersistenData::GetWeaponLevel(0), 2) << "the weapon the advert was asked for";
+    EXPECT_EQ(PersistenData::GetWeaponLevel(2), 0);
+    EXPECT_EQ(PersistenData::Coin(), 10);
+
+    // A reward for a weapon that is not owned, or already at the top, gives nothing.
+    shop->CompleteMethod2(1);
+    EXPECT_EQ(PersistenData::GetWeaponLevel(1), -1);
+    PersistenData::SetWeaponLevel(2, 19);
+    shop->CompleteMethod2(2);
+    EXPECT_EQ(PersistenData::GetWeaponLevel(2), 19);
+}
+
+TEST_F(ShopTest, ABoughtOutfitIsWornAndOnlyOwnedOutfitsCanBeWorn) {
+    PersistenData::SetCoin(2000);
+    Open();
+    shop->ShowOutfit();
+    ASSERT_EQ(shop->currentListing.size(), Storage::instance()->outfits.size());
+    EXPECT_EQ(shop->showingOutfit->id, 0) << "the outfit being worn is selected";
+    EXPECT_EQ(TextOf(shop->lbEquip), "Equiping");
+    Entry(1)->ClickItem();  // Runner, 1500 coins, not owned
+    EXPECT_TRUE(IconDark(1));
+    shop->EquipOutfit();
+    EXPECT_EQ(PersistenData::UsingOutfit(), 0) << "not owned";
+    Click(shop->buyButton);
+    EXPECT_EQ(PersistenData::Coin(), 500);
+    EXPECT_EQ(PersistenData::GetOutfitLevel(1), 0);
+    EXPECT_EQ(PersistenData::UsingOutfit(), 1);
+    EXPECT_EQ(TextOf(shop->lbEquip), "Equiping");
+    EXPECT_EQ(Entry(1)->lbName->color.g, 234 / 255.0f);
+    Click(shop->useButton);  // the outfit in use: back to the plain one
+    EXPECT_EQ(PersistenData::UsingOutfit(), 0);
+    EXPECT_EQ(TextOf(shop->lbEquip), "Equip");
+    Entry(2)->ClickItem();  // Guard, 2000 coins: 500 do not buy it
+    Click(shop->buyButton);
+    EXPECT_EQ(PersistenData::GetOutfitLevel(2), -1);
+    EXPECT_EQ(PersistenData::Coin(), 500);
+}
+
+TEST_F(ShopTest, BoughtPowerUpsWaitForTheNextMatch) {
+    PersistenData::SetCoin(700);
+    Open();
+    shop->ShowPowerUps();
+    ASSERT_EQ(shop->showingPowerUp->type, PowerUpType::Heal);
+    EXPECT_EQ(TextOf(shop->lbAmount), "x0");
+    Click(shop->buyButton);
+    Click(shop->buyButton);
+    Click(shop->buyButton);  // 100 coins left: not enough for a third
+    EXPECT_EQ(TextOf(shop->lbAmount), "x2");
+    EXPECT_EQ(TextOf(shop->lbStock), "In stock: 5");
+    EXPECT_EQ(PersistenData::Coin(), 100);
+    game->menuUI->Hide();
+    game->LoadGameplay(Game::GameplayMode::QUICK_PLAY, -1);
+    EXPECT_EQ(PersistenData::HealPowerUps(), 5);
+    EXPECT_EQ(prefs.GetInt("PowerUpHeal", -1), 0);
+}
+
+TEST_F(ShopTest, TheCoinCounterCountsUpAndDownToTheBalance) {
+    Load();
+    ShopCoinUI* counter = Find<ShopCoinUI>();
+    ASSERT_TRUE(counter);
+    PersistenData::SetCoin(10);
+    Frames(1);
+    EXPECT_EQ(TextOf(counter->lbCoin), "10") << "a change below 15 coins shows at once";
+    PersistenData::SetCoin(100);
+    Frames(20);
+    EXPECT_EQ(TextOf(counter->lbCoin), "100");
+    PersistenData::SetCoin(400);
+    for (int i = 1; i <= 15; ++i) {
+        Frames(1);
+        EXPECT_EQ(TextOf(counter->lbCoin), std::to_string(100 + 20 * i));
+    }
+    PersistenData::SetCoin(100);
+    Frames(1);
+    EXPECT_EQ(TextOf(counter->lbCoin), "380");
+    Frames(14);
+    EXPECT_EQ(TextOf(counter->lbCoin), "100");
+    PersistenData::SetCoin(200);  // 100 coins: steps of 6, the last one short
+    Frames(16);
+    EXPECT_NE(TextOf(counter->lbCoin), "200");
+    Frames(1);
+    EXPECT_EQ(TextOf(counter->lbCoin), "200");
+}
+
+TEST(ShopSaving, APurchaseIsOnDiskWhenTheScreenShowsIt) {
+    TempFolder folder;
+    bool killed = RunAndKill(folder.path().string(), [] {
+        Runtime runtime;
+        ShopItemUI* shop = runtime.scene().CreateObject("Shop")->AddComponent<ShopItemUI>();
+        CatalogWeapon w;
+        w.id = 3;
+        w.priceCoin = 100;
+        PersistenData::SetCoin(150);
+        shop->ShowItemData(w);
+        shop->BuyWithCoin();
+    });
+    ASSERT_TRUE(killed);
+    SqlitePreferenceStore store(SqlitePreferenceStore::PathIn(folder.path().string()));
+    EXPECT_EQ(store.GetInt("UserCoin", -1), 50);
+    EXPECT_EQ(store.GetInt("Weapon3", -2), 0);
+}
+
+}  // namespace
+}  // namespace rf::test
