@@ -3,28 +3,37 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "match/GameRegistration.h"
+#include "platform/bundles/BundleCache.h"
+#include "platform/bundles/BundlePlaces.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "startup/StartupTypes.h"
 
 namespace rf {
 
-GameServices::GameServices(const std::string& profileFolder, bool readOnly)
+GameServices::GameServices(const std::string& profileFolder, const std::string& dataFolder, bool readOnly)
     : prefs(readOnly ? std::make_unique<SqlitePreferenceStore>(SqlitePreferenceStore::PathIn(profileFolder),
                                                                  PrefsDatabase::ReadOnly{})
                      : std::make_unique<SqlitePreferenceStore>(SqlitePreferenceStore::PathIn(profileFolder))),
-      physics(std::make_unique<PhysicsWorld>()) {
+      physics(std::make_unique<PhysicsWorld>()),
+      // Writes to the cache are whole files renamed into place, so two copies of the game can share it.
+      bundles(std::make_unique<BundleCache>(profileFolder + "/bundles")) {
     SetPrefs(prefs.get());
+    SetDownloadCache(bundles.get());
+    SetShippedBundleFolder(dataFolder + "/bundles");
     if (!readOnly && !prefs->IsPersistent()) log::Error("saved data is kept in memory only for this session");
 }
 
 GameServices::~GameServices() {
     if (!prefs->Flush()) log::Error("some saved data could not be written before closing");
     SetPrefs(nullptr);
+    SetDownloadCache(nullptr);
 }
 
 void GameServices::Attach(Runtime& runtime) {
     RegisterGameTypes(runtime.assets());
+    RegisterStartupTypes();
     runtime.SetPhysics(physics.get());
 }
 

@@ -1,20 +1,22 @@
 #pragma once
 // The services the game runs on besides presentation: every component type registered, the physics world,
-// and the saved-data store in the profile folder.
+// the saved-data store and the bundle download cache in the profile folder.
 #include <memory>
 #include <string>
 
 namespace rf {
 
+class BundleCache;
 class PhysicsWorld;
 class Runtime;
 class SqlitePreferenceStore;
 
 class GameServices {
   public:
-    /// Opens the preference database in `profileFolder` and installs it for the game; `readOnly` reads it
-    /// and keeps every change in memory (a read-only profile, or one another copy is using).
-    explicit GameServices(const std::string& profileFolder, bool readOnly = false);
+    /// Opens the preference database and the bundle cache in `profileFolder` and installs them for the
+    /// game; shipped bundles are read from `dataFolder`/bundles. `readOnly` reads the database and keeps
+    /// every change in memory (a read-only profile, or one another copy is using).
+    GameServices(const std::string& profileFolder, const std::string& dataFolder, bool readOnly = false);
     /// Writes out every queued save before the store closes.
     ~GameServices();
     GameServices(const GameServices&) = delete;
@@ -27,6 +29,7 @@ class GameServices {
   private:
     std::unique_ptr<SqlitePreferenceStore> prefs;
     std::unique_ptr<PhysicsWorld> physics;
+    std::unique_ptr<BundleCache> bundles;
 };
 
 }  // namespace rf

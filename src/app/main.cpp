@@ -16,6 +16,7 @@
 #include "match/AutoPlayer.h"
 #include "match/Game.h"
 #include "match/LevelSimulator.h"
+#include "startup/LoadingController.h"
 #include "platform/os/ProfileLock.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 
@@ -59,11 +60,12 @@ int main(int argc, char** argv) {
     }
 
     // Services outlive the runtime: the scene's bodies and saves go before the world and the store.
-    GameServices services(profile, readOnly);
+    GameServices services(profile, data, readOnly);
     Runtime runtime;
     runtime.assets().AddSource(std::make_shared<FolderSource>(data));
     runtime.ApplySettings(ProjectSettings::Load(runtime.assets()));
     Random::Global().Seed(options.seed);
+    LoadingController::configUrl = options.configUrl.empty() ? runtime.settings().configUrl : options.configUrl;
     services.Attach(runtime);
     startup.Mark("services");
 
@@ -87,8 +89,18 @@ int main(int argc, char** argv) {
     std::string scene = options.scene.empty() ? runtime.settings().startScene : options.scene;
     if (!runtime.LoadScene(scene)) return 1;
     startup.Mark("scene load");
-    if (options.autoplay && !AutoPlayer::AttachTo(Game::instance.Get()))
-        log::Warning("--autoplay needs the gameplay scene's match controller; playing without it");
+    if (options.autoplay) {
+        // The match controller may arrive later, when the start-up scene hands over to gameplay.
+        runtime.onFrameEnd = [&runtime, attached = false, warned = false]() mutable {
+            if (attached) return;
+            if (Game* game = Game::instance.Get()) {
+                attached = AutoPlayer::AttachTo(game) != nullptr;
+            } else if (!warned && runtime.ActiveSceneName() != "startup" && runtime.ActiveSceneName() != "startup_local") {
+                warned = true;
+                log::Warning("--autoplay needs the gameplay scene's match controller; playing without it");
+            }
+        };
+    }
 
     // The window (or headless run) around the frame loop; headless frames have an exact fixed length.
     Presentation presentation(options);

@@ -23,6 +23,10 @@ class Assets {
         sources.insert(sources.begin(), std::move(source));
     }
     void ClearSources() { sources.clear(); }
+    /// Takes one source out of the search (a bundle replaced by a newer copy).
+    void RemoveSource(const AssetSource* source) {
+        std::erase_if(sources, [source](const std::shared_ptr<AssetSource>& s) { return s.get() == source; });
+    }
     const std::vector<std::shared_ptr<AssetSource>>& Sources() const { return sources; }
 
     /// Registers how to turn bytes into a T (textures, clips, templates ...).

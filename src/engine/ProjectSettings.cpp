@@ -132,6 +132,9 @@ ProjectSettings ProjectSettings::Load(Assets& assets, const std::string& path) {
                 if (name.empty() || !IsSafeAssetPath(file)) ctx.Fail("'" + name + "' is not a scene name");
                 s.startScene = name;
             });
+        else if (key == "configUrl")
+            // Checked where it is fetched: only https, or http on this machine.
+            each(key, [&, &v = v] { FieldTraits<std::string>::Load(s.configUrl, v, ctx); });
         else if (key == "layers")
             continue;  // read first, above
         else if (key == "ignoreCollisions") {

@@ -16,6 +16,8 @@ struct ProjectSettings {
     int targetFrameRate = 60;
     float minTimeScale = 0, maxTimeScale = 10;
     std::string startScene = "demo";
+    /// Address of the remote start-up configuration; empty for none (--config-url overrides it).
+    std::string configUrl;
     std::array<std::string, 32> layerNames{};
     /// Row per layer: bit j set when layer i collides with layer j. Kept symmetric.
     std::array<uint32_t, 32> collisionMatrix{};

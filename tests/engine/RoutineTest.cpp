@@ -25,6 +25,10 @@ class Counter : public Component {
             co_await NextFrame{};
         }
     }
+    Routine AtOnce() {
+        finished = true;
+        co_return;
+    }
     Routine PerStep() {
         for (;;) {
             co_await WaitFixedStep{};
@@ -146,3 +150,13 @@ TEST(Events, ListenerRemovingItselfAndOthers) {
     Event<> empty;
     empty.Raise();  // nothing listens: nothing happens
 }
+
+namespace {
+TEST_F(Routines, ARoutineThatEndsInItsFirstRunGivesNoIdAndLeavesNothingRunning) {
+    RoutineId id = counter->StartRoutine(counter->AtOnce());
+    EXPECT_TRUE(counter->finished);
+    EXPECT_FALSE(id);
+    EXPECT_EQ(scene().RunningRoutineCount(), 0);
+    Frames(2);
+}
+}  // namespace

@@ -122,7 +122,7 @@ TEST_F(Maps, SlideInFreezesEveryBodyButBombs) {
 
 TEST_F(Maps, ProjectSettingsGiveEachStickmanItsLayer) {
     const ProjectSettings& s = runtime.settings();
-    EXPECT_EQ(s.startScene, "gameplay");
+    EXPECT_EQ(s.startScene, "startup") << "the game starts in the remote start-up scene";
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(s.layerNames[9 + i], "Player" + std::to_string(i + 1));
         EXPECT_FALSE(s.LayersCollide(9 + i, 9 + i)) << "a stickman's parts must not collide with each other";
