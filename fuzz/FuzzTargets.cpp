@@ -1,5 +1,6 @@
 #include "FuzzTargets.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "engine/Runtime.h"
 #include "match/GameRegistration.h"
 #include "match/QuickplayMode.h"
+#include "platform/bundles/Bundle.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/CatalogWeapon.h"
@@ -20,6 +22,7 @@
 #include "progress/PrefKeys.h"
 #include "progress/Storage.h"
 #include "screens/PostGameReward.h"
+#include "startup/RemoteConfig.h"
 
 namespace rf::fuzz {
 
@@ -207,9 +210,27 @@ void Prefs(const uint8_t* data, size_t size) {
     SetPrefs(nullptr);
 }
 
+void RemoteConfig(const uint8_t* data, size_t size) {
+    RemoteConfigResult r = ParseRemoteConfig(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (r.config.has_value() == !r.error.empty()) std::abort();  // exactly one of the two
+}
+
+void Bundle(const uint8_t* data, size_t size) {
+    BundleOpen opened = rf::Bundle::OpenMemory(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz");
+    if (!opened.bundle) {
+        if (opened.error.empty()) std::abort();  // a refusal always says why
+        return;
+    }
+    for (const std::string& folder : {std::string(), std::string("scenes"), std::string("templates")})
+        for (const std::string& path : opened.bundle->List(folder))
+            if (!IsSafeAssetPath(path) || !opened.bundle->Read(path)) std::abort();
+    for (const std::string& scene : opened.bundle->Scenes()) (void)opened.bundle->Exists(scene);
+}
+
 Target Find(const std::string& name) {
     static const std::map<std::string, Target> targets = {
-        {"templates", Templates}, {"settings", Settings}, {"catalog", Catalog}, {"prefs", Prefs}};
+        {"templates", Templates},       {"settings", Settings}, {"catalog", Catalog},
+        {"prefs", Prefs},               {"remoteconfig", RemoteConfig}, {"bundle", Bundle}};
     auto it = targets.find(name);
     return it == targets.end() ? nullptr : it->second;
 }

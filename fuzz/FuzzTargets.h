@@ -19,6 +19,11 @@ void Catalog(const uint8_t* data, size_t size);
 /// arithmetic on what they read.
 void Prefs(const uint8_t* data, size_t size);
 
+/// The bytes as the remote start-up configuration.
+void RemoteConfig(const uint8_t* data, size_t size);
+/// The bytes as a content bundle (a zip archive); when it opens, every file is read and the scenes listed.
+void Bundle(const uint8_t* data, size_t size);
+
 /// The target of a corpus folder name ("templates" ...), or null.
 using Target = void (*)(const uint8_t*, size_t);
 Target Find(const std::string& name);

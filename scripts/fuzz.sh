@@ -3,10 +3,10 @@
 # time from the seed corpus in tests/fuzz/corpus. New inputs go to a scratch folder, never into tests/;
 # an input that fails is written to build-fuzz/artifacts/ and the script fails. Add such an input to the
 # corpus folder of its target (named crash-...) once fixed: the ordinary tests replay it from then on.
-#   scripts/fuzz.sh [SECONDS_PER_TARGET]    (default 20)
+#   scripts/fuzz.sh [SECONDS_PER_TARGET]    (default 15)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${1:-20}"
+seconds="${1:-15}"
 build=build-fuzz
 jobs="${JOBS:-$(nproc)}"
 if [ ! -f "$build/build.ninja" ]; then
@@ -15,10 +15,10 @@ fi
 cmake --build "$build" -j "$jobs" --target fuzz_all
 mkdir -p "$build/artifacts"
 status=0
-for target in templates settings catalog prefs; do
+for target in templates settings catalog prefs remoteconfig bundle; do
   scratch="$(mktemp -d)"
   dict=""
-  [ "$target" != prefs ] && dict="-dict=tests/fuzz/json.dict"
+  case "$target" in prefs | bundle) ;; *) dict="-dict=tests/fuzz/json.dict" ;; esac
   echo "fuzzing $target for ${seconds}s"
   if ! ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
