@@ -1,9 +1,11 @@
 // Whole-match cost against its physics: the gameplay scene played headless with the computer on every
 // side, as `ragfight --simulate` plays it, timed per physics step, and in the same run plain Bullet stepping
 // the same bodies from the same states (see PlainReplay.h). Steps on which the match added or removed
-// bodies are left out of the plain side. Ends with the ratio of the two:
+// bodies are left out of the plain side. Every segment of 60 frames is timed both ways back to back; the
+// result is the median of the segments' ratios, so a burst of load on the machine spoils one segment
+// rather than the figure:
 //
-//   match overhead ratio R        R = game us/step / plain us/step
+//   match overhead ratio R        R = median over segments of (game us/step / plain us/step)
 //
 //   build/bench/bench_match [measured frames=7200] [seed=1] [data folder]
 #include <algorithm>
@@ -79,6 +81,7 @@ int main(int argc, char** argv) {
     int gameSteps = 0;
     const long placedBefore = world.PlacedByHandCount();
     std::vector<double> plain;
+    std::vector<double> segmentRatios;  // game over plain per segment: a load spike spoils one, not the mean
     for (int done = 0; done < frames; done += kSegmentFrames) {
         int before = world.StepCount();
         replay.SetRecording(true);
@@ -86,17 +89,26 @@ int main(int argc, char** argv) {
         for (int f = 0; f < kSegmentFrames; ++f) runtime.Frame(kFrame);
         auto t1 = Clock::now();
         replay.SetRecording(false);
-        gameUs += std::chrono::duration<double, std::micro>(t1 - t0).count();
-        gameSteps += world.StepCount() - before;
+        const double segmentUs = std::chrono::duration<double, std::micro>(t1 - t0).count();
+        const int segmentSteps = world.StepCount() - before;
+        gameUs += segmentUs;
+        gameSteps += segmentSteps;
         std::vector<double> us = replay.Replay();
         plain.insert(plain.end(), us.begin(), us.end());
+        // Only segments whose every step replayed (no bodies came or went) pair exactly.
+        if (segmentSteps > 0 && static_cast<int>(us.size()) == segmentSteps)
+            segmentRatios.push_back((segmentUs / segmentSteps) / Mean(us));
     }
     double g = gameSteps ? gameUs / gameSteps : 0, b = Mean(plain);
     std::printf("match: %d bodies at the end, %d steps, %zu replayed plain, %.2f bodies placed by hand a step\n",
                 world.BodyCount(), gameSteps, plain.size(),
                 static_cast<double>(world.PlacedByHandCount() - placedBefore) / std::max(1, gameSteps));
-    std::printf("game us/step %.1f plain us/step %.1f\n", g, b);
-    std::printf("match overhead ratio %.3f\n", b > 0 ? g / b : 0);
+    std::printf("game us/step %.1f plain us/step %.1f (ratio of the means %.3f)\n", g, b, b > 0 ? g / b : 0);
+    // The median of the segments' own ratios: each pairs the game with plain Bullet seconds apart.
+    std::sort(segmentRatios.begin(), segmentRatios.end());
+    double median = segmentRatios.empty() ? 0 : segmentRatios[segmentRatios.size() / 2];
+    std::printf("%zu paired segments\n", segmentRatios.size());
+    std::printf("match overhead ratio %.3f\n", median);
     SetPrefs(nullptr);
     return 0;
 }

@@ -1,4 +1,7 @@
-// Synthesises the game's sound effects and a short music loop into DATA_DIR as 16-bit mono WAV files.
+// Synthesises the game's sound effects into DATA_DIR as 16-bit mono WAV files, and a short music loop as
+// Ogg Vorbis (a 16 s loop is 0.7 MB as WAV).
+#include <vorbis/vorbisenc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -51,6 +54,82 @@ void WriteWav(const std::string& rel, const Samples& s) {
         int16_t q = static_cast<int16_t>(std::clamp(v, -1.0f, 1.0f) * 32000);
         std::fwrite(&q, 2, 1, f);
     }
+    if (std::fclose(f) != 0) ++gFailures;
+}
+
+/// Mono Ogg Vorbis at the generator's rate, variable bit rate of the given quality (0..1).
+void WriteOgg(const std::string& rel, const Samples& s, float quality) {
+    std::string path = gOut + "/" + rel;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "gen_sound: cannot write %s\n", rel.c_str());
+        ++gFailures;
+        return;
+    }
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, 1, kRate, quality) != 0) {
+        std::fprintf(stderr, "gen_sound: the Vorbis encoder refuses %s\n", rel.c_str());
+        ++gFailures;
+        vorbis_info_clear(&vi);
+        std::fclose(f);
+        return;
+    }
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_comment_add_tag(&vc, "ENCODER", "ragfight gen_sound");
+    vorbis_dsp_state vd;
+    vorbis_block vb;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 1);  // one stream; a fixed serial keeps the file the same from build to build
+    ogg_page og;
+    ogg_packet op, comments, codebooks;
+    vorbis_analysis_headerout(&vd, &vc, &op, &comments, &codebooks);
+    ogg_stream_packetin(&os, &op);
+    ogg_stream_packetin(&os, &comments);
+    ogg_stream_packetin(&os, &codebooks);
+    auto writePage = [&] {
+        std::fwrite(og.header, 1, static_cast<size_t>(og.header_len), f);
+        std::fwrite(og.body, 1, static_cast<size_t>(og.body_len), f);
+    };
+    while (ogg_stream_flush(&os, &og) != 0) writePage();  // the headers on pages of their own
+
+    const size_t chunk = 1024;
+    bool eos = false;
+    for (size_t at = 0; !eos;) {
+        size_t n = std::min(chunk, s.size() - at);
+        if (n > 0) {
+            float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
+            for (size_t i = 0; i < n; ++i) buf[0][i] = std::clamp(s[at + i], -1.0f, 1.0f);
+            vorbis_analysis_wrote(&vd, static_cast<int>(n));
+            at += n;
+        } else {
+            vorbis_analysis_wrote(&vd, 0);  // end of stream
+        }
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            while (vorbis_bitrate_flushpacket(&vd, &op)) {
+                ogg_stream_packetin(&os, &op);
+                while (!eos && ogg_stream_pageout(&os, &og) != 0) {
+                    writePage();
+                    if (ogg_page_eos(&og)) eos = true;
+                }
+            }
+        }
+        if (n == 0 && !eos) {
+            while (ogg_stream_flush(&os, &og) != 0) writePage();
+            eos = true;
+        }
+    }
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
     if (std::fclose(f) != 0) ++gFailures;
 }
 
@@ -209,7 +288,7 @@ void MusicLoop() {
                        : 0;
         s[i] = bass + arp + kick;
     }
-    WriteWav("music/loop.wav", s);
+    WriteOgg("music/loop.ogg", s, 0.3f);
 }
 
 }  // namespace

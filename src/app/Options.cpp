@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <limits>
 #include <type_traits>
 
@@ -77,10 +78,24 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
     app.add_option("--ui-script", o.uiScript,
                    "Drive the screens from FILE: wait S, tap TEXT, key NAME, dump, expect TEXT, shot FILE, quit");
+    std::string size;
+    app.add_option("--size", size, "Window size WIDTHxHEIGHT (also a headless screenshot's), e.g. 2400x1080");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
+    }
+    if (!size.empty()) {
+        int w = 0, h = 0;
+        char x = 0, rest = 0;
+        if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 64 ||
+            h < 64 || w > 16384 || h > 16384) {
+            std::fprintf(stderr, "--size must be WIDTHxHEIGHT, each 64 to 16384 pixels (got '%s')\n", size.c_str());
+            return 2;
+        }
+        o.width = w;
+        o.height = h;
+        o.sizeGiven = true;
     }
     return std::nullopt;
 }

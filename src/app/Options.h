@@ -22,6 +22,9 @@ struct Options {
     std::string configUrl;
     bool fullscreen = false;
     std::string uiScript;  ///< commands that drive the screens
+    /// Window size, and the size of a headless screenshot, in pixels.
+    int width = 1280, height = 720;
+    bool sizeGiven = false;
 };
 
 /// Parses argv; returns the exit code when the program should stop at once (--help, errors).

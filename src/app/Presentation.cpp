@@ -30,7 +30,8 @@ Presentation::~Presentation() {
 }
 
 bool Presentation::OpenScreenshotTarget() {
-    if (!device) device = RenderDevice::OpenOffscreen(1920, 1080);
+    if (!device) device = options.sizeGiven ? RenderDevice::OpenOffscreen(options.width, options.height)
+                                            : RenderDevice::OpenOffscreen(1920, 1080);
     log::Info("offscreen renderer: {}", device->RendererName());
     return true;
 }
@@ -46,6 +47,8 @@ void Presentation::Attach(Runtime& rt) {
     if (!headless) {
         WindowSettings ws;
         ws.fullscreen = options.fullscreen;
+        ws.width = options.width;
+        ws.height = options.height;
         std::string why;
         device = RenderDevice::OpenWindow(ws, &why);
         if (!device) {

@@ -1,4 +1,5 @@
 #include "control/AIController.h"
+#include "engine/Log.h"
 
 #include <cmath>
 
@@ -102,6 +103,9 @@ void AIController::RegisterEnemies(const std::vector<Ref<CharacterInformation>>&
 
 void AIController::ResetTarget() {
     targetEnemy.Reset();
+    stuck.Restart();
+    escapeDirection = 0;
+    escapeLeft = 0;
     for (DamageInfomation& d : damageInfos) d.Reset();
 }
 
@@ -176,6 +180,8 @@ void AIController::Update() {
     if (r < kJumpChance || self->wallNormal.SqrMagnitude() >= kZeroSqr) AIJump();
     if (self->isDemo && random.Range(0, 1000) <= kDemoJumpChance) AIJump();
 
+    if (!specialTarget) WatchForStuck(dt, !armed && targetWeapon);
+
     if (!specialTarget) {
         Weapon* w = armed ? nullptr : targetWeapon.Get();
         if (w) {
@@ -222,6 +228,7 @@ void AIController::KeepRangeWithStickman() {
     }
     if (!otherFloor) ledgeDirection = 0;
 
+    direction = Steer(direction);
     if (direction == 0) {
         StopRun();
         canAttack = true;
@@ -251,9 +258,44 @@ void AIController::ToTargetWeapon() {
     Weapon* w = targetWeapon.Get();
     if (!w) return;
     PlayRun();
-    if (CharacterMovement* m = movement.Get())
-        m->Move(w->transform().position().z >= OwnPosition().z ? 1 : -1);
+    const int direction = Steer(w->transform().position().z >= OwnPosition().z ? 1 : -1);
+    if (CharacterMovement* m = movement.Get()) m->Move(static_cast<float>(direction));
     CheckWallToJump();
+}
+
+void AIController::WatchForStuck(float dt, bool fetching) {
+    escapeLeft -= dt;
+    if (escapeLeft <= 0) escapeDirection = 0;
+    bool outOfReach;
+    if (fetching) {
+        outOfReach = true;  // a weapon in reach is picked up and the fetching ends
+    } else {
+        const CharacterInformation* target = targetEnemy.Get();
+        outOfReach = target && !canAttack && (BodyPosition(target) - OwnPosition()).Magnitude() >= punchRange;
+    }
+    if (!stuck.Feed(dt, OwnPosition(), outOfReach, kHeadway)) return;
+    // Another way, a different one each time: jump on, turn back, walk back off the floor.
+    const int way = escapeTries++ % 3;
+    const int ahead = lastDirection != 0 ? lastDirection : 1;
+    escapeDirection = way == 0 ? ahead : -ahead;
+    escapeLeft = way == 2 ? 2 * kEscapeTime : kEscapeTime;
+    if (way == 2) return;
+    CharacterInformation* c = info.Get();
+    const Rigidbody* body = c ? c->mainRig.Get() : nullptr;
+    // Lying at rest on something that is not ground (a body, a crate), the jump rules never allow a
+    // jump; scramble up off it anyway.
+    if (c && !c->isGrounded && c->sinceGrounded >= kCoyoteTime && body && body->velocity().Magnitude() < kRestingSpeed) {
+        c->sinceJumped = 0;
+        if (CharacterMovement* m = movement.Get()) m->Jump(false, false);
+    } else {
+        AIJump();
+    }
+}
+
+int AIController::Steer(int direction) {
+    if (escapeDirection != 0 && escapeLeft > 0) direction = escapeDirection;
+    if (direction != 0) lastDirection = direction;
+    return direction;
 }
 
 void AIController::CheckWallToJump() {

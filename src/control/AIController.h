@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "control/DamageInfomation.h"
+#include "control/StuckWatch.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -83,6 +84,17 @@ class AIController : public Component {
     static constexpr float kLedgeHeight = 1;
     static constexpr float kLedgeTurnSpacing = 1;
 
+    /// Headway that counts as getting somewhere: about one body height, world units.
+    static constexpr float kHeadway = 1.9f;
+    /// Seconds an escape from a stuck spot lasts: a jump on, a turn back, or a walk off the floor.
+    static constexpr float kEscapeTime = 1.2f;
+    /// Slower than this (world units per second), a stuck body is resting on whatever holds it.
+    static constexpr float kRestingSpeed = 0.5f;
+
+    /// Seconds this opponent has spent stuck (no headway for 5 s with its goal out of reach).
+    float StuckSeconds() const { return stuck.StuckSeconds(); }
+    bool IsStuck() const { return stuck.Stuck(); }
+
     /// gunRange while armed, else punchRange.
     float playingRange() const;
 
@@ -142,6 +154,15 @@ class AIController : public Component {
     int ledgeDirection = 0;
     /// Seconds before it may turn at a wall again while walking off a floor.
     float ledgeTurnWait = 0;
+
+    /// The way out of a stuck spot: direction it walks (0 when not escaping), time left, and which try.
+    int Steer(int direction);
+    void WatchForStuck(float dt, bool fetching);
+    StuckWatch stuck;
+    int escapeDirection = 0;
+    float escapeLeft = 0;
+    int escapeTries = 0;
+    int lastDirection = 0;
 };
 
 }  // namespace rf

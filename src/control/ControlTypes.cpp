@@ -9,6 +9,7 @@
 #include "character/CharacterStep.h"
 #include "control/AIController.h"
 #include "control/ButtonLongPressListener.h"
+#include "control/ControlsFade.h"
 #include "control/Controller.h"
 #include "control/GameJoystick.h"
 #include "control/HoldButton.h"
@@ -21,6 +22,10 @@ namespace rf {
 
 void RegisterControlTypes() {
     auto& r = Registry::Get();
+    r.Register<ControlsFade>("ControlsFade")
+        .Field("targets", &ControlsFade::targets)
+        .Field("shownAlpha", &ControlsFade::shownAlpha)
+        .Field("fadeSeconds", &ControlsFade::fadeSeconds);
     r.Register<Controller>("Controller")
         .Field("holdAttack", &Controller::holdAttack)
         .Field("joystick", &Controller::joystick)

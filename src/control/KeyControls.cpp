@@ -49,4 +49,9 @@ int KeyControls::PowerUpPressed() {
     return -1;
 }
 
+bool KeyControls::AnyUsed() {
+    const Vec2 s = Stick();
+    return s.x != 0 || s.y != 0 || JumpPressed() || AttackHeld() || PowerUpPressed() >= 0;
+}
+
 }  // namespace rf

@@ -19,6 +19,8 @@ class KeyControls {
     static bool AttackHeld();
     /// The power-up whose key went down this frame: 0 heal, 1 immortal, 2 freeze; -1 for none.
     static int PowerUpPressed();
+    /// Any of the above is in use this frame: the player is on keys or a pad, not the screen.
+    static bool AnyUsed();
 };
 
 }  // namespace rf

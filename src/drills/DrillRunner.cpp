@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -128,6 +129,7 @@ void Walk(DrillArena& arena, Json& out) {
     });
     long frames = 0, upright = 0;
     std::map<int, float> zAt;  // z of the main body at whole seconds since the walk began
+    std::vector<std::pair<float, float>> firstLeg;  // (seconds since the walk began, speed towards -z)
     const float begin = arena.Elapsed();
     while (arena.Elapsed() < begin + 2 * kLeg - 1e-4f) {
         direction = arena.Elapsed() - begin < kLeg - 1e-4f ? -1.0f : 1.0f;
@@ -135,6 +137,7 @@ void Walk(DrillArena& arena, Json& out) {
         ++frames;
         if (arena.Upright()) ++upright;
         const float s = arena.Elapsed() - begin;
+        if (s < kLeg) firstLeg.push_back({s, -arena.MainVelocity().z});
         const float whole = std::nearbyint(s);
         if (std::fabs(s - whole) < 0.5f * DrillArena::kFrameTime)
             zAt[static_cast<int>(whole)] = arena.MainPosition().z;
@@ -145,6 +148,17 @@ void Walk(DrillArena& arena, Json& out) {
     out["speedRight"] = Round((zAt[measureFrom] - zAt[legEnd]) / kMeasure);
     out["speedLeft"] = Round((zAt[legEnd + legEnd] - zAt[legEnd + measureFrom]) / kMeasure);
     out["uprightFraction"] = Round(frames > 0 ? static_cast<float>(upright) / frames : 0.0f);
+    // From a standstill to half the speed the first leg settles at.
+    const float top = (zAt[measureFrom] - zAt[legEnd]) / kMeasure;
+    float half = -1;
+    for (const auto& [at, speed] : firstLeg)
+        if (speed >= 0.5f * top) {
+            half = at;
+            break;
+        }
+    out["secondsToHalfSpeed"] = Round(half);
+    const float height = out["bodyHeight"].get<float>();
+    out["bodyHeightsPerSecond"] = Round(height > 0 ? top / height : 0.0f);
 }
 
 void JumpDrill(DrillArena& arena, Json& out) {

@@ -26,6 +26,8 @@ class Component : public Object {
     /// Enabling runs OnEnable (and a pending Start), disabling OnDisable; routines keep running.
     void SetEnabled(bool value);
     bool HasStarted() const { return started; }
+    /// False once this component's type turned out to have no contact hook of that kind (enter or stay).
+    bool MayHearContacts(bool enter) const { return !(noHooks & (enter ? kNoCollisionEnter : kNoCollisionStay)); }
     bool isActiveAndEnabled() const { return isEnabled && owner && owner->activeInHierarchy(); }
 
     /// Once, when the object is first shown (even if this component is disabled).
@@ -34,16 +36,18 @@ class Component : public Object {
     virtual void OnEnable() {}
     /// Once, just before the component's first FixedUpdate or Update.
     virtual void Start() {}
+    // The base versions of the per-frame and contact hooks only note that the type has none of its own, so
+    // the scene and the physics stop calling them (an override must not call these).
     /// Every frame, after input.
-    virtual void Update() {}
+    virtual void Update() { noHooks |= kNoUpdate; }
     /// Every physics step, before the world steps; Time::deltaTime reads the step length.
-    virtual void FixedUpdate() {}
+    virtual void FixedUpdate() { noHooks |= kNoFixedUpdate; }
     /// Every frame, after Updates, routines and delayed calls.
-    virtual void LateUpdate() {}
+    virtual void LateUpdate() { noHooks |= kNoLateUpdate; }
     /// After the physics step in which this object's body started touching another collider.
-    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionEnter(const Collision&) { noHooks |= kNoCollisionEnter; }
     /// After every physics step in which the contact goes on.
-    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) { noHooks |= kNoCollisionStay; }
     /// When disabled, hidden or about to be destroyed.
     virtual void OnDisable() {}
     /// At the end of the frame in which the component or its object was destroyed.
@@ -94,7 +98,15 @@ class Component : public Object {
     bool enableDone = false;  // OnEnable ran and OnDisable has not yet
     bool startPending = false;
     bool destroyed = false;
-    int liveSlot = -1;  // index in the scene's list of enabled components
+    enum : uint8_t {
+        kNoFixedUpdate = 1,
+        kNoUpdate = 2,
+        kNoLateUpdate = 4,
+        kNoCollisionEnter = 8,
+        kNoCollisionStay = 16
+    };
+    uint8_t noHooks = 0;           // per-frame hooks this type does not override (learnt at the first call)
+    int liveSlot[3] = {-1, -1, -1};  // index in each of the scene's per-hook lists of enabled components
     static constexpr uint32_t kNoTypeId = ~0u;
     mutable uint32_t typeId = kNoTypeId;
     uint64_t attachOrder = 0;  // orders the components of one object, as the object lists them

@@ -4,8 +4,25 @@
 // object goes, so a stale handle is one compare away from reading empty.
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace rf {
+
+namespace detail {
+struct HandleSlot {
+    uint32_t generation = 1;
+    bool used = false;
+};
+struct HandleTable {
+    std::vector<HandleSlot> slots{HandleSlot{}};  // slot 0 is never handed out, so a zero index is null
+    std::vector<uint32_t> free;
+};
+/// The one table of the process; inline so a handle check costs no call.
+inline HandleTable& Handles() {
+    static HandleTable t;
+    return t;
+}
+}  // namespace detail
 
 class Object {
   public:
@@ -16,7 +33,10 @@ class Object {
 
     uint32_t HandleIndex() const { return handleIndex; }
     uint32_t HandleGeneration() const { return handleGeneration; }
-    static bool Alive(uint32_t index, uint32_t generation);
+    static bool Alive(uint32_t index, uint32_t generation) {
+        const std::vector<detail::HandleSlot>& s = detail::Handles().slots;
+        return index != 0 && index < s.size() && s[index].used && s[index].generation == generation;
+    }
 
   private:
     uint32_t handleIndex;

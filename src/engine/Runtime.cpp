@@ -129,7 +129,7 @@ bool Runtime::Frame(float realDelta) {
     // 8. Render.
     if (render) render->Render(*activeScene);
     t.frameCount++;
-    return keepRunning;
+    return keepRunning && !quitRequested;
 }
 
 static std::string ScenePath(const std::string& name) {

@@ -45,8 +45,11 @@ class Runtime {
     void SetRender(IRenderSystem* r) { render = r; }
     IPhysicsSystem* Physics() const { return physics; }
 
-    /// Runs one frame of `realDelta` seconds of wall time; false once input asked to quit.
+    /// Runs one frame of `realDelta` seconds of wall time; false once input or the game asked to quit.
     bool Frame(float realDelta);
+    /// Ends the run after the current frame (the menu's quit).
+    void Quit() { quitRequested = true; }
+    bool QuitRequested() const { return quitRequested; }
 
     /// Loads "scenes/<name>.json" (or a path ending in .json): at once when called between frames,
     /// at the end of the frame when called during one. False when the scene cannot be loaded.
@@ -71,6 +74,7 @@ class Runtime {
     IInputSystem* input = nullptr;
     IRenderSystem* render = nullptr;
     bool inFrame = false;
+    bool quitRequested = false;
     bool warnedFallingBehind = false;
     double gameTime = 0, fixedTime = 0, unscaledTime = 0, realTime = 0;
     std::string deferredLoad;

@@ -94,8 +94,12 @@ void Scene::Deactivate(GameObject& o) {
 void Scene::EnableComponent(Component* c) {
     if (c->enableDone) return;
     c->enableDone = true;
-    c->liveSlot = static_cast<int>(live.size());
-    live.push_back(c);
+    static constexpr uint8_t kBits[3] = {Component::kNoFixedUpdate, Component::kNoUpdate, Component::kNoLateUpdate};
+    for (int h = 0; h < 3; ++h) {
+        if (c->noHooks & kBits[h]) continue;
+        c->liveSlot[h] = static_cast<int>(live[h].size());
+        live[h].push_back(c);
+    }
     if (!c->started && !c->startPending) {
         c->startPending = true;
         pendingStarts.emplace_back(c);
@@ -106,9 +110,10 @@ void Scene::EnableComponent(Component* c) {
 void Scene::DisableComponent(Component* c) {
     if (!c->enableDone) return;
     c->enableDone = false;
-    if (c->liveSlot >= 0) {
-        live[c->liveSlot] = nullptr;
-        c->liveSlot = -1;
+    for (int h = 0; h < 3; ++h) {
+        if (c->liveSlot[h] < 0) continue;
+        live[h][c->liveSlot[h]] = nullptr;
+        c->liveSlot[h] = -1;
         liveHoles = true;
     }
     c->OnDisable();
@@ -168,33 +173,41 @@ void Scene::FlushStarts() {
 
 void Scene::CompactLive() {
     if (!liveHoles) return;
-    std::erase(live, nullptr);
-    for (size_t i = 0; i < live.size(); ++i) live[i]->liveSlot = static_cast<int>(i);
+    for (int h = 0; h < 3; ++h) {
+        std::erase(live[h], nullptr);
+        for (size_t i = 0; i < live[h].size(); ++i) live[h][i]->liveSlot[h] = static_cast<int>(i);
+    }
     liveHoles = false;
 }
 
 template <class Fn>
-static void ForLive(std::vector<Component*>& live, Fn fn) {
-    size_t n = live.size();  // components enabled during the pass wait for the next one
+void Scene::RunHook(int hook, uint8_t noHookBit, Fn fn) {
+    std::vector<Component*>& list = live[hook];
+    size_t n = list.size();  // components enabled during the pass wait for the next one
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live[i];
-        if (c && c->HasStarted()) fn(c);
+        Component* c = list[i];
+        if (!c || !c->HasStarted()) continue;
+        fn(c);
+        // The base hook ran: this type has none, so it leaves the list (wherever a re-enable put it).
+        if ((c->noHooks & noHookBit) && c->liveSlot[hook] >= 0) {
+            list[c->liveSlot[hook]] = nullptr;
+            c->liveSlot[hook] = -1;
+            liveHoles = true;
+        }
     }
+    CompactLive();
 }
 
 void Scene::RunFixedUpdates() {
-    ForLive(live, [](Component* c) { c->FixedUpdate(); });
-    CompactLive();
+    RunHook(0, Component::kNoFixedUpdate, [](Component* c) { c->FixedUpdate(); });
 }
 
 void Scene::RunUpdates() {
-    ForLive(live, [](Component* c) { c->Update(); });
-    CompactLive();
+    RunHook(1, Component::kNoUpdate, [](Component* c) { c->Update(); });
 }
 
 void Scene::RunLateUpdates() {
-    ForLive(live, [](Component* c) { c->LateUpdate(); });
-    CompactLive();
+    RunHook(2, Component::kNoLateUpdate, [](Component* c) { c->LateUpdate(); });
 }
 
 RoutineId Scene::StartRoutine(Component* owner, Routine routine) {

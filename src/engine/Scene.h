@@ -108,11 +108,15 @@ class Scene {
     void MarkDestroyed(GameObject& o);
     void CleanupRoutines();
     void CompactLive();
+    template <class Fn>
+    void RunHook(int hook, uint8_t noHookBit, Fn fn);
     void Resume(RoutineEntry& e);
     void StopEntry(RoutineEntry& e);
 
     std::vector<std::unique_ptr<GameObject>> objects;
-    std::vector<Component*> live;  // enabled components of shown objects, in order of enabling
+    // Enabled components of shown objects, in order of enabling: one list per per-frame hook (fixed
+    // update, update, late update), which a component leaves once its type turns out not to have the hook.
+    std::vector<Component*> live[3];
     bool liveHoles = false;
     std::vector<Ref<Component>> pendingStarts;
     std::vector<std::unique_ptr<RoutineEntry>> routines;

@@ -1,11 +1,15 @@
 #include "match/LevelSimulator.h"
 
+#include "control/AIController.h"
+
 #include <chrono>
+#include <map>
 #include <cmath>
 #include <ostream>
 
 #include "ads/AdsManager.h"
 #include "character/CharacterInformation.h"
+#include "control/AIController.h"
 #include "control/Controller.h"
 #include "engine/Log.h"
 #include "platform/physics/Rigidbody.h"
@@ -94,6 +98,21 @@ class LevelRecorder {
     LevelRecord current;
     float levelStart = 0;
 
+    /// After every frame: the opponents' acting and stuck time of that frame.
+    void Sample() {
+        const float dt = Time::Get().deltaTime;
+        for (size_t i = 1; i < game.players.size(); ++i) {
+            const CharacterInformation* c = game.players[i].Get();
+            const AIController* ai = c ? c->GetComponent<AIController>() : nullptr;
+            if (!ai) continue;
+            float& last = stuckSeen[ai];
+            if (ai->StuckSeconds() < last) last = 0;  // a new opponent where an old one was
+            current.stuckSeconds += ai->StuckSeconds() - last;
+            last = ai->StuckSeconds();
+            if (ai->enabled() && c->isAlive && !c->freeze && dt > 0) current.opponentSeconds += dt;
+        }
+    }
+
   private:
     void Finish(int level, bool win) {
         current.level = level;
@@ -113,6 +132,7 @@ class LevelRecorder {
 
     Game& game;
     float fightStart = 0;
+    std::map<const AIController*, float> stuckSeen;
 };
 
 }  // namespace
@@ -125,6 +145,8 @@ std::string LevelSimulator::LevelLine(const LevelRecord& r) {
               {"headshots", r.headshots}, {"coins", r.coins}, {"playerDeaths", r.playerDeaths},
               {"continues", r.continues}, {"shots", r.shots}, {"pickups", r.pickups},
               {"explosions", r.explosions}, {"allKills", r.allKills}, {"armedKills", r.armedKills}};
+    j["stuckSeconds"] = Round2(r.stuckSeconds);
+    j["opponentSeconds"] = Round2(r.opponentSeconds);
     if (r.stalled) j["stalled"] = true;
     return j.dump();
 }
@@ -187,6 +209,7 @@ int LevelSimulator::Run(Runtime& runtime, const Settings& settings, std::ostream
         while (static_cast<int>(recorder.done.size()) < settings.levels) {
             if (!runtime.Frame(settings.frameTime)) break;
             recorder.CountHeld(Time::Get().deltaTime);
+            recorder.Sample();
             if (!Game::instance) {
                 log::Error("simulate: the match controller is gone");
                 exitCode = 1;

@@ -37,6 +37,10 @@ struct LevelRecord {
     /// Deaths credited to some stickman, and of those the ones a weapon made.
     int allKills = 0;
     int armedKills = 0;
+    /// Game seconds the opponents spent stuck (no headway for 5 s with their goal out of reach), summed
+    /// over the opponents, and the game seconds they were alive and acting, summed the same way.
+    float stuckSeconds = 0;
+    float opponentSeconds = 0;
 };
 
 /// Per weapon id over a whole run: kills it made and seconds it was held by anyone.

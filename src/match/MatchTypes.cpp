@@ -2,9 +2,13 @@
 
 #include "control/Controller.h"
 #include "engine/Registry.h"
+#include "match/BackKey.h"
+#include "match/CameraFraming.h"
 #include "match/Game.h"
 #include "match/Map.h"
 #include "platform/render/BackgroundSprite.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Text.h"
 #include "progress/DailyMissionController.h"
@@ -20,6 +24,17 @@ namespace rf {
 
 void RegisterMatchTypes() {
     auto& r = Registry::Get();
+    r.Register<BackKey>("BackKey").Field("game", &BackKey::game);
+    r.Register<CameraFraming>("CameraFraming")
+        .Field("target", &CameraFraming::target)
+        .Field("game", &CameraFraming::game)
+        .Field("margin", &CameraFraming::margin)
+        .Field("headroom", &CameraFraming::headroom)
+        .Field("floorShown", &CameraFraming::floorShown)
+        .Field("bodyMargin", &CameraFraming::bodyMargin)
+        .Field("settleSeconds", &CameraFraming::settleSeconds)
+        .Field("controlsBand", &CameraFraming::controlsBand)
+        .Field("controlsCanvas", &CameraFraming::controlsCanvas);
     r.Register<Map>("Map")
         .Field("id", &Map::id)
         .Field("backgroundID", &Map::backgroundID)

@@ -1,6 +1,8 @@
 #include "screens/GameUI.h"
 
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "platform/ui/Button.h"
 
 namespace rf {
 
@@ -16,6 +18,13 @@ void GameUI::Hide() {
         p->SetActive(false);
     else
         log::Warning("screen '{}' has no panel to hide", name());
+}
+
+bool GameUI::Back() {
+    GameObject* p = Panel.Get();
+    Button* b = backButton.Get();
+    if (!p || !p->activeInHierarchy() || !b || !b->gameObject().activeInHierarchy()) return false;
+    return b->Click();
 }
 
 }  // namespace rf

@@ -11,6 +11,8 @@
 #include "engine/Runtime.h"
 #include "engine/Template.h"
 #include "engine/Tween.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/os/Url.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -240,15 +242,18 @@ void IngameUI::ShowGameStats(const CharacterInformation* info, int level, bool w
     const PostGameReward r = PostGameReward::Compute(level, win, kills, damage, headShots);
 
     if (Text* t = lbMissionLevel.Get()) {
-        t->text = "Level " + std::to_string(level + 1) + " completed";
+        // A lost level was not completed; saying so would contradict the headline.
+        t->text = "Level " + std::to_string(level + 1) + (win ? " completed" : " failed");
         t->color = Color{1, 1, 1, win ? 1.0f : kLostLevelAlpha};
     }
     if (Text* t = lbLevelCoin.Get()) t->text = std::to_string(r.levelCoins);
-    if (Text* t = lbMissionKill.Get()) t->text = "Last hit " + std::to_string(kills) + " enemies";
+    if (Text* t = lbMissionKill.Get())
+        t->text = "Last hit " + std::to_string(kills) + (kills == 1 ? " enemy" : " enemies");
     if (Text* t = lbKillCoin.Get()) t->text = std::to_string(r.killCoins);
     if (Text* t = lbMissionDamage.Get()) t->text = "Deal " + std::to_string(r.damageShown) + " damage";
     if (Text* t = lbDamageCoin.Get()) t->text = std::to_string(r.damageCoins);
-    if (Text* t = lbMissionHeadshot.Get()) t->text = "Perform " + std::to_string(headShots) + " headshots";
+    if (Text* t = lbMissionHeadshot.Get())
+        t->text = "Perform " + std::to_string(headShots) + (headShots == 1 ? " headshot" : " headshots");
     if (Text* t = lbHeadShotCoin.Get()) t->text = std::to_string(r.headshotCoins);
 
     currentCoinEarned = r.total;
@@ -259,12 +264,14 @@ void IngameUI::ShowGameStats(const CharacterInformation* info, int level, bool w
     }
     // Paid before any advert, so closing the game now keeps the coins.
     PersistenData::AddCoins(currentCoinEarned);
+    if (currentCoinEarned > 0) PlayCoinSound();
 
     currentMultiplier = Random::Global().Range(kMinMultiplier, kMaxMultiplier);
     if (Text* t = lbCoinVideo.Get()) t->text = "+" + std::to_string(SaturatingMul(currentCoinEarned, currentMultiplier));
     if (Text* t = lbGetMulti.Get()) t->text = "Get x" + std::to_string(currentMultiplier) + " coins";
     const AdsManager* ads = AdsManager::Instance.Get();
-    if (GameObject* b = x2CoinButton.Get()) b->SetActive(ads && ads->CanShowRewardAd());
+    // A multiple of nothing is no offer.
+    if (GameObject* b = x2CoinButton.Get()) b->SetActive(currentCoinEarned > 0 && ads && ads->CanShowRewardAd());
 
     ++index;
     if (RateDialogDue(index))
@@ -290,7 +297,21 @@ void IngameUI::CompleteMethod() {
     // Paid once per post-game screen: the control is hidden once the bonus is paid.
     if (b && !b->activeSelf()) return;
     PersistenData::AddCoins(SaturatingMul(currentMultiplier, currentCoinEarned));
+    if (currentCoinEarned > 0 && currentMultiplier > 0) PlayCoinSound();
     if (b) b->SetActive(false);
+}
+
+bool IngameUI::PlayCoinSound() {
+    if (!PersistenData::Sound()) return false;
+    if (!coinSound && Runtime::HasCurrent() && Runtime::Current().assets().Exists("sounds/coin.wav"))
+        coinSound = Runtime::Current().assets().Load<AudioClip>("sounds/coin.wav");
+    if (!coinSound) return false;
+    coinVoice = AudioSystem::Get().Play(coinSound, 1).id;
+    return true;
+}
+
+bool IngameUI::CoinSounding() const {
+    return coinVoice != 0 && AudioSystem::Get().IsPlaying(Voice{coinVoice});
 }
 
 void IngameUI::RateNow() {

@@ -3,6 +3,7 @@
 // centre text and the power-up counts, post-game with the statistics and the coin reward), the colour
 // legend of the stickmen, the rate-the-game dialog every fifth post-game screen, and a pause panel. The
 // match controller drives the panels; the controls call the operations below.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ class SelectWeaponPrefab;
 class Template;
 class Text;
 class Weapon;
+
+class AudioClip;
 
 class IngameUI : public GameUI {
   public:
@@ -58,6 +61,8 @@ class IngameUI : public GameUI {
     /// Free-try offer on the pre-game panel, shown when the player owns no weapon.
     Ref<GameObject> panelFreeWeapon;
     Ref<GameObject> panelPause;
+    /// Played when coins are paid on the post-game screen; empty uses "sounds/coin.wav".
+    std::shared_ptr<AudioClip> coinSound;
 
     // Scene controls this screen binds itself to.
     Ref<Button> startButton, freeWeaponButton, x2Button, replayButton, menuButton, rateNowButton,
@@ -105,6 +110,8 @@ class IngameUI : public GameUI {
     void GetMoreCoinEndgame();
     /// The advert bonus: currentMultiplier × currentCoinEarned more coins.
     void CompleteMethod();
+    /// True while the last payout's coin sound still plays.
+    bool CoinSounding() const;
     void RateNow();
     void NoRate();
     void ToMenu();
@@ -118,6 +125,8 @@ class IngameUI : public GameUI {
     void OnDestroy() override;
 
   private:
+    bool PlayCoinSound();
+    uint64_t coinVoice = 0;
     MatchControl* GameRef() const;
     void ShowPanels(bool pregame, bool inplay, bool postgame);
     void BindButtons(bool bind);

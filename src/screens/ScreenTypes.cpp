@@ -4,6 +4,7 @@
 #include "engine/Registry.h"
 #include "engine/Template.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/ui/Button.h"
 #include "progress/DailyMissionController.h"
 #include "platform/ui/Image.h"
@@ -39,7 +40,7 @@ void RegisterScreenTypes() {
     // Every button's click follows the player's sound switch.
     Button::soundGate = [] { return PersistenData::Sound(); };
     auto& r = Registry::Get();
-    r.Register<GameUI>("GameUI").Field("Panel", &GameUI::Panel);
+    r.Register<GameUI>("GameUI").Field("Panel", &GameUI::Panel).Field("backButton", &GameUI::backButton);
     r.Register<MenuUI>("MenuUI")
         .Base<GameUI>()
         .Field("game", &MenuUI::game)
@@ -152,6 +153,7 @@ void RegisterScreenTypes() {
     r.Register<IngameUI>("IngameUI")
         .Base<GameUI>()
         .Field("game", &IngameUI::game)
+        .Field("coinSound", &IngameUI::coinSound)
         .Field("panelPregame", &IngameUI::panelPregame)
         .Field("panelInplay", &IngameUI::panelInplay)
         .Field("panelPostGame", &IngameUI::panelPostGame)

@@ -46,8 +46,7 @@ TEST(UiScriptParse, EveryCommandAndTheLineOfABadOne) {
     EXPECT_EQ(UiScript::KeyByName("F13"), KeyCode::None);
 }
 
-/// The built game on a copy of its data with the Pistol and Rifle templates of the test fixtures where the
-/// content has none, and a profile of its own.
+/// The built game on a copy of its data and a profile of its own.
 class GameRun : public ::testing::Test {
   protected:
     TempFolder tmp;
@@ -55,18 +54,6 @@ class GameRun : public ::testing::Test {
 
     void SetUp() override {
         fs::copy(RAGFIGHT_DATA_DIR, data, fs::copy_options::recursive);
-        fs::create_directories(data + "/templates/weapons");
-        for (const char* w : {"pistol.json", "rifle.json"}) {
-            fs::path to = fs::path(data) / "templates/weapons" / w;
-            if (!fs::exists(to)) fs::copy_file(fs::path(RAGFIGHT_TEST_FIXTURES "/menus/templates/weapons") / w, to);
-        }
-        // The match spawns what its pool holds; give it these two when the scene names none.
-        fs::path scenePath = fs::path(data) / "scenes/gameplay.json";
-        nlohmann::json scene = nlohmann::json::parse(std::ifstream(scenePath));
-        for (auto& o : scene["objects"])
-            if (o["name"] == "Game" && o["components"][0].value("weaponPool", nlohmann::json::array()).empty())
-                o["components"][0]["weaponPool"] = {"templates/weapons/pistol.json", "templates/weapons/rifle.json"};
-        std::ofstream(scenePath) << scene.dump(1);
         fs::create_directories(profile);
     }
 

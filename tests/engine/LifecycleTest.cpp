@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -149,4 +150,44 @@ TEST_F(Lifecycle, FindObjectsOfTypeSkipsHiddenUnlessAsked) {
     b->gameObject().SetActive(false);
     EXPECT_EQ(scene().FindObjectsOfType<Recorder>().size(), 1u);
     EXPECT_EQ(scene().FindObjectsOfType<Recorder>(true).size(), 2u);
+}
+
+namespace {
+struct OnlyLate : Component {
+    int late = 0;
+    void LateUpdate() override { ++late; }
+};
+struct LateAndUpdate : OnlyLate {
+    int updates = 0;
+    std::function<void()> during;
+    void Update() override {
+        ++updates;
+        gCalls.push_back(name());
+        if (during) during();
+    }
+};
+}  // namespace
+
+TEST_F(Lifecycle, HooksATypeDoesNotHaveAreSkippedWithoutChangingTheOrder) {
+    auto* a = scene().CreateObject("a")->AddComponent<LateAndUpdate>();
+    auto* b = scene().CreateObject("b")->AddComponent<OnlyLate>();
+    auto* c = scene().CreateObject("c")->AddComponent<LateAndUpdate>();
+    // While a runs, b is switched off and on again: it moves to the end of the lists mid-pass.
+    a->during = [b] {
+        b->SetEnabled(false);
+        b->SetEnabled(true);
+    };
+    Frames(3);
+    EXPECT_EQ(a->updates, 3);
+    EXPECT_EQ(c->updates, 3);
+    EXPECT_EQ(a->late, 3);
+    EXPECT_EQ(b->late, 3);
+    EXPECT_EQ(c->late, 3);
+    gCalls.clear();
+    a->during = nullptr;
+    c->SetEnabled(false);
+    c->SetEnabled(true);  // re-enabled: now after a
+    Frames(2);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a", "c", "a", "c"}));
+    EXPECT_EQ(b->late, 5);
 }

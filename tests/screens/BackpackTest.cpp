@@ -11,6 +11,7 @@
 #include "screens/BackpackUI.h"
 #include "screens/IngameUI.h"
 #include "screens/MenuFixture.h"
+#include "screens/ShopItemUI.h"
 #include "weapons/Weapon.h"
 
 namespace rf::test {
@@ -51,7 +52,9 @@ TEST_F(BackpackTest, OwnedWeaponsAreDrawnOncePerWaveAtTheirSavedLevel) {
     PersistenData::SetWeaponLevel(0, 4);
     PersistenData::SetWeaponLevel(2, 0);
     StartMatch();
-    ASSERT_EQ(bag->listItems.size(), 2u) << "one button per catalog weapon with a template";
+    ASSERT_EQ(bag->listItems.size(), ShopItemUI::ListedWeapons().size()) << "one button per catalog weapon with a template";
+    for (const Ref<BackPackItemPrefab>& b : bag->listItems)
+        EXPECT_EQ(b->gameObject().activeSelf(), b->id == 0 || b->id == 2) << "owned only: weapon " << b->id;
     EXPECT_TRUE(Shown(bag->backPackGroup));
     EXPECT_FALSE(bag->EquipWeapon(0)) << "not during the count-down";
     ASSERT_TRUE(RunToFight());

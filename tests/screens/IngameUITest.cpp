@@ -4,7 +4,9 @@
 
 #include "platform/ads/AdService.h"
 #include "platform/ads/SimulatedAdService.h"
+#include "ads/AdsManager.h"
 #include "engine/Tween.h"
+#include "platform/audio/AudioSystem.h"
 #include "match/FlowFixture.h"
 #include "platform/os/Url.h"
 #include "platform/ui/Image.h"
@@ -106,7 +108,7 @@ TEST_F(InGameScreens, PostGamePaysAtOnceAndOffersTheAdvertBonus) {
     EXPECT_EQ(ui->lbKillCoin->text, "300");
     EXPECT_EQ(ui->lbMissionDamage->text, "Deal 250 damage");
     EXPECT_EQ(ui->lbDamageCoin->text, "125");
-    EXPECT_EQ(ui->lbMissionHeadshot->text, "Perform 1 headshots");
+    EXPECT_EQ(ui->lbMissionHeadshot->text, "Perform 1 headshot");
     EXPECT_EQ(ui->lbHeadShotCoin->text, "20");
     EXPECT_EQ(ui->lbTotalCoin->text, "+470");
     EXPECT_EQ(ui->lbWinOrLose->text, "You Win");
@@ -134,8 +136,43 @@ TEST_F(InGameScreens, PostGamePaysAtOnceAndOffersTheAdvertBonus) {
     EXPECT_EQ(ui->lbTotalCoin->text, "+125");
     EXPECT_EQ(ui->lbLevelCoin->text, "0");
     EXPECT_EQ(ui->lbMissionLevel->color.a, 0.5f);
+    EXPECT_EQ(ui->lbMissionLevel->text, "Level 1 failed") << "a lost level is not called completed";
     EXPECT_EQ(ui->lbWinOrLose->text, "You Lose");
     EXPECT_NEAR(ui->lbWinOrLose->color.r, 200 / 255.0f, 1e-5f);
+}
+
+TEST_F(InGameScreens, ResultLinesCountInTheRightNumberAndNothingIsOfferedForNothing) {
+    double now = 10;
+    AudioSystem::Get().clock = [&] { return now; };
+    Start(0);
+    ASSERT_TRUE(RunToFight());
+    IngameUI* ui = game->ingameUI.Get();
+    ASSERT_TRUE(AdsManager::Instance->CanShowRewardAd()) << "the simulated service has a rewarded advert";
+    CharacterInformation* p = Player();
+    struct Case {
+        int kills, headshots;
+        const char* killLine;
+        const char* headshotLine;
+    };
+    for (const Case& c : {Case{1, 1, "Last hit 1 enemy", "Perform 1 headshot"},
+                          Case{0, 0, "Last hit 0 enemies", "Perform 0 headshots"},
+                          Case{2, 5, "Last hit 2 enemies", "Perform 5 headshots"}}) {
+        p->kills = c.kills;
+        p->headShots = c.headshots;
+        p->damage = 0;
+        ui->ShowGameStats(p, 0, false);
+        EXPECT_EQ(ui->lbMissionKill->text, c.killLine);
+        EXPECT_EQ(ui->lbMissionHeadshot->text, c.headshotLine);
+        EXPECT_EQ(ui->x2CoinButton->activeSelf(), ui->currentCoinEarned > 0)
+            << "a bonus of a multiple of " << ui->currentCoinEarned << " coins";
+        EXPECT_EQ(ui->CoinSounding(), ui->currentCoinEarned > 0) << "coins paid ring the coin sound";
+        now += 5;
+    }
+    PersistenData::SetSound(false);
+    p->kills = 3;
+    ui->ShowGameStats(p, 0, true);
+    EXPECT_FALSE(ui->CoinSounding()) << "the sound switch is off";
+    AudioSystem::Get().clock = [] { return static_cast<double>(Time::Get().realtimeSinceStartup); };
 }
 
 TEST_F(InGameScreens, RateDialogComesEveryFifthScreenUntilAnswered) {

@@ -1,6 +1,5 @@
 #pragma once
-// The real gameplay scene in its menu, with weapon templates for the catalog's Pistol (id 0) and Rifle
-// (id 2) only, so the other catalog weapons have no template yet. The match spawns the same two.
+// The real gameplay scene in its menu, with the game's own catalog and weapon templates.
 #include <string>
 #include <vector>
 
@@ -14,15 +13,9 @@ class MenuTest : public MatchTest {
   protected:
     Game* game = nullptr;
 
-    void SetUp() override {
-        MatchTest::SetUp();
-        runtime.assets().AddSource(std::make_shared<FolderSource>(RAGFIGHT_TEST_FIXTURES "/menus"));
-    }
     void Load() {
         game = LoadGameplayScene();
         ASSERT_TRUE(game);
-        game->weaponPool = {runtime.assets().Load<Template>("templates/weapons/pistol.json"),
-                            runtime.assets().Load<Template>("templates/weapons/rifle.json")};
     }
     template <class T>
     T* Find() {

@@ -2,6 +2,8 @@
 // upgrades (with coins and through an advert), outfits, power-ups, and the counting coin display.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/ads/AdService.h"
 #include "platform/ads/SimulatedAdService.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
@@ -22,8 +24,9 @@ namespace {
 class ShopTest : public MenuTest {
   protected:
     ShopItemUI* shop = nullptr;
-    void Open() {
+    void Open(const std::function<void()>& beforeOpening = {}) {
         Load();
+        if (beforeOpening) beforeOpening();
         shop = Find<ShopItemUI>();
         ASSERT_TRUE(shop);
         game->menuUI->OpenShop();
@@ -33,11 +36,14 @@ class ShopTest : public MenuTest {
 };
 
 TEST_F(ShopTest, OpensOnTheWeaponTabListingOnlyWeaponsWithATemplate) {
-    Open();
+    // The shotgun's template is not there (yet): it is not for sale.
+    Open([] { Storage::instance()->weapons[1].templatePath = "templates/weapons/not-made-yet.json"; });
     EXPECT_FALSE(Shown(game->menuUI->outmenu)) << "the menu's buttons make room for the shop";
-    ASSERT_EQ(shop->currentListing.size(), 2u);
+    const auto& catalog = Storage::instance()->weapons;
+    ASSERT_EQ(shop->currentListing.size(), catalog.size() - 1);
     EXPECT_EQ(Entry(0)->weaponData->itemName, "Pistol");
-    EXPECT_EQ(Entry(1)->weaponData->itemName, "Rifle");
+    EXPECT_EQ(Entry(1)->weaponData->itemName, catalog[2].itemName);
+    for (size_t i = 0; i < shop->currentListing.size(); ++i) EXPECT_NE(Entry(i)->weaponData->id, 1);
     EXPECT_EQ(shop->showingWeapon, Entry(0)->weaponData);
     EXPECT_TRUE(Shown(Entry(0)->sprHighLight));
     EXPECT_FALSE(Shown(Entry(1)->sprHighLight));
@@ -119,7 +125,7 @@ TEST_F(ShopTest, AnAdvertUpgradeGoesToTheWeaponItWasAskedForAndCostsNoCoins) {
     Seconds(1);  // a rewarded advert loads
     Entry(0)->ClickItem();
     Click(shop->upgradeButton);
-    Entry(1)->ClickItem();  // the rifle is on show when the reward comes
+    Entry(2)->ClickItem();  // the rifle is on show when the reward comes
     Seconds(DefaultSimulatedAdService().settings().advertLength + 1);
     EXPECT_EQ(PersistenData::GetWeaponLevel(0), 2) << "the weapon the advert was asked for";
     EXPECT_EQ(PersistenData::GetWeaponLevel(2), 0);

@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/Limiter.h"
 
 namespace rf {
 
@@ -25,6 +26,8 @@ AudioSystem& AudioSystem::Get() {
 AudioSystem::AudioSystem() {
     clock = [] { return static_cast<double>(Time::Get().realtimeSinceStartup); };
 }
+
+AudioSystem::~AudioSystem() = default;
 
 double AudioSystem::Now() const {
     return clock ? clock() : 0.0;
@@ -61,13 +64,31 @@ bool AudioSystem::Open() {
         }
         audioInit = true;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Float mixing does not saturate as channels add up, so the limiter after it sees the true peaks.
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         log::Warning("no audio device ({}); running silent", Mix_GetError());
         if (audioInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audioInit = false;
         return false;
     }
     Mix_AllocateChannels(kChannels);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    if (format == AUDIO_F32SYS) {
+        limiter = std::make_unique<Limiter>(rate);
+        limiterChannels = channels;
+        Mix_SetPostMix(
+            [](void* self, Uint8* stream, int bytes) {
+                auto* a = static_cast<AudioSystem*>(self);
+                a->limiter->Process(reinterpret_cast<float*>(stream),
+                                    bytes / static_cast<int>(sizeof(float)) / a->limiterChannels,
+                                    a->limiterChannels);
+            },
+            this);
+    } else {
+        log::Warning("audio mixes in format {:#x}, not float; loud moments may clip", format);
+    }
     channelOwner.assign(kChannels, 0);
     device = true;
     StopAll();  // silent books from before do not carry over to real channels
@@ -78,6 +99,7 @@ bool AudioSystem::Open() {
 void AudioSystem::Close() {
     if (!device) return;
     StopAll();
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
     if (audioInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audioInit = false;

@@ -11,6 +11,7 @@ struct Mix_Chunk;
 namespace rf {
 
 class AudioClip;
+class Limiter;
 
 /// Names one play of a clip; stays valid (reading as not playing) after the play ends.
 struct Voice {
@@ -47,6 +48,7 @@ class AudioSystem {
 
   private:
     AudioSystem();
+    ~AudioSystem();
     double Now() const;
     struct Play_ {
         uint64_t id = 0;
@@ -58,6 +60,9 @@ class AudioSystem {
     const Play_* Find(uint64_t id) const;
     void Prune();
 
+    /// On the final mix (the mixer's thread), when the mix is in float.
+    std::unique_ptr<Limiter> limiter;
+    int limiterChannels = 2;
     bool device = false;
     bool audioInit = false;
     float master = 1;

@@ -36,6 +36,12 @@ struct Event {
     Collision collision;
 };
 
+bool MayHear(const GameObject& o, bool enter) {
+    for (const auto& c : o.Components())
+        if (c->MayHearContacts(enter)) return true;
+    return false;
+}
+
 }  // namespace
 
 void PhysicsWorldImpl::GatherContacts() {
@@ -105,9 +111,11 @@ void PhysicsWorldImpl::DeliverContacts() {
             ColliderState* other = p.c[1 - side];
             BodyState* selfBody = p.b[side];
             BodyState* otherBody = p.b[1 - side];
+            GameObject& receiver = selfBody ? selfBody->comp->gameObject() : self->comp->gameObject();
+            if (!MayHear(receiver, enter)) continue;  // scenery mostly: no point copying its points
             if (used == events.size()) events.emplace_back();
             Event& e = events[used++];
-            e.receiver.Reset(selfBody ? &selfBody->comp->gameObject() : &self->comp->gameObject());
+            e.receiver.Reset(&receiver);
             e.other.Reset(other->comp);
             e.self.Reset(self->comp);
             e.otherBody.Reset(otherBody ? otherBody->comp : nullptr);
@@ -134,6 +142,7 @@ void PhysicsWorldImpl::DeliverContacts() {
         if (!e.other || !e.self || (e.hadBody && !e.otherBody)) continue;
         for (size_t k = 0; k < r->Components().size(); ++k) {
             Component* comp = r->Components()[k].get();
+            if (!comp->MayHearContacts(e.enter)) continue;
             if (e.enter)
                 comp->OnCollisionEnter(e.collision);
             else

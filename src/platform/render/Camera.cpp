@@ -21,7 +21,7 @@ Camera* Camera::main() {
 
 ViewMapping Camera::View(int width, int height) const {
     ViewMapping v;
-    v.eye = transform().position();
+    v.eye = transform().position() + viewOffset;
     Quat r = transform().rotation();
     v.right = r * Vec3::Right();
     v.up = r * Vec3::Up();

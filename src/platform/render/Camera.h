@@ -14,6 +14,8 @@ class Camera : public Component {
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
     /// Among several enabled cameras the highest depth renders the scene.
     float depth = 0;
+    /// World offset of the view from the transform, set by framing so a shaken rig keeps its own rest.
+    Vec3 viewOffset{0, 0, 0};
 
     /// The camera that renders: tagged "MainCamera" first, else the enabled one with the highest depth.
     static Camera* main();

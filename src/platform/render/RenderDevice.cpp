@@ -54,7 +54,6 @@ std::unique_ptr<RenderDevice> RenderDevice::OpenWindow(const WindowSettings& s, 
         return fail("no display (video driver '" + driver + "')");
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* w = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
                                      s.height, flags);
     if (!w) {
@@ -83,6 +82,7 @@ std::unique_ptr<RenderDevice> RenderDevice::OpenWindow(const WindowSettings& s, 
     d->rendererName = NameOf(r);
     d->white = MakeWhite(r);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    if (s.fullscreen) d->SetFullscreen(true);
     return d;
 }
 
@@ -383,9 +383,33 @@ void RenderDevice::Present() {
     SDL_RenderPresent(renderer);
 }
 
+void RenderDevice::SetFullscreen(bool on) {
+    if (!IsWindowOutput() || on == IsFullscreen()) return;
+    if (on) {
+        SDL_GetWindowPosition(window, &windowedX, &windowedY);
+        SDL_GetWindowSize(window, &windowedW, &windowedH);
+        // Without a window manager the full-screen request is never carried out while the library takes
+        // the window for desktop-sized, so it would draw a full-screen frame into the small window. Cover
+        // the display ourselves first; a window manager then only has to take the borders away.
+        SDL_Rect bounds;
+        int display = SDL_GetWindowDisplayIndex(window);
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0) {
+            SDL_SetWindowPosition(window, bounds.x, bounds.y);
+            SDL_SetWindowSize(window, bounds.w, bounds.h);
+        }
+        if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            log::Warning("full screen refused ({}); the window covers the display instead", SDL_GetError());
+    } else {
+        SDL_SetWindowFullscreen(window, 0);
+        if (windowedW > 0 && windowedH > 0) {
+            SDL_SetWindowSize(window, windowedW, windowedH);
+            SDL_SetWindowPosition(window, windowedX, windowedY);
+        }
+    }
+}
+
 void RenderDevice::ToggleFullscreen() {
-    if (!IsWindowOutput()) return;
-    SDL_SetWindowFullscreen(window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SetFullscreen(!IsFullscreen());
 }
 
 bool RenderDevice::IsFullscreen() const {

@@ -64,11 +64,14 @@ class RenderDevice {
     bool SavePng(const std::string& path);
     /// Shows the frame in the window (vsync-paced when available); nothing offscreen.
     void Present();
+    /// Full screen at the desktop's size, with or without a window manager; off restores the window.
+    void SetFullscreen(bool on);
     void ToggleFullscreen();
     bool IsFullscreen() const;
 
   private:
     RenderDevice() = default;
+    int windowedX = 0, windowedY = 0, windowedW = 0, windowedH = 0;
     SDL_Texture* TextureFor(const Sprite* sprite);
     void EnsureTarget(int w, int h);
     void ReleaseStaleTextures();

@@ -52,6 +52,13 @@ void Button::PlayClick() {
     if (clickSound) clickVoice = AudioSystem::Get().Play(clickSound, clickVolume).id;
 }
 
+bool Button::Click() {
+    if (!interactable || !isActiveAndEnabled()) return false;
+    PlayClick();
+    onClick.Raise();
+    return true;
+}
+
 bool Button::ClickSounding() const {
     return clickVoice != 0 && AudioSystem::Get().IsPlaying(Voice{clickVoice});
 }
@@ -70,8 +77,7 @@ void Button::OnPointerUp(const PointerEvent& e) {
     ApplyTint();
     if (!interactable || !isActiveAndEnabled()) return;
     if (!RectTransform::Of(gameObject()).Contains(e.position)) return;  // slid off: no click
-    PlayClick();
-    onClick.Raise();
+    Click();
 }
 
 }  // namespace rf

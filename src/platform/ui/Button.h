@@ -40,6 +40,9 @@ class Button : public Component, public IPointerHandler {
     static std::function<bool()> soundGate;
 
     bool IsPressed() const { return pressedBy != kNone; }
+    /// Clicks it as a tap would (keys that stand for a button): sound and onClick, when interactable
+    /// and shown. True when it clicked.
+    bool Click();
     /// True while the last click's sound still plays.
     bool ClickSounding() const;
 

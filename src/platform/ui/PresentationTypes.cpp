@@ -141,7 +141,7 @@ void RegisterPresentationTypes(Assets& assets) {
     assets.RegisterLoader<Font>(
         [](const std::string& path, const std::string& bytes) { return Font::FromBytes(bytes, path); });
     assets.RegisterLoader<AudioClip>(
-        [](const std::string& path, const std::string& bytes) { return AudioClip::FromWav(bytes, path); });
+        [](const std::string& path, const std::string& bytes) { return AudioClip::FromFile(bytes, path); });
 }
 
 void RegisterPresentationTypes() {

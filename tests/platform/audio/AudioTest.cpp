@@ -40,8 +40,17 @@ class Audio : public PresentationFixture {
 TEST_F(Audio, ClipsKnowTheirLength) {
     EXPECT_NEAR(Clip("sounds/click.wav")->length(), 0.05f, 0.002f);
     EXPECT_NEAR(Clip("sounds/explosion.wav")->length(), 1.2f, 0.002f);
-    EXPECT_NEAR(Clip("music/loop.wav")->length(), 16.0f, 0.01f);
+    EXPECT_NEAR(Clip("music/loop.ogg")->length(), 16.0f, 0.01f);
     EXPECT_FALSE(AudioClip::FromWav("RIFF nonsense", "sounds/broken.wav"));
+    EXPECT_FALSE(AudioClip::FromFile(std::string("OggS") + std::string(80, '\0'), "music/broken.ogg"));
+}
+
+TEST_F(Audio, MusicIsCompressedAndMixes) {
+    EXPECT_LT(std::filesystem::file_size(RAGFIGHT_DATA_DIR "/music/loop.ogg"), 200u * 1024)
+        << "16 s of music; as 16-bit WAV it would be 0.7 MB";
+    ASSERT_TRUE(AudioSystem::Get().Open());
+    auto loop = Clip("music/loop.ogg");
+    EXPECT_NE(loop->Chunk(), nullptr) << "the mixer decodes Ogg Vorbis";
 }
 
 TEST_F(Audio, WithoutADevicePlaysLastTheClipsLength) {
@@ -76,7 +85,7 @@ TEST_F(Audio, WithoutADevicePlaysLastTheClipsLength) {
 TEST_F(Audio, MusicReportsItsEnd) {
     double now = 0;
     AudioSystem::Get().clock = [&] { return now; };
-    auto loop = Clip("music/loop.wav");
+    auto loop = Clip("music/loop.ogg");
     Music::Play(loop, 0.75f);
     EXPECT_TRUE(Music::IsPlaying());
     now = 15.9;

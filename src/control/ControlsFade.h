@@ -1,0 +1,37 @@
+#pragma once
+// Fades the on-screen controls out while the player uses keys or a pad, and back in as soon as a finger
+// (or the mouse) touches the screen. Faded controls still take touches, so the first tap works.
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace rf {
+
+class AlphaGroup;
+
+class ControlsFade : public Component {
+  public:
+    /// Roots of the controls; each gets an AlphaGroup of this fade's own.
+    std::vector<Ref<GameObject>> targets;
+    /// Opacity of the controls in touch play.
+    float shownAlpha = 1;
+    /// Seconds (real time) of a full fade either way.
+    float fadeSeconds = 0.35f;
+
+    /// True until keys or a pad are used, and again after every touch.
+    bool TouchMode() const { return touchMode; }
+    /// The opacity the controls are drawn at now.
+    float Alpha() const { return alpha; }
+
+    void Start() override;
+    void Update() override;
+
+  private:
+    void Apply();
+    std::vector<Ref<AlphaGroup>> groups;
+    bool touchMode = true;
+    float alpha = 1;
+};
+
+}  // namespace rf

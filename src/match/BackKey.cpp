@@ -1,0 +1,66 @@
+#include "match/BackKey.h"
+
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "match/Game.h"
+#include "platform/ads/AdvertOverlay.h"
+#include "platform/input/Input.h"
+#include "screens/IngameUI.h"
+#include "screens/MenuUI.h"
+#include "screens/WatchVideoContinue.h"
+
+namespace rf {
+
+namespace {
+bool Shown(const Ref<GameObject>& o) {
+    return o && o->activeInHierarchy();
+}
+}  // namespace
+
+void BackKey::Update() {
+    if (Input::GetKeyDown(KeyCode::Escape) || Input::GetPadButtonDown(PadButton::Back)) Press();
+}
+
+bool BackKey::Press() {
+    Scene* scenePtr = gameObject().scene();
+    if (!scenePtr) return false;
+    Scene& scene = *scenePtr;
+    for (AdvertOverlay* o : scene.FindObjectsOfType<AdvertOverlay>())
+        if (GameObject* p = o->Panel(); p && p->activeInHierarchy()) return false;
+    Game* g = game ? game.Get() : Game::instance.Get();
+    if (!g) return false;
+    // Screens opened over the menu or the match, the last made (drawn on top) first.
+    std::vector<GameUI*> screens = scene.FindObjectsOfType<GameUI>();
+    for (auto it = screens.rbegin(); it != screens.rend(); ++it) {
+        GameUI* ui = *it;
+        if (ui == g->menuUI.Get() || ui == g->ingameUI.Get()) continue;
+        if (ui->Back()) return true;
+    }
+    if (g->inGameplay) {
+        IngameUI* ui = g->ingameUI.Get();
+        if (!ui) return false;
+        if (WatchVideoContinue* w = g->watchToContinue.Get(); w && Shown(w->panel)) return false;
+        if (Shown(ui->panelPause)) {
+            ui->Resume();
+        } else if (Shown(ui->panelPostGame)) {
+            ui->ToMenu();
+        } else if (Shown(ui->panelPregame)) {
+            g->LoadMenu(false);
+        } else {
+            ui->Pause();
+        }
+        return true;
+    }
+    if (MenuUI* m = g->menuUI.Get(); m && Shown(m->Panel)) {
+        log::Info("quit from the menu");
+        Runtime::Current().Quit();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace rf

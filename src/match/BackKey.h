@@ -1,0 +1,24 @@
+#pragma once
+// The back key (Escape, or the pad's Back): closes the topmost screen over the menu or the match by
+// pressing its back button; in a match it pauses (and resumes), leaves the pre-game and post-game panels
+// for the menu; on the main menu it quits the game. An advert on screen and the continue offer keep
+// the key to themselves: each has its own answer.
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace rf {
+
+class Game;
+
+class BackKey : public Component {
+  public:
+    /// The match controller; Game::instance when empty.
+    Ref<Game> game;
+
+    /// What the key does now; true when it did something.
+    bool Press();
+
+    void Update() override;
+};
+
+}  // namespace rf

@@ -1,0 +1,118 @@
+// The back key in the real gameplay scene: pause and resume in a match, leaving the pre-game and
+// post-game panels for the menu, a screen's own back button, the continue offer and adverts keeping the
+// key, and quitting from the main menu.
+#include <gtest/gtest.h>
+
+#include "ads/AdsManager.h"
+#include "engine/Time.h"
+#include "platform/ads/AdService.h"
+#include "platform/ads/SimulatedAdService.h"
+#include "match/BackKey.h"
+#include "match/FlowFixture.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "progress/PersistenData.h"
+#include "screens/GameUI.h"
+#include "screens/MenuUI.h"
+#include "screens/WatchVideoContinue.h"
+
+namespace rf::test {
+namespace {
+
+class Back : public FlowTest {
+  protected:
+    void TearDown() override {
+        Input::Reset();
+        FlowTest::TearDown();
+    }
+    BackKey* Key() { return game->GetComponent<BackKey>(); }
+};
+
+TEST_F(Back, EscapePausesTheFightAndResumesIt) {
+    Start(0);
+    ASSERT_TRUE(RunToFight());
+    ASSERT_TRUE(Key()) << "the match controller's object carries the back key";
+    Input::SetKey(KeyCode::Escape, true);
+    Frames(1);
+    Input::Reset();
+    EXPECT_TRUE(game->IsPaused());
+    EXPECT_EQ(Time::Get().timeScale, 0);
+    EXPECT_TRUE(Active(game->ingameUI->panelPause));
+    EXPECT_TRUE(Key()->Press());
+    EXPECT_FALSE(game->IsPaused());
+    EXPECT_EQ(Time::Get().timeScale, 1);
+    EXPECT_FALSE(Active(game->ingameUI->panelPause));
+    EXPECT_TRUE(game->playerController->canControl) << "the controls come back after the pause";
+}
+
+TEST_F(Back, PreGameAndPostGameLeaveForTheMenuWhichQuits) {
+    // Offline, leaving the post-game panel shows no interstitial (which would take the key).
+    SimulatedAdSettings& ads = DefaultSimulatedAdService().settings();
+    const SimulatedAdSettings saved = ads;
+    ads.offline = true;
+    struct Restore {
+        SimulatedAdSettings& ads;
+        SimulatedAdSettings saved;
+        ~Restore() { ads = saved; }
+    } restore{ads, saved};
+    PersistenData::SetWeaponLevel(0, 0);
+    Start(0, true);
+    ASSERT_TRUE(Active(game->ingameUI->panelPregame)) << "owning a weapon, the choice shows";
+    EXPECT_TRUE(Key()->Press());
+    Frames(1);
+    EXPECT_FALSE(game->inGameplay);
+    EXPECT_TRUE(Active(game->menuUI->Panel));
+    EXPECT_FALSE(runtime.QuitRequested());
+
+    game->LoadGameplay(Game::GameplayMode::QUICK_PLAY, -1);
+    game->ingameUI->StartPlayGame();
+    ASSERT_TRUE(RunToFight());
+    game->ingameUI->ShowPostGame(0, false);
+    EXPECT_TRUE(Key()->Press());
+    Frames(1);
+    EXPECT_FALSE(game->inGameplay);
+    EXPECT_TRUE(Active(game->menuUI->Panel));
+
+    EXPECT_TRUE(Key()->Press());
+    EXPECT_TRUE(runtime.QuitRequested()) << "back on the main menu quits";
+    EXPECT_FALSE(runtime.Frame(1.0f / 60)) << "the frame loop ends";
+}
+
+TEST_F(Back, TheContinueOfferAndAScreensBackButton) {
+    Start(0);
+    ASSERT_TRUE(RunToFight());
+    game->watchToContinue->ShowPanel();
+    EXPECT_FALSE(Key()->Press()) << "the offer counts down to its own answer";
+    EXPECT_FALSE(game->IsPaused());
+    game->watchToContinue->HidePanel();
+
+    // A screen over the match with a back button: the key presses it, and nothing else happens.
+    GameObject* screen = scene().CreateObject("Sheet");
+    GameObject* panel = scene().CreateObject("Panel", &screen->transform);
+    GameObject* close = scene().CreateObject("Close", &panel->transform);
+    auto* button = close->AddComponent<Button>();
+    int closed = 0;
+    button->onClick.Add(this, [&] {
+        ++closed;
+        panel->SetActive(false);
+    });
+    auto* ui = screen->AddComponent<GameUI>();
+    ui->Panel = panel;
+    ui->backButton = button;
+    EXPECT_TRUE(Key()->Press());
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(game->IsPaused());
+    EXPECT_TRUE(Key()->Press()) << "with the sheet closed, the key pauses";
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(game->IsPaused());
+
+    // An advert on screen has its own close control; the key does nothing under it.
+    EXPECT_TRUE(Key()->Press());
+    AdsManager::Instance->ShowInterstitialAd();
+    Frames(1);
+    EXPECT_FALSE(Key()->Press());
+    EXPECT_FALSE(game->IsPaused());
+}
+
+}  // namespace
+}  // namespace rf::test
