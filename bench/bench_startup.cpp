@@ -30,6 +30,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+int bundlesLoaded = 0;
+
 // Runs one start from `scene` until the menu has had its first frame; returns the frames it took.
 int StartToMenu(const std::string& scene) {
     MemoryPreferenceStore prefs;
@@ -50,6 +52,8 @@ int StartToMenu(const std::string& scene) {
             menuShown = runtime.ActiveSceneName() == "gameplay" && Game::instance.Get() != nullptr;
             runtime.Frame(1.0f / 60.0f);
         }
+        AssetBundleManager* manager = AssetBundleManager::_instance.Get();
+        bundlesLoaded = manager ? static_cast<int>(manager->listLoadedAssetBundle.size()) : 0;
     }
     SetPrefs(nullptr);
     return frames;
@@ -67,7 +71,8 @@ struct CacheWithSample {
         cache->Store(url, 1, bytes.str());
         cache->SaveText(AssetBundleManager::LastGoodConfigName,
                         R"({"admob": {}, "listAssetBundle": [{"name": "sample", "type": "Scene", "version": 1,
-                            "linkToAssetBundleOnServer": ")" + url + "\"}]}");
+                            "linkToAssetBundleOnServer": ")" +
+                            url + "\"}]}");
         SetDownloadCache(cache.get());
     }
     ~CacheWithSample() {
@@ -84,6 +89,7 @@ void Run(benchmark::State& state, const std::string& scene) {
     for (auto _ : state) frames = StartToMenu(scene);
     state.counters["frames"] = frames;
     state.counters["device_s_at_60fps"] = frames / 60.0;
+    state.counters["bundles"] = bundlesLoaded;
 }
 
 void BM_GameplayDirect(benchmark::State& state) {

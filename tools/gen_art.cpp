@@ -40,7 +40,9 @@ const RGBA kInk = Hex(0x2b2b33);
 void Head() {
     // White so the stickman's colour tints it; the face stays dark under any tint.
     Canvas c(128, 128);
-    c.Disc(64, 64, 60, kWhite);
+    // A dark rim keeps the head apart from any sky, and from the white of a hit flash.
+    c.Disc(64, 64, 62, kInk);
+    c.Disc(64, 64, 54, kWhite);
     c.Disc(80, 54, 8, kInk);
     c.Disc(82, 51, 2.5f, kWhite);
     c.Disc(102, 56, 6, kInk);

@@ -49,14 +49,16 @@ Json ParseJson(const std::string& text, const std::string& what) {
 void Append(Json& scene, const Json& rule, const std::string& what) {
     std::string object = rule.value("object", ""), component = rule.value("component", ""),
                 field = rule.value("field", "");
-    if (!rule.contains("values") || !rule["values"].is_array()) throw PackError(what + ": append needs a list \"values\"");
+    if (!rule.contains("values") || !rule["values"].is_array())
+        throw PackError(what + ": append needs a list \"values\"");
     if (!scene.contains("objects") || !scene["objects"].is_array()) throw PackError(what + ": not a scene");
     for (Json& o : scene["objects"]) {
         if (o.value("name", "") != object || !o.contains("components")) continue;
         for (Json& c : o["components"]) {
             if (c.value("type", "") != component) continue;
             Json& list = c[field];
-            if (!list.is_array()) throw PackError(what + ": " + object + "." + component + "." + field + " is not a list");
+            if (!list.is_array())
+                throw PackError(what + ": " + object + "." + component + "." + field + " is not a list");
             for (const Json& v : rule["values"])
                 if (std::find(list.begin(), list.end(), v) == list.end()) list.push_back(v);
             return;
@@ -119,8 +121,9 @@ void Pack(const fs::path& folder, const fs::path& out, const fs::path& base) {
     fs::rename(partial, out);
 
     std::string bytes = ReadFile(out);
-    std::cout << out.string() << ": bundle '" << check.bundle->Name() << "' version " << check.bundle->Version()
-              << ", " << check.bundle->FileCount() << " files, " << check.bundle->Scenes().size() << " scenes\n"
+    std::cout << out.string() << ": bundle '" << check.bundle->Name() << "' version "
+              << check.bundle->Version() << ", " << check.bundle->FileCount() << " files, "
+              << check.bundle->Scenes().size() << " scenes\n"
               << "  \"fileSize\": " << bytes.size() << ", \"sha256\": \"" << rf::Sha256Hex(bytes) << "\"\n";
 }
 
@@ -129,7 +132,9 @@ void Pack(const fs::path& folder, const fs::path& out, const fs::path& base) {
 int main(int argc, char** argv) {
     CLI::App app{"Packs a content folder into a ragfight bundle"};
     std::string folder, out, base;
-    app.add_option("folder", folder, "content folder with a manifest.json")->required()->check(CLI::ExistingDirectory);
+    app.add_option("folder", folder, "content folder with a manifest.json")
+        ->required()
+        ->check(CLI::ExistingDirectory);
     app.add_option("out", out, "bundle file to write")->required();
     app.add_option("--base", base, "folder that derived files are read from")->check(CLI::ExistingDirectory);
     CLI11_PARSE(app, argc, argv);

@@ -47,20 +47,23 @@ int main(int argc, char** argv) {
         }
         std::string file = e.path().filename().string();
         std::string name = opened.bundle->Name().empty() ? e.path().stem().string() : opened.bundle->Name();
-        list.push_back({{"name", name},
-                        {"linkToAssetBundleOnServer", "http://127.0.0.1:" + std::to_string(port) + "/" + file},
-                        {"version", opened.bundle->Version()},
-                        {"fileSize", bytes.size()},
-                        {"sha256", rf::Sha256Hex(bytes)},
-                        {"type", opened.bundle->Scenes().empty() ? "" : "Scene"}});
+        list.push_back(
+            {{"name", name},
+             {"linkToAssetBundleOnServer", "http://127.0.0.1:" + std::to_string(port) + "/" + file},
+             {"version", opened.bundle->Version()},
+             {"fileSize", bytes.size()},
+             {"sha256", rf::Sha256Hex(bytes)},
+             {"type", opened.bundle->Scenes().empty() ? "" : "Scene"}});
         bundles["/" + file] = std::move(bytes);
         std::cout << "serving " << file << " as '" << name << "'\n";
     }
-    nlohmann::json config = {
-        {"admob",
-         {{"appId", "local-app"}, {"openApp", "local-open"}, {"banner", "sim-banner"},
-          {"interstitial", "sim-interstitial"}, {"rewarded", "sim-rewarded"}}},
-        {"listAssetBundle", list}};
+    nlohmann::json config = {{"admob",
+                              {{"appId", "local-app"},
+                               {"openApp", "local-open"},
+                               {"banner", "sim-banner"},
+                               {"interstitial", "sim-interstitial"},
+                               {"rewarded", "sim-rewarded"}}},
+                             {"listAssetBundle", list}};
     std::string configText = config.dump(1);
 
     httplib::Server server;
@@ -76,9 +79,11 @@ int main(int argc, char** argv) {
         const std::string& bytes = it->second;
         res.set_content_provider(bytes.size(), "application/octet-stream",
                                  [&bytes, rate](size_t offset, size_t length, httplib::DataSink& sink) {
-                                     size_t chunk = rate > 0 ? std::min<size_t>(length, rate / 10 + 1) : length;
+                                     size_t chunk =
+                                         rate > 0 ? std::min<size_t>(length, rate / 10 + 1) : length;
                                      sink.write(bytes.data() + offset, chunk);
-                                     if (rate > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                                     if (rate > 0)
+                                         std::this_thread::sleep_for(std::chrono::milliseconds(100));
                                      return true;
                                  });
     });

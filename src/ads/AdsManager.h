@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ads/AdmobID.h"
+#include "ads/AdsTuning.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "platform/ads/IAdService.h"
@@ -25,10 +26,11 @@ class AdsManager : public Component {
     /// Told to the player when a rewarded advert is asked for and none can play.
     static constexpr const char* NotAvailableNotice = "Ads not available now !";
     /// One rewarded request per this many seconds of real time.
-    static constexpr int RewardCoolDownSeconds = 30;
+    static constexpr int RewardCoolDownSeconds = AdsTuning::kRewardCoolDownSeconds;
     /// Pause before asking again after a failed rewarded load: doubles per failure up to the maximum, so
     /// an offline device does not ask in a loop; a successful load starts again from the first.
-    static constexpr float FirstRetryDelay = 1, MaxRetryDelay = 60;
+    static constexpr float FirstRetryDelay = AdsTuning::kFirstRetryDelay;
+    static constexpr float MaxRetryDelay = AdsTuning::kMaxRetryDelay;
 
     AdmobID admobID;
     std::shared_ptr<RewardedAd> _rewardedAd;

@@ -1,6 +1,7 @@
 #pragma once
 // Straightens the legs while standing: the knee of the more upright thigh is pushed along the thighs'
 // lean, which brings it back under the hip.
+#include "character/CharacterTuning.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 
@@ -17,7 +18,7 @@ class CharacterBalance : public Component {
     float balanceForce = 1;
 
     /// Acceleration per unit of summed lean, before the frame time.
-    static constexpr float kForceScale = 10000;
+    static constexpr float kForceScale = CharacterTuning::kBalanceForceScale;
 
     void Update() override;
 };

@@ -32,7 +32,8 @@ void CharacterHealth::TakeDamage(float damage, CharacterInformation* attacker, b
     hub->PlayGetHit();
     if (!CanTakeDamage) return;
 
-    if (CharacterServices::IsPlayer(attacker)) CharacterServices::OnPlayerDealDamage.Raise(damage, isHeadShot);
+    if (CharacterServices::IsPlayer(attacker))
+        CharacterServices::OnPlayerDealDamage.Raise(damage, isHeadShot);
     if (attacker) attacker->damage += damage;
 
     if (CharacterRenderer* r = hub->characterRenderer.Get()) r->FlashColorOnHit();
@@ -94,8 +95,7 @@ void CharacterHealth::HealStickman() {
 
 void CharacterHealth::SetMaxHealth(float value) {
     const CharacterInformation* hub = info.Get();
-    const int hpModifier = hub && hub->activeOutfit ? hub->activeOutfit->hpModifier : 0;
-    maxHealth = value * (1 + hpModifier / 100.0f);
+    maxHealth = OutfitData::MaxHealth(value, hub ? hub->activeOutfit : nullptr);
 }
 
 void CharacterHealth::SetHealthBar(float scale, Color c) {

@@ -1,6 +1,7 @@
 #pragma once
 // One stickman's health: filters and scales incoming damage, keeps the floating health bar, credits
 // kills, headshots and dealt damage to the attacker, and announces hits and deaths.
+#include "character/CharacterTuning.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
@@ -47,12 +48,12 @@ class CharacterHealth : public Component {
     int lastEnemyWeapon = -1;
 
     /// Hits closer together than this are dropped unless they deal kBigHit or more.
-    static constexpr float kHitInterval = 0.1f;
-    static constexpr float kBigHit = 500;
+    static constexpr float kHitInterval = CharacterTuning::kHitInterval;
+    static constexpr float kBigHit = CharacterTuning::kBigHit;
     /// No damage this long after a respawn.
-    static constexpr float kSpawnProtection = 0.5f;
+    static constexpr float kSpawnProtection = CharacterTuning::kSpawnProtection;
     /// A death this soon after an enemy's hit counts as that enemy's kill.
-    static constexpr float kKillCreditTime = 5;
+    static constexpr float kKillCreditTime = CharacterTuning::kKillCreditTime;
     /// Full width of the bar at full health.
     static constexpr float kBarWidth = 1.9f;
     static constexpr float kBarHeight = 0.3f;

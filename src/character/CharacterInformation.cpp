@@ -6,6 +6,7 @@
 #include "character/CharacterParticles.h"
 #include "character/CharacterRenderer.h"
 #include "character/CharacterServices.h"
+#include "character/CharacterTuning.h"
 #include "character/PartCheckCollision.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -17,10 +18,10 @@
 namespace rf {
 
 namespace {
-constexpr float kBodyMaxAngularVelocity = 20;  // rad/s
-constexpr float kJumpGroundBlock = 0.2f;       // s after a jump in which nothing counts as ground
-constexpr float kDeadFallen = -10;
-constexpr float kRunProgressScale = 1.0f / 250.0f;
+constexpr float kBodyMaxAngularVelocity = CharacterTuning::kBodyMaxAngularVelocity;
+constexpr float kJumpGroundBlock = CharacterTuning::kJumpGroundBlock;
+constexpr float kDeadFallen = CharacterTuning::kDeadFallen;
+constexpr float kRunProgressScale = CharacterTuning::kRunProgressScale;
 }  // namespace
 
 void CharacterInformation::Awake() {

@@ -3,6 +3,7 @@
 // and gives every body the same kick up, off a wall when one was touched.
 #include <vector>
 
+#include "character/CharacterTuning.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 
@@ -34,14 +35,14 @@ class CharacterMovement : public Component {
     Ref<CharacterRotation> rotation;
 
     /// No walking this long after a punch starts.
-    static constexpr float kPunchMoveBlock = 0.25f;
+    static constexpr float kPunchMoveBlock = CharacterTuning::kPunchMoveBlock;
     /// Extra sideways acceleration of rigsToMove, per frame time.
-    static constexpr float kMoverForce = 700;
+    static constexpr float kMoverForce = CharacterTuning::kMoverForce;
     /// A wall jump pushes this share of the jump along the wall normal and this share up.
-    static constexpr float kWallPush = 0.35f, kWallUp = 0.85f;
+    static constexpr float kWallPush = CharacterTuning::kWallPush, kWallUp = CharacterTuning::kWallUp;
     /// Forced jumps (knock-ups) are this share of a normal one.
-    static constexpr float kForcedShare = 0.3f;
-    static constexpr float kSitShare = 0.85f;
+    static constexpr float kForcedShare = CharacterTuning::kForcedJumpShare;
+    static constexpr float kSitShare = CharacterTuning::kSitShare;
     /// A wall normal with a squared length below this is no wall.
     static constexpr float kZeroSqr = 9.9999994e-11f;
 

@@ -4,6 +4,7 @@
 #include "character/CharacterHealth.h"
 #include "character/CharacterInformation.h"
 #include "character/CharacterParticles.h"
+#include "character/CharacterTuning.h"
 #include "engine/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "weapons/Weapon.h"
@@ -11,7 +12,7 @@
 namespace rf {
 
 namespace {
-constexpr float kPartMaxAngularVelocity = 30;  // rad/s
+constexpr float kPartMaxAngularVelocity = CharacterTuning::kPartMaxAngularVelocity;
 
 struct BorderEffect {
     const char* name;

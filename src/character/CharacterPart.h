@@ -4,6 +4,7 @@
 // and to free weapons it touches.
 #include <vector>
 
+#include "character/CharacterTuning.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -38,7 +39,7 @@ class CharacterPart : public DamageReceiver {
     Vec3 lastVelocity{};
 
     /// Damage on the deadly border tag "KillOnTouch".
-    static constexpr float kBorderDamage = 1000;
+    static constexpr float kBorderDamage = CharacterTuning::kBorderDamage;
 
     /// attacker is the attacking stickman's hub or null. A force longer than 1 pushes this part as an
     /// impulse, even when the health rules drop the hit.

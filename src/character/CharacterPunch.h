@@ -2,6 +2,7 @@
 // Sits on a punching limb (a fist or the left knee). While its limb is the one punching, a fast enough
 // touch on another stickman's body part deals a fixed hit and a strong push along the aim; a touch on
 // scenery without a body (a wall, the ground) ends the punch early.
+#include "character/CharacterTuning.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 
@@ -24,12 +25,12 @@ class CharacterPunch : public Component {
     bool isSetPunch = false;
 
     /// Contacts slower than this (world units per second) do nothing.
-    static constexpr float kMinHitSpeed = 5;
+    static constexpr float kMinHitSpeed = CharacterTuning::kPunchMinHitSpeed;
     /// A punch shorter than a second only hurts this long after it starts.
-    static constexpr float kHurtWindow = 0.2f;
-    static constexpr float kDamage = 15;
+    static constexpr float kHurtWindow = CharacterTuning::kPunchHurtWindow;
+    static constexpr float kDamage = CharacterTuning::kPunchDamage;
     /// Push per point of damage.
-    static constexpr float kPushPerDamage = 75;
+    static constexpr float kPushPerDamage = CharacterTuning::kPunchPushPerDamage;
 
     void Awake() override;
     void OnCollisionEnter(const Collision& c) override;

@@ -1,6 +1,7 @@
 #pragma once
 // Faces the stickman: turns the hip about the vertical until a point ten units to the facing side lies on
 // its local z axis, and mirrors the head sprite.
+#include "character/CharacterTuning.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -22,7 +23,7 @@ class CharacterRotation : public Component {
     Ref<Transform> headSlot;
 
     /// Distance of the facing target from the hip.
-    static constexpr float kTargetDistance = 10;
+    static constexpr float kTargetDistance = CharacterTuning::kFacingDistance;
 
     void Update() override;
 };

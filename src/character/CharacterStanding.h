@@ -3,6 +3,7 @@
 // sinks, and while airborne every body gets an extra pull down that grows with the time in the air.
 #include <vector>
 
+#include "character/CharacterTuning.h"
 #include "engine/Component.h"
 #include "engine/Curve.h"
 #include "engine/Object.h"
@@ -34,9 +35,9 @@ class CharacterStanding : public Component {
     Ref<CharacterInformation> info;
 
     /// Below this time scale (world freeze, deep slow motion) standing pauses.
-    static constexpr float kMinTimeScale = 0.1f;
+    static constexpr float kMinTimeScale = CharacterTuning::kStandMinTimeScale;
     /// The knee forces stay on this long after the last ground contact.
-    static constexpr float kKneeForceGroundTime = 0.3f;
+    static constexpr float kKneeForceGroundTime = CharacterTuning::kKneeForceGroundTime;
     /// Bodies whose parent carries this tag get no extra gravity.
     static constexpr const char* kIgnoreTag = "IgnoreRigidbody";
 

@@ -1,6 +1,7 @@
 #pragma once
 // The run cycle without clips: while running near the ground the thighs are swung against each other by
 // torque, the swing reverses once they are spread far enough, and the arms are pushed forward.
+#include "character/CharacterTuning.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 
@@ -36,11 +37,13 @@ class CharacterStep : public Component {
     bool running = false;
 
     /// Legs swing only this long after the last ground contact.
-    static constexpr float kSwingGroundTime = 0.5f;
+    static constexpr float kSwingGroundTime = CharacterTuning::kSwingGroundTime;
     /// The swing reverses only this close to the ground.
-    static constexpr float kSwitchGroundTime = 0.1f;
-    static constexpr float kRunKneeSpring = 40, kRunKneeDamper = 5;
-    static constexpr float kIdleKneeSpring = 4, kIdleKneeDamper = 0;
+    static constexpr float kSwitchGroundTime = CharacterTuning::kSwitchGroundTime;
+    static constexpr float kRunKneeSpring = CharacterTuning::kRunKneeSpring;
+    static constexpr float kRunKneeDamper = CharacterTuning::kRunKneeDamper;
+    static constexpr float kIdleKneeSpring = CharacterTuning::kIdleKneeSpring;
+    static constexpr float kIdleKneeDamper = CharacterTuning::kIdleKneeDamper;
 
     /// Running on: the knees get the stiff spring.
     void PlayRunAnimation();

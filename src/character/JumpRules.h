@@ -2,6 +2,7 @@
 // Which jump a press gives, for the two kinds of driver: the player gets a ground jump (also for a short
 // grace after leaving an edge), a wall jump, and one air jump after each of those; the computer opponent
 // jumps only from the ground or off a wall, always straight up.
+#include "character/CharacterTuning.h"
 #include "engine/Math.h"
 
 namespace rf {
@@ -14,7 +15,7 @@ enum class JumpKind { None, Ground, Wall, Air };
 class JumpRules {
   public:
     /// A ground jump still counts this long after the stickman left the ground.
-    static constexpr float kEdgeGrace = 0.2f;
+    static constexpr float kEdgeGrace = CharacterTuning::kEdgeGrace;
 
     /// The player's jump control: forgets a wall touched before the last landing, picks the jump, sets
     /// the hub's timers and air jumps and calls Jump. None when no jump is left (a forgotten wall stays

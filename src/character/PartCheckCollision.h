@@ -1,6 +1,7 @@
 #pragma once
 // Ground and wall sensing on a body part that can stand or lean on something. The hub polls isGrounded
 // every frame; wall contacts go straight to the hub.
+#include "character/CharacterTuning.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -20,9 +21,9 @@ class PartCheckCollision : public Component {
     Ref<CharacterInformation> info;
 
     /// Contacts whose normal is up to this far from up (degrees) are ground.
-    static constexpr float kGroundAngle = 75;
+    static constexpr float kGroundAngle = CharacterTuning::kGroundAngle;
     /// Up to this far they are walls; beyond, undersides that count for nothing.
-    static constexpr float kWallAngle = 95;
+    static constexpr float kWallAngle = CharacterTuning::kWallAngle;
 
     void FixedUpdate() override;
     void OnCollisionEnter(const Collision& c) override;

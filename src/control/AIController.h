@@ -11,6 +11,7 @@
 // TakeMostDamage) so they can be checked without a ragdoll.
 #include <vector>
 
+#include "control/ControlTuning.h"
 #include "control/DamageInfomation.h"
 #include "control/StuckWatch.h"
 #include "engine/Component.h"
@@ -64,25 +65,27 @@ class AIController : public Component {
     /// When set, the opponent does not walk; it only aims and attacks.
     Ref<Transform> specialTarget;
 
-    static constexpr float kStartDelay = 2;
-    static constexpr float kCheckInterval = 2;
+    static constexpr float kStartDelay = ControlTuning::kAiStartDelay;
+    static constexpr float kCheckInterval = ControlTuning::kAiCheckInterval;
     /// Weapons that fell below this height are out of the map and never fetched.
-    static constexpr float kLowestWeaponY = -6.5f;
-    static constexpr float kWeaponSearchRange = 1000;
+    static constexpr float kLowestWeaponY = ControlTuning::kAiLowestWeaponY;
+    static constexpr float kWeaponSearchRange = ControlTuning::kAiWeaponSearchRange;
     /// Unarmed, the band doubles for this long after a punch starts, so the opponent backs off.
-    static constexpr float kBackOffAfterPunch = 0.5f;
+    static constexpr float kBackOffAfterPunch = ControlTuning::kAiBackOffAfterPunch;
     /// A wall touched this recently makes a walking opponent jump.
-    static constexpr float kWallJumpWindow = 0.4f;
+    static constexpr float kWallJumpWindow = ControlTuning::kAiWallJumpWindow;
     /// Per-frame chances out of 1000: a random jump, a jump before an armed attack, a demo's extra jump.
-    static constexpr int kJumpChance = 3, kAttackJumpChance = 2, kDemoJumpChance = 5;
+    static constexpr int kJumpChance = ControlTuning::kAiJumpChance;
+    static constexpr int kAttackJumpChance = ControlTuning::kAiAttackJumpChance;
+    static constexpr int kDemoJumpChance = ControlTuning::kAiDemoJumpChance;
     /// No new jump this soon after the last one.
-    static constexpr float kJumpSpacing = 0.2f;
+    static constexpr float kJumpSpacing = ControlTuning::kAiJumpSpacing;
     /// Left the ground this recently still counts as a ground jump.
-    static constexpr float kCoyoteTime = 0.2f;
+    static constexpr float kCoyoteTime = ControlTuning::kAiCoyoteTime;
     static constexpr float kZeroSqr = 9.9999994e-11f;
     /// A target standing this much higher, out of punching distance, is on a ledge worth jumping to.
-    static constexpr float kLedgeHeight = 1;
-    static constexpr float kLedgeTurnSpacing = 1;
+    static constexpr float kLedgeHeight = ControlTuning::kAiLedgeHeight;
+    static constexpr float kLedgeTurnSpacing = ControlTuning::kAiLedgeTurnSpacing;
 
     /// Headway that counts as getting somewhere: about one body height, world units.
     static constexpr float kHeadway = 1.9f;

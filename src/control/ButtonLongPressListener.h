@@ -3,6 +3,7 @@
 // on the real-time clock and checked every 0.1 s of game time, so a paused game never fires it.
 // It takes the button's pointer events and hands them on, so the button keeps its pressed look and its
 // click. Only the first pointer handler on an object hears the pointer, so it goes before the Button.
+#include "control/ControlTuning.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
@@ -27,7 +28,7 @@ class ButtonLongPressListener : public Component, public IPointerHandler {
     Ref<Button> button;
 
     /// Game-time seconds between checks of the hold.
-    static constexpr float kPollInterval = 0.1f;
+    static constexpr float kPollInterval = ControlTuning::kLongPressPoll;
 
     void Awake() override;
     void Start() override;

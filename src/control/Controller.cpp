@@ -178,8 +178,7 @@ void Controller::Attack() {
     // Counted per request, fired or not: a held control asks every step.
     if (f->hasWeapon())
         if (const MatchView* g = game.Get())
-            if (DailyMissionController* d = g->Missions())
-                d->AddMissionProgress(MissionType::Shoot, 1);
+            if (DailyMissionController* d = g->Missions()) d->AddMissionProgress(MissionType::Shoot, 1);
     f->Attack();
 }
 

@@ -5,6 +5,7 @@
 // after each; three power-ups (heal, five seconds of immortality, a three-second freeze of every other
 // stickman) are spent from the saved stocks. Touch controls and, on desktops, the keyboard and a game pad
 // both reach it; the controls panel shows only while the player can act.
+#include "control/ControlTuning.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
@@ -60,13 +61,13 @@ class Controller : public Component {
     bool useKeys = true;
 
     /// Stick values up to this far from the centre do not walk.
-    static constexpr float kDeadZone = 0.1f;
+    static constexpr float kDeadZone = ControlTuning::kDeadZone;
     /// The aim never picks a stickman this far away or farther.
-    static constexpr float kAimRange = 1000;
+    static constexpr float kAimRange = ControlTuning::kAimRange;
     /// With nobody to aim at, the aim goes this far ahead on the facing side.
-    static constexpr float kIdleAimDistance = 10;
-    static constexpr float kImmortalSeconds = 5;
-    static constexpr float kFreezeSeconds = 3;
+    static constexpr float kIdleAimDistance = ControlTuning::kIdleAimDistance;
+    static constexpr float kImmortalSeconds = ControlTuning::kImmortalSeconds;
+    static constexpr float kFreezeSeconds = ControlTuning::kFreezeSeconds;
 
     /// After a power-up is spent, so the counters can be redrawn.
     Event<> OnPowerUpUsed;

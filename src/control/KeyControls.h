@@ -2,6 +2,7 @@
 // The desktop's controls, read from this frame's keyboard and game-pad state: arrows or A/D (or the pad's
 // left stick and cross) move, W, up or space (pad A) jump, J or left ctrl (pad X or right trigger) attack
 // while held, 1/2/3 (pad Y, left and right shoulder) spend the heal, immortality and freeze power-ups.
+#include "control/ControlTuning.h"
 #include "engine/Math.h"
 
 namespace rf {
@@ -9,7 +10,7 @@ namespace rf {
 class KeyControls {
   public:
     /// Pad trigger travel that counts as pressed.
-    static constexpr float kTriggerPressed = 0.5f;
+    static constexpr float kTriggerPressed = ControlTuning::kTriggerPressed;
 
     /// Stick-like direction: x right positive, y up positive, each in [-1, 1].
     static Vec2 Stick();

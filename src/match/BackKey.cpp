@@ -9,8 +9,10 @@
 #include "match/Game.h"
 #include "platform/ads/AdvertOverlay.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "screens/IngameUI.h"
 #include "screens/MenuUI.h"
+#include "screens/NoticePopUp.h"
 #include "screens/WatchVideoContinue.h"
 
 namespace rf {
@@ -31,6 +33,12 @@ bool BackKey::Press() {
     Scene& scene = *scenePtr;
     for (AdvertOverlay* o : scene.FindObjectsOfType<AdvertOverlay>())
         if (GameObject* p = o->Panel(); p && p->activeInHierarchy()) return false;
+    // A notice is on top of everything but adverts: the key closes it.
+    if (NoticePopUp* n = NoticePopUp::Instance.Get(); n && Shown(n->panel)) {
+        if (Button* b = n->closeButton.Get(); b && b->Click()) return true;
+        n->Close();
+        return true;
+    }
     Game* g = game ? game.Get() : Game::instance.Get();
     if (!g) return false;
     // Screens opened over the menu or the match, the last made (drawn on top) first.

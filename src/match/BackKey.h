@@ -1,6 +1,6 @@
 #pragma once
-// The back key (Escape, or the pad's Back): closes the topmost screen over the menu or the match by
-// pressing its back button; in a match it pauses (and resumes), leaves the pre-game and post-game panels
+// The back key (Escape, or the pad's Back): closes a notice, then the topmost screen over the menu or the
+// match by pressing its back button (the daily reward's is its collect control, so nothing is lost); in a match it pauses (and resumes), leaves the pre-game and post-game panels
 // for the menu; on the main menu it quits the game. An advert on screen and the continue offer keep
 // the key to themselves: each has its own answer.
 #include "engine/Component.h"

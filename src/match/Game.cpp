@@ -19,6 +19,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/DailyMissionController.h"
+#include "progress/OutfitData.h"
 #include "progress/PersistenData.h"
 #include "progress/Storage.h"
 #include "screens/BackpackUI.h"
@@ -45,15 +46,14 @@ const void* gSpawnListener = nullptr;
 // The same for the stickmen's events.
 const void* gStickmanListener = nullptr;
 
-constexpr float kPlayerDamageReduce = 0.75f;
+constexpr float kPlayerDamageReduce = MatchTuning::kPlayerDamageReduce;
 constexpr float kOpponentBarScale = 0.75f;
 const Color kPlayerBarColor{34 / 255.0f, 214 / 255.0f, 31 / 255.0f, 1};
 const Color kOpponentBarColor{218 / 255.0f, 55 / 255.0f, 53 / 255.0f, 1};
 constexpr float kLegendAlpha = 160 / 255.0f;
 /// How far left of their rest position the menu buttons start their slide-in (local units).
 constexpr float kMenuButtonOffset = -122;
-/// Spin given to a dropped weapon (angular acceleration about world x).
-constexpr float kDropSpin = 1000000;
+constexpr float kDropSpin = MatchTuning::kDropSpin;
 
 CharacterHealth* HealthOf(CharacterInformation* c) {
     if (!c) return nullptr;
@@ -147,11 +147,12 @@ void Game::ListenToStickmen() {
     CharacterServices::OnPlayerPickUpWeapon.Add(this, [missions] {
         if (DailyMissionController* m = missions()) m->AddMissionProgress(MissionType::PickUpWeapon, 1);
     });
-    CharacterServices::OnDamageShown.Add(this, [self = Ref<Game>(this)](float damage, bool isHeadshot, Vec3 at) {
+    auto showDamage = [self = Ref<Game>(this)](float damage, bool isHeadshot, Vec3 at) {
         Game* g = self.Get();
         if (!g || instance.Get() != g) return;
         if (ShowDamage* d = g->damageDisplay.Get()) d->OnTakeDamage(damage, isHeadshot, at);
-    });
+    };
+    CharacterServices::OnDamageShown.Add(this, showDamage);
 }
 
 void Game::BindPlayerController(CharacterInformation* stickman) {
@@ -520,10 +521,8 @@ void Game::CreateSession() {
 
 void Game::SetPlayersHealth() {
     CharacterInformation* player = playerController ? playerController->info.Get() : players[0].Get();
-    if (CharacterHealth* h = HealthOf(player)) {
-        int hpModifier = player->activeOutfit ? player->activeOutfit->hpModifier : 0;
-        h->Respawn(gameSession->playerBaseHP * (static_cast<float>(hpModifier) / 100.0f + 1));
-    }
+    if (CharacterHealth* h = HealthOf(player))
+        h->Respawn(OutfitData::MaxHealth(gameSession->playerBaseHP, player->activeOutfit));
     for (int i = 1; i < kPlayerCount; ++i)
         if (CharacterHealth* h = HealthOf(players[i].Get())) h->Respawn(gameSession->GetLevelEnemyHealth());
 }

@@ -13,6 +13,7 @@
 #include "engine/Routine.h"
 #include "engine/Template.h"
 #include "engine/Tween.h"
+#include "match/MatchTuning.h"
 #include "match/QuickplayMode.h"
 #include "screens/MatchControl.h"
 
@@ -171,26 +172,28 @@ class Game : public MatchControl {
     Event<int, bool> OnLevelEnd;
 
     /// Seconds between the count-down's numbers.
-    static constexpr float kCountStep = 0.75f;
-    static constexpr float kCountTextTime = 0.5f;
+    static constexpr float kCountStep = MatchTuning::kCountStep;
+    static constexpr float kCountTextTime = MatchTuning::kCountTextTime;
     /// Chance in percent that a wave rains exploding crates, and their timing.
-    static constexpr float kCrateWaveChance = 15;
-    static constexpr float kFirstCrateDelay = 5, kCrateInterval = 1.5f;
-    static constexpr float kCrateHeight = 6;
-    static constexpr int kCrateMinZ = -10, kCrateMaxZ = 10;
+    static constexpr float kCrateWaveChance = MatchTuning::kCrateWaveChance;
+    static constexpr float kFirstCrateDelay = MatchTuning::kFirstCrateDelay;
+    static constexpr float kCrateInterval = MatchTuning::kCrateInterval;
+    static constexpr float kCrateHeight = MatchTuning::kCrateHeight;
+    static constexpr int kCrateMinZ = MatchTuning::kCrateMinZ, kCrateMaxZ = MatchTuning::kCrateMaxZ;
     /// Crates alive at once in a crate wave; no new one falls while this many lie on the map.
-    static constexpr int kMaxLiveCrates = 12;
+    static constexpr int kMaxLiveCrates = MatchTuning::kMaxLiveCrates;
     /// The level a free-try weapon is handed out at.
-    static constexpr int kFreeTryLevel = 10;
-    static constexpr float kRespawnOfferDelay = 0.5f;
+    static constexpr int kFreeTryLevel = MatchTuning::kFreeTryLevel;
+    static constexpr float kRespawnOfferDelay = MatchTuning::kRespawnOfferDelay;
     /// Seconds from the end of a level to the post-game panel.
-    static constexpr float kEndgameWait = 2.5f;
+    static constexpr float kEndgameWait = MatchTuning::kEndgameWait;
     /// Wave change: real seconds of slow motion, its time scale and steps, then the normal step.
-    static constexpr float kSlowMotionSeconds = 1, kSlowMotionScale = 0.5f;
-    static constexpr float kSlowStep = 0.008333334f, kNormalStep = 0.016666668f;
-    static constexpr float kMapSlideFrom = -100, kSlideWait = 0.8f;
+    static constexpr float kSlowMotionSeconds = MatchTuning::kSlowMotionSeconds;
+    static constexpr float kSlowMotionScale = MatchTuning::kSlowMotionScale;
+    static constexpr float kSlowStep = MatchTuning::kSlowStep, kNormalStep = MatchTuning::kNormalStep;
+    static constexpr float kMapSlideFrom = MatchTuning::kMapSlideFrom, kSlideWait = MatchTuning::kSlideWait;
     /// Below this height a living stickman has left every map and dies.
-    static constexpr float kOutOfWorldY = -60;
+    static constexpr float kOutOfWorldY = MatchTuning::kOutOfWorldY;
 
     /// The map template of an id (first in pool order), or null.
     const Template* FindMapPrefab(int mapID) const;

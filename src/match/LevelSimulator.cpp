@@ -206,10 +206,12 @@ int LevelSimulator::Run(Runtime& runtime, const Settings& settings, std::ostream
         const auto wallStart = std::chrono::steady_clock::now();
         const double gameStart = Time::Get().time;
         size_t printed = 0;
+        int frame = 0;
         while (static_cast<int>(recorder.done.size()) < settings.levels) {
             if (!runtime.Frame(settings.frameTime)) break;
             recorder.CountHeld(Time::Get().deltaTime);
             recorder.Sample();
+            if (settings.afterFrame) settings.afterFrame(++frame);
             if (!Game::instance) {
                 log::Error("simulate: the match controller is gone");
                 exitCode = 1;

@@ -5,6 +5,7 @@
 // advertising service. Frames have the exact fixed length, so the same seed replays the same levels.
 // Prints one JSON line per level and a summary line.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -61,6 +62,8 @@ class LevelSimulator {
         std::string scene = "gameplay";
         /// Writes a line as each wave starts and ends, the player dies or continues, and a level ends.
         bool narrate = false;
+        /// Called after every frame with its number, from 1 (a test reads the world state through it).
+        std::function<void(int frame)> afterFrame;
     };
 
     /// Runs on a prepared runtime (every type registered, physics attached, content folder added);

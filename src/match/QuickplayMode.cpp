@@ -9,12 +9,17 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "match/Map.h"
+#include "match/MatchTuning.h"
 #include "progress/PersistenData.h"
 
 namespace rf {
 
 QuickplayMode::QuickplayMode(const std::vector<const Map*>& pool)
-    : startPoint(100), killReward(100), assistReward(50), enemyBaseHP(100), playerBaseHP(150) {
+    : startPoint(MatchTuning::kStartPoint),
+      killReward(MatchTuning::kKillReward),
+      assistReward(MatchTuning::kAssistReward),
+      enemyBaseHP(MatchTuning::kEnemyBaseHP),
+      playerBaseHP(MatchTuning::kPlayerBaseHP) {
     for (const Map* m : pool) {
         if (!m) {
             log::Warning("quick play: a map template without a Map component is left out");
@@ -46,11 +51,11 @@ void QuickplayMode::SetLastPlayedGroup(int value) {
 }
 
 float QuickplayMode::GetLevelTarget() const {
-    return startPoint * BoundedPow(1.05f, static_cast<float>(Level()), saved::kMaxLevelGrowth);
+    return startPoint * BoundedPow(MatchTuning::kPointGrowth, static_cast<float>(Level()), saved::kMaxLevelGrowth);
 }
 
 float QuickplayMode::GetLevelEnemyHealth() const {
-    return enemyBaseHP * BoundedPow(1.01f, static_cast<float>(Level()), saved::kMaxLevelGrowth);
+    return enemyBaseHP * BoundedPow(MatchTuning::kEnemyHPGrowth, static_cast<float>(Level()), saved::kMaxLevelGrowth);
 }
 
 void QuickplayMode::EnemyDie(bool kill) {

@@ -18,6 +18,11 @@ struct OutfitData {
     /// 1 + hpModifier / 100, divided in floating point.
     float HealthFactor() const { return 1.0f + static_cast<float>(hpModifier) / 100.0f; }
     float SpeedFactor() const { return 1.0f + static_cast<float>(speedModifier) / 100.0f; }
+
+    /// The maximum health of a stickman of `base` health wearing `worn` (none: base).
+    static float MaxHealth(float base, const OutfitData* worn) {
+        return base * (worn ? worn->HealthFactor() : 1.0f);
+    }
 };
 
 }  // namespace rf

@@ -54,6 +54,11 @@ void DailyRewardUI::Show(int day) {
     GameUI::Show();
 }
 
+bool DailyRewardUI::Back() {
+    GameObject* p = Panel.Get();
+    return p && p->activeInHierarchy();
+}
+
 void DailyRewardUI::Pay(int coins) {
     // Whatever happens, a gift already taken today is not paid again and the panel goes.
     if (Length() > 0) DailyRewardCalendar::Collect(rewardDay, coins);

@@ -32,6 +32,8 @@ class DailyRewardUI : public GameUI {
     void CollectX2();
     /// Days in the calendar.
     int Length() const;
+    /// The back key waits for a choice while the gift shows (it neither quits nor skips the gift).
+    bool Back() override;
 
     void Awake() override;
     void Start() override;

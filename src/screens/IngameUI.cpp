@@ -17,9 +17,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progress/Economy.h"
 #include "progress/PersistenData.h"
 #include "screens/MatchControl.h"
-#include "screens/PostGameReward.h"
+#include "progress/PostGameReward.h"
 #include "screens/SelectWeaponPrefab.h"
 #include "screens/WatchVideoContinue.h"
 #include "weapons/Weapon.h"
@@ -30,7 +31,6 @@ namespace {
 const Color kWinColor{255 / 255.0f, 234 / 255.0f, 0, 1};
 const Color kLoseColor{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 1};
 constexpr float kLostLevelAlpha = 0.5f;
-constexpr int kFreeTryLevel = 10;
 }  // namespace
 
 // ---- Saved answer and lifecycle -----------------------------------------------------------------
@@ -239,7 +239,8 @@ void IngameUI::ShowGameStats(const CharacterInformation* info, int level, bool w
     const int kills = info ? info->kills : 0;
     const float damage = info ? info->damage : 0;
     const int headShots = info ? info->headShots : 0;
-    const PostGameReward r = PostGameReward::Compute(level, win, kills, damage, headShots);
+    // Paid before any advert, so closing the game now keeps the coins.
+    const PostGameReward r = Economy::PayPostGame(level, win, kills, damage, headShots);
 
     if (Text* t = lbMissionLevel.Get()) {
         // A lost level was not completed; saying so would contradict the headline.
@@ -262,8 +263,6 @@ void IngameUI::ShowGameStats(const CharacterInformation* info, int level, bool w
         t->text = win ? "You Win" : "You Lose";
         t->color = win ? kWinColor : kLoseColor;
     }
-    // Paid before any advert, so closing the game now keeps the coins.
-    PersistenData::AddCoins(currentCoinEarned);
     if (currentCoinEarned > 0) PlayCoinSound();
 
     currentMultiplier = Random::Global().Range(kMinMultiplier, kMaxMultiplier);

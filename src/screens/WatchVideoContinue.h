@@ -5,6 +5,7 @@
 // count-down stands while a full-screen advert plays.
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "screens/ScreensTuning.h"
 
 namespace rf {
 
@@ -33,9 +34,10 @@ class WatchVideoContinue : public Component {
     /// Scene controls this panel binds itself to.
     Ref<Button> reviveButton, declineButton;
 
-    static constexpr float kCountTime = 10;
+    /// Seconds the offer counts down.
+    static constexpr float kCountTime = ScreensTuning::kContinueTime;
     /// The decline control shows at this many seconds left or fewer.
-    static constexpr float kDeclineShowsAt = 5;
+    static constexpr float kDeclineShowsAt = ScreensTuning::kDeclineShowsAt;
 
     /// Opens the offer: panel on, decline hidden, 10 s from now.
     void ShowPanel();

@@ -85,7 +85,8 @@ bool AssetBundleManager::GetBaseDataAndCheckMAster(const std::string& freLoad, C
     // The text itself holds the advertising identifiers, so the log gets a summary with them shortened.
     log::Info("configuration: {} bundles; ad units banner {}, interstitial {}, rewarded {}",
               assetBundles.listAssetBundle.size(), AdmobID::Shorten(assetBundles.admob.banner),
-              AdmobID::Shorten(assetBundles.admob.interstitial), AdmobID::Shorten(assetBundles.admob.rewarded));
+              AdmobID::Shorten(assetBundles.admob.interstitial),
+              AdmobID::Shorten(assetBundles.admob.rewarded));
     HandAdmobToAds(assetBundles.admob);
     if (!cachedOnly && !DownloadCache().SaveText(LastGoodConfigName, freLoad))
         log::Warning("the configuration could not be kept for offline starts");
@@ -160,11 +161,13 @@ Routine AssetBundleManager::LoadRoutine(uint64_t myRun) {
          ++currentIndexLoading) {
         loadingAssetBundle = listAssetBundleNeedLoad[currentIndexLoading];
         isDownloadingAssetBundles = false;
-        if (LoadingController* ui = LoadingController::Existing()) ui->SetDownloadStatus("CheckingAssetBundles");
+        if (LoadingController* ui = LoadingController::Existing())
+            ui->SetDownloadStatus("CheckingAssetBundles");
         // One bundle per frame, so the screen shows the check going on.
         co_await NextFrame{};
         if (myRun != run) co_return;
-        BundleOpen opened = cache.Load(loadingAssetBundle.linkToAssetBundleOnServer, loadingAssetBundle.version);
+        BundleOpen opened =
+            cache.Load(loadingAssetBundle.linkToAssetBundleOnServer, loadingAssetBundle.version);
         if (!opened.bundle) {
             log::Error("Error");
             Fail("cached bundle '" + loadingAssetBundle.name + "': " + opened.error);
@@ -247,7 +250,8 @@ std::string AssetBundleManager::Verify(const AssetBundleInfo& info, const std::s
     if (info.fileSize > 0 && std::fabs(static_cast<double>(bytes.size()) - info.fileSize) >= 1.0)
         return "size " + std::to_string(bytes.size()) + " bytes differs from the configured fileSize " +
                std::to_string(static_cast<long long>(info.fileSize));
-    if (!info.sha256.empty() && Sha256Hex(bytes) != info.sha256) return "sha256 does not match the configuration";
+    if (!info.sha256.empty() && Sha256Hex(bytes) != info.sha256)
+        return "sha256 does not match the configuration";
     return {};
 }
 
@@ -314,7 +318,8 @@ Routine AssetBundleManager::BackgroundRoutine(std::string url) {
         std::shared_ptr<HttpRequest> request = Http().Get(url, net_tuning::MaxConfigBytes);
         while (!request->IsDone()) co_await NextFrame{};
         if (!request->Succeeded()) {
-            log::Info("configuration still not reachable ({}); next try in {:.0f} s", request->Error(), pause);
+            log::Info("configuration still not reachable ({}); next try in {:.0f} s", request->Error(),
+                      pause);
             continue;
         }
         RemoteConfigResult parsed = ParseRemoteConfig(request->Body());
@@ -336,11 +341,14 @@ Routine AssetBundleManager::BackgroundRoutine(std::string url) {
             while (!download->IsDone()) co_await NextFrame{};
             std::string refused = download->Succeeded() ? Verify(info, download->Body()) : download->Error();
             if (refused.empty()) {
-                BundleOpen stored = cache.Store(info.linkToAssetBundleOnServer, info.version, download->Body());
+                BundleOpen stored =
+                    cache.Store(info.linkToAssetBundleOnServer, info.version, download->Body());
                 refused = stored.bundle ? "" : stored.error;
             }
-            if (refused.empty()) log::Info("bundle '{}' is ready for the next start", info.name);
-            else log::Error("Error: bundle '{}': {}", info.name, refused);
+            if (refused.empty())
+                log::Info("bundle '{}' is ready for the next start", info.name);
+            else
+                log::Error("Error: bundle '{}': {}", info.name, refused);
         }
         co_return;
     }

@@ -71,7 +71,8 @@ class AssetBundleManager : public Component {
 
     /// The bytes of `pathToAsset` from the loaded bundle `assetRootName`, or from the built-in data when
     /// useLocalAssets is set.
-    std::optional<std::string> GetAssetBundle(const std::string& assetRootName, const std::string& pathToAsset);
+    std::optional<std::string> GetAssetBundle(const std::string& assetRootName,
+                                              const std::string& pathToAsset);
     /// Takes every loaded bundle out of the asset lookup (a bundle scene that does not load).
     void UnloadAll();
 

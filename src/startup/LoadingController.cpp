@@ -49,7 +49,8 @@ void LoadingController::Update() {
     Image* fill = loadingForceground.Get();
     if (!fill) return;
     if (fill->fillAmount < loadingAmount)
-        fill->fillAmount = std::min(loadingAmount, fill->fillAmount + Time::Get().deltaTime * startup_tuning::LoadingFillSpeed);
+        fill->fillAmount = std::min(
+            loadingAmount, fill->fillAmount + Time::Get().deltaTime * startup_tuning::LoadingFillSpeed);
     else if (fill->fillAmount > loadingAmount)
         fill->fillAmount = loadingAmount;
 }
@@ -79,8 +80,13 @@ Routine LoadingController::GetMasterJson() {
             manager->cachedOnly = false;
             Ref<LoadingController> self(this);
             bool read = manager->GetBaseDataAndCheckMAster(
-                request->Body(), [self] { if (self) self->OnBundlesReady(); },
-                [self](const std::string& reasons) { if (self) self->OnBundlesFailed(reasons); });
+                request->Body(),
+                [self] {
+                    if (self) self->OnBundlesReady();
+                },
+                [self](const std::string& reasons) {
+                    if (self) self->OnBundlesFailed(reasons);
+                });
             // A configuration that does not read will not read on a quick retry either.
             if (!read) GoOffline("the configuration was refused");
             co_return;
@@ -101,8 +107,13 @@ void LoadingController::GoOffline(const std::string& why) {
     if (!why.empty()) log::Warning("{}; starting without it, and trying again in the background", why);
     AssetBundleManager* manager = AssetBundleManager::Instance();
     Ref<LoadingController> self(this);
-    manager->StartFromLastGood([self] { if (self) self->OnBundlesReady(); },
-                               [self](const std::string& reasons) { if (self) self->OnBundlesFailed(reasons); });
+    manager->StartFromLastGood(
+        [self] {
+            if (self) self->OnBundlesReady();
+        },
+        [self](const std::string& reasons) {
+            if (self) self->OnBundlesFailed(reasons);
+        });
     manager->RetryInBackground(LINK_MASTER_ASSETBUNDLE1);
 }
 

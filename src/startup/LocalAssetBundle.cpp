@@ -18,7 +18,9 @@ namespace rf {
 void LocalAssetBundle::Awake() {
     if (Button* accept = acceptButton.Get()) {
         Ref<LocalAssetBundle> self(this);
-        accept->onClick.Add(this, [self] { if (self) self->AcceptPrivacy(); });
+        accept->onClick.Add(this, [self] {
+            if (self) self->AcceptPrivacy();
+        });
     }
 }
 
@@ -77,7 +79,8 @@ Routine LocalAssetBundle::LoadBundleList() {
 
 Routine LocalAssetBundle::LoadScene() {
     while (isAcceptPrivacy != 1) co_await WaitSeconds{startup_tuning::PrivacyPollInterval};
-    if (assetbudleName.empty()) log::Error("no shipped bundles are listed; opening the built-in gameplay scene");
+    if (assetbudleName.empty())
+        log::Error("no shipped bundles are listed; opening the built-in gameplay scene");
     else if (bundlesFailed || scenes.empty())
         log::Error("a shipped bundle did not load; opening the built-in gameplay scene");
     if (assetbudleName.empty() || bundlesFailed || scenes.empty()) {
@@ -88,8 +91,7 @@ Routine LocalAssetBundle::LoadScene() {
     } else {
         sceneToOpen = std::filesystem::path(scenes.front()).stem().string();
     }
-    if (!Runtime::Current().LoadScene(sceneToOpen))
-        log::Error("scene '{}' could not be opened", sceneToOpen);
+    if (!Runtime::Current().LoadScene(sceneToOpen)) log::Error("scene '{}' could not be opened", sceneToOpen);
 }
 
 void LocalAssetBundle::AcceptPrivacy() {

@@ -77,7 +77,8 @@ AssetBundleInfo ReadEntry(const Json& j, const std::string& where) {
     if (!info.sha256.empty()) {
         if (info.sha256.size() != 64) throw Refused{where + ".sha256 is not 64 hex digits"};
         for (char& c : info.sha256) {
-            if (!std::isxdigit(static_cast<unsigned char>(c))) throw Refused{where + ".sha256 is not 64 hex digits"};
+            if (!std::isxdigit(static_cast<unsigned char>(c)))
+                throw Refused{where + ".sha256 is not 64 hex digits"};
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
     }

@@ -15,7 +15,8 @@ namespace rf {
 void RegisterStartupTypes() {
     auto& r = Registry::Get();
     r.Register<HttpPump>("HttpPump");
-    r.Register<AssetBundleManager>("AssetBundleManager").Field("useLocalAssets", &AssetBundleManager::useLocalAssets);
+    r.Register<AssetBundleManager>("AssetBundleManager")
+        .Field("useLocalAssets", &AssetBundleManager::useLocalAssets);
     r.Register<LoadingController>("LoadingController")
         .Field("loadingBar", &LoadingController::loadingBar)
         .Field("loadingForceground", &LoadingController::loadingForceground)

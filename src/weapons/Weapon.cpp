@@ -14,6 +14,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "progress/PersistenData.h"
+#include "progress/WeaponScaling.h"
 #include "weapons/Bullet.h"
 #include "weapons/Combatant.h"
 #include "weapons/WeaponTuning.h"
@@ -26,19 +27,17 @@ int Weapon::MaxAmmo() const {
     return baseAmmo + upgradeAmmo * Level;
 }
 
-// Level scaling in single precision throughout, so shown and paid figures match on every machine.
 float Weapon::WeaponDamage() const {
-    return damage * std::pow(1.03f, static_cast<float>(Level));
+    return WeaponScaling::Damage(damage, Level);
 }
 float Weapon::WeaponShootCooldown() const {
-    return shootCooldown * std::pow(0.97f, static_cast<float>(Level));
+    return WeaponScaling::ShootCooldown(shootCooldown, Level);
 }
 float Weapon::WeaponRecoilForce() const {
-    return recoilForce * std::pow(0.98f, static_cast<float>(Level));
+    return WeaponScaling::RecoilForce(recoilForce, Level);
 }
 int Weapon::PriceUpgrade() const {
-    const float price = static_cast<float>(priceCoin) * std::pow(1.25f, static_cast<float>(Level));
-    return RoundHalfEven(price);  // held at int's top for a price past it
+    return WeaponScaling::UpgradePrice(priceCoin, Level);
 }
 
 Rigidbody* Weapon::body() const {

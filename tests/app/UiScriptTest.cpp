@@ -174,7 +174,7 @@ quit
     }
 
     Result second = Run("wait 1\ndump\ntap Shop\nwait 0.3\ntap Pistol\ndump\ntap Outfits\ntap Runner\nexpect Equiping\n"
-                        "tap Back\nwait 1.5\ntap Missions\nwait 0.3\nexpect Collected\nquit\n");
+                        "key Escape\nwait 1.5\ntap Missions\nwait 0.3\nexpect Collected\nquit\n");
     ASSERT_EQ(second.exitCode, 0) << second.output;
     ASSERT_EQ(second.dumps.size(), 2u);
     EXPECT_FALSE(Control(second.dumps[0], "DAILY REWARD")) << "today's gift was taken";

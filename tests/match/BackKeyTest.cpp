@@ -13,7 +13,9 @@
 #include "platform/ui/Button.h"
 #include "progress/PersistenData.h"
 #include "screens/GameUI.h"
+#include "screens/DailyRewardUI.h"
 #include "screens/MenuUI.h"
+#include "screens/NoticePopUp.h"
 #include "screens/WatchVideoContinue.h"
 
 namespace rf::test {
@@ -56,6 +58,7 @@ TEST_F(Back, PreGameAndPostGameLeaveForTheMenuWhichQuits) {
         ~Restore() { ads = saved; }
     } restore{ads, saved};
     PersistenData::SetWeaponLevel(0, 0);
+    PersistenData::SaveRewardProgress(0);  // today's gift taken: the back key waits while it shows
     Start(0, true);
     ASSERT_TRUE(Active(game->ingameUI->panelPregame)) << "owning a weapon, the choice shows";
     EXPECT_TRUE(Key()->Press());
@@ -73,6 +76,25 @@ TEST_F(Back, PreGameAndPostGameLeaveForTheMenuWhichQuits) {
     EXPECT_FALSE(game->inGameplay);
     EXPECT_TRUE(Active(game->menuUI->Panel));
 
+    // A notice over the menu is closed first; the game goes on.
+    ASSERT_TRUE(NoticePopUp::Instance) << "the scene has a notice";
+    NoticePopUp::Instance->ShowNotice("Not enough coins");
+    ASSERT_TRUE(Active(NoticePopUp::Instance->panel));
+    EXPECT_TRUE(Key()->Press());
+    Frames(1);
+    EXPECT_FALSE(Active(NoticePopUp::Instance->panel));
+    EXPECT_FALSE(runtime.QuitRequested());
+
+    // The first visit's daily reward takes the key next: it collects, so nothing is lost.
+    std::vector<DailyRewardUI*> rewards = scene().FindObjectsOfType<DailyRewardUI>();
+    ASSERT_EQ(rewards.size(), 1u);
+    if (Active(rewards[0]->Panel)) {
+        const int coins = PersistenData::Coin();
+        EXPECT_TRUE(Key()->Press());
+        Frames(1);
+        EXPECT_FALSE(runtime.QuitRequested());
+        EXPECT_GT(PersistenData::Coin(), coins) << "backing out of the daily reward collects it";
+    }
     EXPECT_TRUE(Key()->Press());
     EXPECT_TRUE(runtime.QuitRequested()) << "back on the main menu quits";
     EXPECT_FALSE(runtime.Frame(1.0f / 60)) << "the frame loop ends";

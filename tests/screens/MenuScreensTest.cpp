@@ -62,7 +62,10 @@ TEST_F(MenuScreens, EverySubScreenHidesTheMenuButtonsAndClosingItBringsThemBack)
         Click(c.open);
         EXPECT_TRUE(Shown(c.panel)) << c.name;
         EXPECT_FALSE(Shown(menu->outmenu)) << c.name;
-        Click(c.close);
+        if (c.close == menu->shopItem->closeButton)
+            EXPECT_TRUE(menu->shopItem->Back()) << "the back key presses the screen's back button";
+        else
+            Click(c.close);
         Frames(2);
         EXPECT_FALSE(Shown(c.panel)) << c.name;
         EXPECT_TRUE(Shown(menu->outmenu)) << c.name << ": the menu's buttons come back";
@@ -194,6 +197,9 @@ TEST_F(MenuScreens, TheDailyGiftIsOfferedOncePerDayAndPaysOnce) {
     EXPECT_EQ(TextOf(gift->rewardItems[0]->lbAmount), "+100");
     EXPECT_EQ(TextOf(gift->rewardItems[3]->lbDay), "Day 4");
     EXPECT_EQ(TextOf(gift->rewardItems[3]->lbAmount), "+300");
+    EXPECT_TRUE(gift->Back()) << "the back key waits for a choice";
+    EXPECT_TRUE(Shown(gift->Panel));
+    EXPECT_EQ(PersistenData::Coin(), 5);
     Click(gift->collectButton);
     EXPECT_FALSE(Shown(gift->Panel));
     EXPECT_EQ(PersistenData::Coin(), 105);

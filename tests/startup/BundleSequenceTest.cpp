@@ -55,7 +55,8 @@ TEST_F(BundleSequence, CachedBundlesLoadFirstThenTheMissingOneDownloadsThenGamep
     Watcher w;
     ASSERT_TRUE(RunWatching(w));
     EXPECT_EQ(w.seen, (std::vector<std::string>{"load:a", "load:c", "download:b Downloading... (1/1)"}));
-    EXPECT_EQ(content.Hits("/a.bundle") + content.Hits("/c.bundle"), 0) << "cached bundles never hit the network";
+    EXPECT_EQ(content.Hits("/a.bundle") + content.Hits("/c.bundle"), 0)
+        << "cached bundles never hit the network";
     EXPECT_EQ(content.Hits("/b.bundle"), 1);
     EXPECT_TRUE(cache.IsCached(content.Url("/b.bundle"), 1));
     for (const char* file : {"from/a.json", "from/b.json", "from/c.json"})
@@ -102,10 +103,9 @@ TEST_F(BundleSequence, IosEntriesAreNeitherLoadedNorDownloadedNorCounted) {
     content.Set("/b.bundle", b);
     content.Set("/ios.bundle", BundleBytes("ios"));
     ASSERT_TRUE(cache.Store(content.Url("/ios-cached.bundle"), 1, BundleBytes("ic")).bundle);
-    content.Set("/config.json",
-                Config({{"ios", "/ios.bundle", 1, R"("platform": "iOS", "fileSize": 5000)"},
-                        {"ic", "/ios-cached.bundle", 1, R"("platform": "iOS")"},
-                        {"b", "/b.bundle", 1, "\"fileSize\": " + std::to_string(b.size())}}));
+    content.Set("/config.json", Config({{"ios", "/ios.bundle", 1, R"("platform": "iOS", "fileSize": 5000)"},
+                                        {"ic", "/ios-cached.bundle", 1, R"("platform": "iOS")"},
+                                        {"b", "/b.bundle", 1, "\"fileSize\": " + std::to_string(b.size())}}));
     StartRemote("/config.json");
     double total = -1;
     ASSERT_TRUE(RunUntil([&] {
@@ -120,15 +120,19 @@ TEST_F(BundleSequence, IosEntriesAreNeitherLoadedNorDownloadedNorCounted) {
 }
 
 TEST_F(BundleSequence, ASceneBundlePausesOneSecondBeforeTheNextDownload) {
-    for (const char* n : {"s1", "s2", "p1", "p2"}) content.Set(std::string("/") + n + ".bundle", BundleBytes(n));
-    auto gapBetweenDownloads = [&](const std::string& config, const std::string& first, const std::string& second) {
+    for (const char* n : {"s1", "s2", "p1", "p2"})
+        content.Set(std::string("/") + n + ".bundle", BundleBytes(n));
+    auto gapBetweenDownloads = [&](const std::string& config, const std::string& first,
+                                   const std::string& second) {
         StartRemote(config);
         float firstStarted = -1, secondStarted = -1;
         EXPECT_TRUE(RunUntil([&] {
             AssetBundleManager* m = AssetBundleManager::_instance.Get();
             if (m && m->isDownloadingAssetBundles) {
-                if (m->downloadingAssetBundle.name == first && firstStarted < 0) firstStarted = Time::Get().time;
-                if (m->downloadingAssetBundle.name == second && secondStarted < 0) secondStarted = Time::Get().time;
+                if (m->downloadingAssetBundle.name == first && firstStarted < 0)
+                    firstStarted = Time::Get().time;
+                if (m->downloadingAssetBundle.name == second && secondStarted < 0)
+                    secondStarted = Time::Get().time;
             }
             return InGameplay();
         }));
@@ -168,7 +172,8 @@ TEST_F(BundleSequence, EveryBadDownloadIsRefusedKeptOutOfTheCacheAndTheGameStill
     content.Set("/size.bundle", good);
     content.Set("/hash.bundle", good);
     content.Set("/slip.bundle", ZipBuilder::WithManifest("slip").Add("../../outside.json", "{}").Build());
-    content.Set("/link.bundle", ZipBuilder::WithManifest("link").Add("scenes/x.json", "/etc/passwd", true).Build());
+    content.Set("/link.bundle",
+                ZipBuilder::WithManifest("link").Add("scenes/x.json", "/etc/passwd", true).Build());
     content.Set("/bomb.bundle", lying);
 
     struct Case {
@@ -212,7 +217,8 @@ TEST_F(BundleSequence, CheckingTwiceLoadsNothingTwice) {
     ASSERT_TRUE(cache.Store(content.Url("/a.bundle"), 1, BundleBytes("a")).bundle);
     std::string b = BundleBytes("b");
     content.Set("/b.bundle", b);
-    content.Set("/config.json", Config({{"a", "/a.bundle"}, {"b", "/b.bundle", 1, "\"fileSize\": " + std::to_string(b.size())}}));
+    content.Set("/config.json", Config({{"a", "/a.bundle"},
+                                        {"b", "/b.bundle", 1, "\"fileSize\": " + std::to_string(b.size())}}));
     StartRemote("/config.json");
     ASSERT_TRUE(RunUntil([&] { return InGameplay(); }));
     size_t sources = runtime.assets().Sources().size();
@@ -279,6 +285,25 @@ TEST_F(BundleSequence, TheSampleBundleBringsItsMapIntoTheRotation) {
     EXPECT_EQ(m->id, 10);
     EXPECT_EQ(m->spawnPosition.size(), 4u);
     for (auto& spawn : m->spawnPosition) EXPECT_TRUE(spawn) << "every spawn point resolves";
+}
+
+}  // namespace
+}  // namespace rf::test
+
+namespace rf::test {
+namespace {
+
+TEST_F(BundleSequence, ASceneBundleWhoseGameplayDoesNotLoadGivesWayToTheBuiltInScene) {
+    content.Set("/broken.bundle",
+                ZipBuilder::WithManifest("broken")
+                    .Add("scenes/gameplay.json",
+                         R"({"objects": [{"name": "X", "components": [{"type": "NoSuchThing"}]}]})")
+                    .Build());
+    content.Set("/config.json", Config({{"broken", "/broken.bundle", 1, R"("type": "Scene")"}}));
+    StartRemote("/config.json");
+    ASSERT_TRUE(RunUntil([&] { return InGameplay(); }));
+    EXPECT_TRUE(Manager().listLoadedAssetBundle.empty()) << "the bundle whose scene failed is taken out";
+    EXPECT_FALSE(scene().Find("X"));
 }
 
 }  // namespace

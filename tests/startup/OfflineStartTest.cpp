@@ -61,7 +61,8 @@ TEST_F(OfflineStart, AConfigurationThatDoesNotReadFallsBackAtOnce) {
 
 TEST_F(OfflineStart, ASilentServerCannotHoldTheLoadingScreen) {
     content.SetSpecial("/config.json", [this](httplib::Response& res) {
-        for (int i = 0; i < 300 && !content.stopping; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 300 && !content.stopping; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         res.status = 500;
     });
     http.SetTimeouts({5, 30, 60});  // the bound, not curl's time-outs, must end the wait

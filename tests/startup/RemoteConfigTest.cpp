@@ -6,7 +6,8 @@
 namespace rf {
 namespace {
 
-const char* kAdmob = R"("admob": {"appId": "a", "openApp": "o", "banner": "b", "interstitial": "i", "rewarded": "r"})";
+const char* kAdmob =
+    R"("admob": {"appId": "a", "openApp": "o", "banner": "b", "interstitial": "i", "rewarded": "r"})";
 
 std::string WithList(const std::string& list) {
     return std::string("{") + kAdmob + ", \"listAssetBundle\": [" + list + "]}";
@@ -58,7 +59,8 @@ TEST(RemoteConfig, RefusesWhatIsMissingMistypedOrUnsafe) {
         {WithList(R"({"name": "../up", )" + url + "}"), "may hold only"},
         {WithList(R"({"name": "a"})"), "has no linkToAssetBundleOnServer"},
         {WithList(R"({"name": "a", "linkToAssetBundleOnServer": "http://cdn.example.com/a"})"), "use https"},
-        {WithList(R"({"name": "a", "linkToAssetBundleOnServer": "file:///etc/passwd"})"), "linkToAssetBundleOnServer"},
+        {WithList(R"({"name": "a", "linkToAssetBundleOnServer": "file:///etc/passwd"})"),
+         "linkToAssetBundleOnServer"},
         {WithList(R"({"name": "a", "linkToAssetBundleOnServer": "ftp://127.0.0.1/a"})"), "scheme"},
         {WithList(R"({"name": "a", )" + url + R"(, "version": "2"})"), "version is not a whole number"},
         {WithList(R"({"name": "a", )" + url + R"(, "version": 1.5})"), "version is not a whole number"},

@@ -47,7 +47,8 @@ class StartScene : public ::testing::Test {
   protected:
     TempFolder data, profile;
     void UseStartScene(const std::string& name) {
-        fs::copy(RAGFIGHT_DATA_DIR, data.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(RAGFIGHT_DATA_DIR, data.path(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         nlohmann::json settings = nlohmann::json::parse(std::ifstream(data.File("settings.json")));
         settings["startScene"] = name;
         std::ofstream(data.File("settings.json"), std::ios::trunc) << settings.dump(1);
@@ -64,14 +65,16 @@ class StartScene : public ::testing::Test {
 };
 
 TEST_F(StartScene, TheSettingsNameTheRemoteStartByDefault) {
-    nlohmann::json shipped = nlohmann::json::parse(std::ifstream(std::string(RAGFIGHT_DATA_DIR) + "/settings.json"));
+    nlohmann::json shipped =
+        nlohmann::json::parse(std::ifstream(std::string(RAGFIGHT_DATA_DIR) + "/settings.json"));
     EXPECT_EQ(shipped.value("startScene", ""), "startup");
 
     UseStartScene("startup");
     std::string out = RunGame(Args(30));
     size_t startup = Find(out, "scene 'startup' loaded"), gameplay = Find(out, "scene 'gameplay' loaded");
     ASSERT_NE(startup, std::string::npos) << out;
-    ASSERT_NE(gameplay, std::string::npos) << "with no address and no network the menu follows at once\n" << out;
+    ASSERT_NE(gameplay, std::string::npos) << "with no address and no network the menu follows at once\n"
+                                           << out;
     EXPECT_LT(startup, gameplay);
 }
 
@@ -91,7 +94,10 @@ TEST_F(StartScene, TheLocalStartOpensTheShippedBundlesSceneOnceThePrivacyNoticeI
 
 TEST(StartupKill, AKillDuringADownloadLeavesNoBundleThatALaterStartLoads) {
     TempFolder profile;
-    std::string zip = ZipBuilder::WithManifest("late", 1).Add("from/late.json", "{}").Add("pad.bin", std::string(20000, 'p')).Build();
+    std::string zip = ZipBuilder::WithManifest("late", 1)
+                          .Add("from/late.json", "{}")
+                          .Add("pad.bin", std::string(20000, 'p'))
+                          .Build();
     std::atomic<bool> halfSent{false}, stalling{true}, stopping{false};
     LoopbackServer server;
     std::string config;
@@ -116,14 +122,15 @@ TEST(StartupKill, AKillDuringADownloadLeavesNoBundleThatALaterStartLoads) {
                                  });
     });
     server.Start();
-    config = R"({"admob": {"banner": "b"}, "listAssetBundle": [{"name": "late", "linkToAssetBundleOnServer": ")" +
-             server.Url("/late.bundle") + R"(", "version": 1, "fileSize": )" + std::to_string(zip.size()) + "}]}";
+    config =
+        R"({"admob": {"banner": "b"}, "listAssetBundle": [{"name": "late", "linkToAssetBundleOnServer": ")" +
+        server.Url("/late.bundle") + R"(", "version": 1, "fileSize": )" + std::to_string(zip.size()) + "}]}";
 
     std::string binary = RAGFIGHT_BINARY;
     std::string profileArg = profile.path().string();
     std::string url = server.Url("/config.json");
-    std::vector<std::string> args = {binary, "--headless", "--profile", profileArg, "--frames", "100000000",
-                                     "--config-url", url};
+    std::vector<std::string> args = {binary,     "--headless", "--profile",    profileArg,
+                                     "--frames", "100000000",  "--config-url", url};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -131,15 +138,26 @@ TEST(StartupKill, AKillDuringADownloadLeavesNoBundleThatALaterStartLoads) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, binary.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    // The child is killed on every way out of this test, so a failed check never leaves it running.
+    struct Child {
+        pid_t pid = 0;
+        int Kill() {
+            int status = 0;
+            if (pid > 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                pid = 0;
+            }
+            return status;
+        }
+        ~Child() { Kill(); }
+    } child;
+    ASSERT_EQ(posix_spawn(&child.pid, binary.c_str(), &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
     for (int i = 0; i < 1000 && !halfSent; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(halfSent) << "the game never started the download";
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
+    int status = child.Kill();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     stopping = true;
 
@@ -152,7 +170,8 @@ TEST(StartupKill, AKillDuringADownloadLeavesNoBundleThatALaterStartLoads) {
     EXPECT_NE(out.find("bundle 'late' version 1 loaded"), std::string::npos) << out;
     EXPECT_NE(out.find("scene 'gameplay' loaded"), std::string::npos) << out;
     int bundles = 0;
-    for (auto& e : fs::directory_iterator(profile.path() / "bundles")) bundles += e.path().extension() == ".bundle";
+    for (auto& e : fs::directory_iterator(profile.path() / "bundles"))
+        bundles += e.path().extension() == ".bundle";
     EXPECT_EQ(bundles, 1);
 }
 

@@ -43,8 +43,10 @@ class ContentServer {
                 auto s = specials.find(req.path);
                 if (s != specials.end()) special = s->second;
                 auto it = replies.find(req.path);
-                if (it == replies.end()) reply.status = 404;
-                else reply = it->second;
+                if (it == replies.end())
+                    reply.status = 404;
+                else
+                    reply = it->second;
             }
             if (special) return special(res);
             res.status = reply.status;
@@ -121,7 +123,9 @@ class StartupTest : public MatchTest {
 
     /// A bundle whose manifest is `name` and which holds one file named after it.
     static std::string BundleBytes(const std::string& name, int version = 1) {
-        return ZipBuilder::WithManifest(name, version).Add("from/" + name + ".json", "{\"bundle\": \"" + name + "\"}").Build();
+        return ZipBuilder::WithManifest(name, version)
+            .Add("from/" + name + ".json", "{\"bundle\": \"" + name + "\"}")
+            .Build();
     }
     std::string Config(const std::vector<Listed>& list) const {
         std::string entries;
@@ -129,8 +133,8 @@ class StartupTest : public MatchTest {
             if (!entries.empty()) entries += ",";
             std::string url = l.path.rfind("http", 0) == 0 ? l.path : content.Url(l.path);
             entries += "{\"name\": \"" + l.name + "\", \"linkToAssetBundleOnServer\": \"" + url +
-                       "\", \"version\": " + std::to_string(l.version) + (l.extra.empty() ? "" : ", " + l.extra) +
-                       "}";
+                       "\", \"version\": " + std::to_string(l.version) +
+                       (l.extra.empty() ? "" : ", " + l.extra) + "}";
         }
         return R"({"admob": {"appId": "ca-app-pub-1111~2222", "openApp": "open-1", "banner": "banner-1",
                    "interstitial": "inter-remote-123456", "rewarded": "reward-remote-654321"},

@@ -31,13 +31,16 @@ class LoopbackServer {
         port = http.bind_to_any_port("127.0.0.1");
         if (port <= 0) throw std::runtime_error("no loopback port");
         thread = std::thread([this] { http.listen_after_bind(); });
-        for (int i = 0; i < 500 && !http.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        for (int i = 0; i < 500 && !http.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     void Stop() {
         http.stop();
         if (thread.joinable()) thread.join();
     }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
     int Port() const { return port; }
 
     /// A loopback port nothing listens on (bound, read and released), for refused connections.

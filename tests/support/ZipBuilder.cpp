@@ -26,8 +26,8 @@ std::string ZipBuilder::Build() const {
         zip_int64_t index = zip_file_add(z, e.name.c_str(), s, ZIP_FL_ENC_UTF_8);
         if (index < 0) throw std::runtime_error("zip_file_add " + e.name + ": " + zip_strerror(z));
         if (e.link)
-            zip_file_set_external_attributes(z, index, 0, ZIP_OPSYS_UNIX, static_cast<zip_uint32_t>(S_IFLNK | 0777)
-                                                                             << 16);
+            zip_file_set_external_attributes(z, index, 0, ZIP_OPSYS_UNIX,
+                                             static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
     }
     if (zip_close(z) != 0) throw std::runtime_error("zip_close");
     zip_source_open(buffer);

@@ -46,7 +46,8 @@ BundleOpen Bundle::OpenMemory(std::string_view bytes, const std::string& label) 
         zip_error_fini(&error);
         return fail("not a zip archive");
     }
-    std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    std::unique_ptr<zip_t, ArchiveCloser> archive(
+        zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!archive) {
         std::string why = zip_error_strerror(&error);
         zip_source_free(source);
@@ -128,12 +129,14 @@ BundleOpen Bundle::OpenMemory(std::string_view bytes, const std::string& label) 
         for (auto& s : m["scenes"]) {
             if (!s.is_string()) return fail("manifest scenes holds a non-string");
             std::string path = s.get<std::string>();
-            if (!bundle->files.count(path)) return fail("manifest names scene '" + path + "' it does not hold");
+            if (!bundle->files.count(path))
+                return fail("manifest names scene '" + path + "' it does not hold");
             bundle->scenes.push_back(path);
         }
     } else {
         for (auto& [path, data] : bundle->files)
-            if (path.rfind("scenes/", 0) == 0 && path.ends_with(".json") && path.find('/', 7) == std::string::npos)
+            if (path.rfind("scenes/", 0) == 0 && path.ends_with(".json") &&
+                path.find('/', 7) == std::string::npos)
                 bundle->scenes.push_back(path);
     }
     out.bundle = std::move(bundle);

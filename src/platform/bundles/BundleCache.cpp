@@ -92,9 +92,9 @@ BundleOpen BundleCache::Store(const std::string& url, int version, std::string_v
 
 bool BundleCache::WriteAtomically(const std::string& path, std::string_view bytes) {
     static std::atomic<unsigned> counter{0};
-    std::string partial =
-        (fs::path(folder) / (std::string(PartialPrefix) + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
-            .string();
+    std::string partial = (fs::path(folder) / (std::string(PartialPrefix) + std::to_string(::getpid()) + "-" +
+                                               std::to_string(counter++)))
+                              .string();
     std::error_code ec;
     if (!WriteDurably(partial, bytes)) {
         fs::remove(partial, ec);
@@ -170,7 +170,8 @@ void BundleCache::SweepPartials() {
         std::string n = e.path().filename().string();
         if (n.rfind(prefix, 0) != 0) continue;
         long pid = std::strtol(n.c_str() + prefix.size(), nullptr, 10);
-        bool alive = pid > 0 && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+        bool alive =
+            pid > 0 && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
         if (!alive) fs::remove(e.path(), ec);
     }
 }

@@ -16,7 +16,8 @@ std::string gShipped;
 BundleCache& DownloadCache() {
     if (gCache) return *gCache;
     static BundleCache fallback(
-        (std::filesystem::temp_directory_path() / ("ragfight-bundles-" + std::to_string(::getuid()))).string());
+        (std::filesystem::temp_directory_path() / ("ragfight-bundles-" + std::to_string(::getuid())))
+            .string());
     return fallback;
 }
 

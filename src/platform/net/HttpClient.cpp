@@ -54,7 +54,8 @@ int OnProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t)
 HttpClient::HttpClient() {
     GlobalInit();
     multi = curl_multi_init();
-    curl_multi_setopt(static_cast<CURLM*>(multi), CURLMOPT_MAX_TOTAL_CONNECTIONS, net_tuning::MaxParallelTransfers);
+    curl_multi_setopt(static_cast<CURLM*>(multi), CURLMOPT_MAX_TOTAL_CONNECTIONS,
+                      net_tuning::MaxParallelTransfers);
 }
 
 HttpClient::~HttpClient() {

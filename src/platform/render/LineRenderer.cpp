@@ -1,5 +1,7 @@
 #include "platform/render/LineRenderer.h"
 
+#include <algorithm>
+
 #include "engine/Log.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/ViewMapping.h"
@@ -40,8 +42,21 @@ void LineRenderer::Draw(DrawList& list, const ViewMapping& view, float alpha) {
         return c;
     };
 
-    float r = width * view.PixelsPerUnit() * 0.5f;
+    const float k = view.PixelsPerUnit();
+    if (outlineWidth > 0) {
+        // At least a pixel and a half, so the edge survives a far-out camera.
+        float ro = width * k * 0.5f + std::max(outlineWidth * k, 1.5f);
+        Color oc = outlineColor;
+        oc.a *= alpha * std::max(startColor.a, endColor.a);
+        list.Begin(SortingLayerIndex(), sortingOrder - 1, depth, nullptr);
+        Strip(list, pts, ro, [&](float) { return oc; });
+    }
     list.Begin(SortingLayerIndex(), sortingOrder, depth, nullptr);
+    Strip(list, pts, width * k * 0.5f, colorAt);
+}
+
+void LineRenderer::Strip(DrawList& list, const std::vector<Vec2>& pts, float r,
+                         const std::function<Color(float)>& colorAt) {
     float along = 0;
     for (size_t i = 0; i < pts.size(); ++i) {
         Color c = colorAt(along);

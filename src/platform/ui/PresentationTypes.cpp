@@ -33,7 +33,9 @@ static void RegisterRender(Registry& r) {
         .Field("useWorldSpace", &LineRenderer::useWorldSpace)
         .Field("width", &LineRenderer::width)
         .Field("startColor", &LineRenderer::startColor)
-        .Field("endColor", &LineRenderer::endColor);
+        .Field("endColor", &LineRenderer::endColor)
+        .Field("outlineWidth", &LineRenderer::outlineWidth)
+        .Field("outlineColor", &LineRenderer::outlineColor);
     r.Register<SpriteRenderer>("SpriteRenderer")
         .Base<Renderer>()
         .Field("sprite", &SpriteRenderer::sprite)

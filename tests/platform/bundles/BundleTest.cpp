@@ -43,11 +43,12 @@ TEST(BundleTest, OpensAndServesItsFilesThroughAssetsBeforeBuiltInData) {
 }
 
 TEST(BundleTest, ManifestOrderNamesTheFirstScene) {
-    std::string zip = ZipBuilder()
-                          .Add("manifest.json", R"({"name": "b", "scenes": ["scenes/zeta.json", "scenes/alpha.json"]})")
-                          .Add("scenes/alpha.json", "{}")
-                          .Add("scenes/zeta.json", "{}")
-                          .Build();
+    std::string zip =
+        ZipBuilder()
+            .Add("manifest.json", R"({"name": "b", "scenes": ["scenes/zeta.json", "scenes/alpha.json"]})")
+            .Add("scenes/alpha.json", "{}")
+            .Add("scenes/zeta.json", "{}")
+            .Build();
     BundleOpen opened = Bundle::OpenMemory(zip);
     ASSERT_TRUE(opened.bundle) << opened.error;
     EXPECT_EQ(opened.bundle->Scenes().front(), "scenes/zeta.json");
@@ -141,8 +142,10 @@ TEST_F(BundleCacheTest, StaysWithinItsLimitsDroppingTheLeastRecentlyUsed) {
     cache.Store("https://x/1.zip", 1, zipV1);
     cache.Store("https://x/2.zip", 1, zipV1);
     // Make 1 the oldest, then use it, so 2 is the least recently used when 3 arrives.
-    fs::last_write_time(cache.PathFor("https://x/2.zip", 1), fs::file_time_type::clock::now() - std::chrono::hours(2));
-    fs::last_write_time(cache.PathFor("https://x/1.zip", 1), fs::file_time_type::clock::now() - std::chrono::hours(3));
+    fs::last_write_time(cache.PathFor("https://x/2.zip", 1),
+                        fs::file_time_type::clock::now() - std::chrono::hours(2));
+    fs::last_write_time(cache.PathFor("https://x/1.zip", 1),
+                        fs::file_time_type::clock::now() - std::chrono::hours(3));
     ASSERT_TRUE(cache.Load("https://x/1.zip", 1).bundle);
     cache.Store("https://x/3.zip", 1, zipV1);
     EXPECT_EQ(cache.Count(), 2u);

@@ -31,7 +31,8 @@ class HttpClientTest : public ::testing::Test {
         server.http.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello there", "text/plain");
         });
-        server.http.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+        server.http.Get("/missing",
+                        [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
         server.http.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
             res.status = 500;
             res.set_content("oops", "text/plain");
@@ -48,7 +49,8 @@ class HttpClientTest : public ::testing::Test {
                                              sink.write(half.data(), half.size());
                                              return true;
                                          }
-                                         for (int i = 0; i < 250 && !stopping; ++i) std::this_thread::sleep_for(10ms);
+                                         for (int i = 0; i < 250 && !stopping; ++i)
+                                             std::this_thread::sleep_for(10ms);
                                          return false;
                                      });
         });
@@ -128,14 +130,14 @@ TEST(UrlPolicyTest, HttpsAnywherePlainHttpOnlyOnLoopback) {
         bool allowed;
     };
     for (auto c : std::initializer_list<Case>{{"https://cdn.example.com/a.json", true},
-                                             {"http://127.0.0.1:8080/a.json", true},
-                                             {"http://localhost/a", true},
-                                             {"http://[::1]:99/a", true},
-                                             {"http://127.0.0.1.evil.com/a", false},
-                                             {"http://10.0.0.1/a", false},
-                                             {"http://cdn.example.com/a.json", false},
-                                             {"gopher://127.0.0.1/", false},
-                                             {"not a url", false}})
+                                              {"http://127.0.0.1:8080/a.json", true},
+                                              {"http://localhost/a", true},
+                                              {"http://[::1]:99/a", true},
+                                              {"http://127.0.0.1.evil.com/a", false},
+                                              {"http://10.0.0.1/a", false},
+                                              {"http://cdn.example.com/a.json", false},
+                                              {"gopher://127.0.0.1/", false},
+                                              {"not a url", false}})
         EXPECT_EQ(!CheckFetchUrl(c.url).has_value(), c.allowed) << c.url;
 }
 

@@ -68,6 +68,28 @@ TEST_F(Render, LineJoinsAreRound) {
     EXPECT_TRUE(Near(At(80, 50 - 20 - 9), kRed)) << "round cap beyond the last point";
 }
 
+TEST_F(Render, OutlinedLinesShareOneEdgeUnderEveryFill) {
+    // White lines on a white sky: only the outline shows where they are. 10 px per unit, width 1.
+    MakeCamera(5, {1, 1, 1, 1});
+    auto* a = AddLine(scene(), {{0, 0, 4}, {0, 0, -4}}, {1, 1, 1, 1}, 1);
+    auto* b = AddLine(scene(), {{0, 3, 0}, {0, -3, 0}}, {1, 1, 1, 1}, 1);
+    Draw(200, 100);
+    EXPECT_TRUE(Near(At(130, 56), {255, 255, 255, 255})) << "no outline: the line vanishes";
+    for (LineRenderer* l : {a, b}) {
+        l->outlineWidth = 0.3f;
+        l->sortingOrder = 1;
+    }
+    Draw(200, 100);
+    EXPECT_TRUE(Near(At(130, 50), {255, 255, 255, 255})) << "the fill";
+    EXPECT_TRUE(Near(At(130, 56), kBlack, 30)) << "the edge just outside the fill";
+    EXPECT_TRUE(Near(At(130, 60), {255, 255, 255, 255})) << "nothing beyond the edge";
+    EXPECT_TRUE(Near(At(100, 50), {255, 255, 255, 255})) << "where the lines cross, no edge cuts through a fill";
+    a->startColor.a = a->endColor.a = 0;
+    b->startColor.a = b->endColor.a = 0;
+    Draw(200, 100);
+    EXPECT_TRUE(Near(At(130, 56), {255, 255, 255, 255})) << "a faded-out line leaves no edge";
+}
+
 TEST_F(Render, LineColourRunsFromStartToEnd) {
     MakeCamera(5);
     auto* l = AddLine(scene(), {{0, 0, 4}, {0, 0, -4}}, {1, 0, 0, 1}, 1);

@@ -1,4 +1,4 @@
-#include "screens/PostGameReward.h"
+#include "progress/PostGameReward.h"
 
 #include <cmath>
 

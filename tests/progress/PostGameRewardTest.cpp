@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "screens/PostGameReward.h"
+#include "progress/PostGameReward.h"
 
 namespace rf::test {
 namespace {

@@ -2,6 +2,8 @@
 // The coins a finished level pays: 25 per level number for a win, then kills, damage dealt and headshots,
 // each grown by 1 % per level and halved for a loss. Products are single-precision in a fixed order and
 // rounded half to even, so the same statistics always pay the same coins.
+#include "progress/ProgressTuning.h"
+
 namespace rf {
 
 struct PostGameReward {
@@ -14,12 +16,12 @@ struct PostGameReward {
     /// Damage as the result line shows it.
     int damageShown = 0;
 
-    static constexpr int kLevelCoins = 25;
-    static constexpr int kKillCoins = 100;
-    static constexpr float kDamageCoins = 0.5f;
-    static constexpr int kHeadshotCoins = 20;
-    static constexpr float kLevelGrowth = 1.01f;
-    static constexpr float kLossFactor = 0.5f;
+    static constexpr int kLevelCoins = ProgressTuning::kLevelCoins;
+    static constexpr int kKillCoins = ProgressTuning::kKillCoins;
+    static constexpr float kDamageCoins = ProgressTuning::kDamageCoins;
+    static constexpr int kHeadshotCoins = ProgressTuning::kHeadshotCoins;
+    static constexpr float kLevelGrowth = ProgressTuning::kRewardGrowth;
+    static constexpr float kLossFactor = ProgressTuning::kLossFactor;
 
     /// level is the 0-based level that just ended.
     static PostGameReward Compute(int level, bool win, int kills, float damage, int headShots);
