@@ -21,7 +21,7 @@
 #include "progress/PersistenData.h"
 #include "progress/PrefKeys.h"
 #include "progress/Storage.h"
-#include "screens/PostGameReward.h"
+#include "progress/PostGameReward.h"
 #include "startup/RemoteConfig.h"
 
 namespace rf::fuzz {
