@@ -26,11 +26,11 @@ class AdsManager : public Component {
     /// Told to the player when a rewarded advert is asked for and none can play.
     static constexpr const char* NotAvailableNotice = "Ads not available now !";
     /// One rewarded request per this many seconds of real time.
-    static constexpr int RewardCoolDownSeconds = AdsTuning::kRewardCoolDownSeconds;
+    static constexpr int RewardCoolDownSeconds = tuning::ads::kRewardCoolDownSeconds;
     /// Pause before asking again after a failed rewarded load: doubles per failure up to the maximum, so
     /// an offline device does not ask in a loop; a successful load starts again from the first.
-    static constexpr float FirstRetryDelay = AdsTuning::kFirstRetryDelay;
-    static constexpr float MaxRetryDelay = AdsTuning::kMaxRetryDelay;
+    static constexpr float FirstRetryDelay = tuning::ads::kFirstRetryDelay;
+    static constexpr float MaxRetryDelay = tuning::ads::kMaxRetryDelay;
 
     AdmobID admobID;
     std::shared_ptr<RewardedAd> _rewardedAd;

@@ -1,11 +1,8 @@
 #pragma once
 // Every number set in code that shapes how often adverts are asked for, with its unit and what it does.
-namespace rf {
+namespace rf::tuning::ads {
 
-struct AdsTuning {
-    static constexpr int kRewardCoolDownSeconds = 30;  ///< real s: one rewarded request per this long
-    static constexpr float kFirstRetryDelay = 1;       ///< s before asking again after a failed rewarded load
-    static constexpr float kMaxRetryDelay = 60;        ///< s: the retry pause doubles per failure up to this
-};
-
-}  // namespace rf
+inline constexpr int kRewardCoolDownSeconds = 30;  ///< real s: one rewarded request per this long
+inline constexpr float kFirstRetryDelay = 1;       ///< s before asking again after a failed rewarded load
+inline constexpr float kMaxRetryDelay = 60;        ///< s: the retry pause doubles per failure up to this
+}  // namespace rf::tuning::ads

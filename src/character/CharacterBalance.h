@@ -18,7 +18,7 @@ class CharacterBalance : public Component {
     float balanceForce = 1;
 
     /// Acceleration per unit of summed lean, before the frame time.
-    static constexpr float kForceScale = CharacterTuning::kBalanceForceScale;
+    static constexpr float kForceScale = tuning::character::kBalanceForceScale;
 
     void Update() override;
 };

@@ -18,10 +18,10 @@
 namespace rf {
 
 namespace {
-constexpr float kBodyMaxAngularVelocity = CharacterTuning::kBodyMaxAngularVelocity;
-constexpr float kJumpGroundBlock = CharacterTuning::kJumpGroundBlock;
-constexpr float kDeadFallen = CharacterTuning::kDeadFallen;
-constexpr float kRunProgressScale = CharacterTuning::kRunProgressScale;
+constexpr float kBodyMaxAngularVelocity = tuning::character::kBodyMaxAngularVelocity;
+constexpr float kJumpGroundBlock = tuning::character::kJumpGroundBlock;
+constexpr float kDeadFallen = tuning::character::kDeadFallen;
+constexpr float kRunProgressScale = tuning::character::kRunProgressScale;
 }  // namespace
 
 void CharacterInformation::Awake() {

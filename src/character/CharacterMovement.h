@@ -35,14 +35,14 @@ class CharacterMovement : public Component {
     Ref<CharacterRotation> rotation;
 
     /// No walking this long after a punch starts.
-    static constexpr float kPunchMoveBlock = CharacterTuning::kPunchMoveBlock;
+    static constexpr float kPunchMoveBlock = tuning::character::kPunchMoveBlock;
     /// Extra sideways acceleration of rigsToMove, per frame time.
-    static constexpr float kMoverForce = CharacterTuning::kMoverForce;
+    static constexpr float kMoverForce = tuning::character::kMoverForce;
     /// A wall jump pushes this share of the jump along the wall normal and this share up.
-    static constexpr float kWallPush = CharacterTuning::kWallPush, kWallUp = CharacterTuning::kWallUp;
+    static constexpr float kWallPush = tuning::character::kWallPush, kWallUp = tuning::character::kWallUp;
     /// Forced jumps (knock-ups) are this share of a normal one.
-    static constexpr float kForcedShare = CharacterTuning::kForcedJumpShare;
-    static constexpr float kSitShare = CharacterTuning::kSitShare;
+    static constexpr float kForcedShare = tuning::character::kForcedJumpShare;
+    static constexpr float kSitShare = tuning::character::kSitShare;
     /// A wall normal with a squared length below this is no wall.
     static constexpr float kZeroSqr = 9.9999994e-11f;
 

@@ -12,7 +12,7 @@
 namespace rf {
 
 namespace {
-constexpr float kPartMaxAngularVelocity = CharacterTuning::kPartMaxAngularVelocity;
+constexpr float kPartMaxAngularVelocity = tuning::character::kPartMaxAngularVelocity;
 
 struct BorderEffect {
     const char* name;

@@ -39,7 +39,7 @@ class CharacterPart : public DamageReceiver {
     Vec3 lastVelocity{};
 
     /// Damage on the deadly border tag "KillOnTouch".
-    static constexpr float kBorderDamage = CharacterTuning::kBorderDamage;
+    static constexpr float kBorderDamage = tuning::character::kBorderDamage;
 
     /// attacker is the attacking stickman's hub or null. A force longer than 1 pushes this part as an
     /// impulse, even when the health rules drop the hit.

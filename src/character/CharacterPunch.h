@@ -25,12 +25,12 @@ class CharacterPunch : public Component {
     bool isSetPunch = false;
 
     /// Contacts slower than this (world units per second) do nothing.
-    static constexpr float kMinHitSpeed = CharacterTuning::kPunchMinHitSpeed;
+    static constexpr float kMinHitSpeed = tuning::character::kPunchMinHitSpeed;
     /// A punch shorter than a second only hurts this long after it starts.
-    static constexpr float kHurtWindow = CharacterTuning::kPunchHurtWindow;
-    static constexpr float kDamage = CharacterTuning::kPunchDamage;
+    static constexpr float kHurtWindow = tuning::character::kPunchHurtWindow;
+    static constexpr float kDamage = tuning::character::kPunchDamage;
     /// Push per point of damage.
-    static constexpr float kPushPerDamage = CharacterTuning::kPunchPushPerDamage;
+    static constexpr float kPushPerDamage = tuning::character::kPunchPushPerDamage;
 
     void Awake() override;
     void OnCollisionEnter(const Collision& c) override;

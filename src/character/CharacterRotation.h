@@ -23,7 +23,7 @@ class CharacterRotation : public Component {
     Ref<Transform> headSlot;
 
     /// Distance of the facing target from the hip.
-    static constexpr float kTargetDistance = CharacterTuning::kFacingDistance;
+    static constexpr float kTargetDistance = tuning::character::kFacingDistance;
 
     void Update() override;
 };

@@ -35,9 +35,9 @@ class CharacterStanding : public Component {
     Ref<CharacterInformation> info;
 
     /// Below this time scale (world freeze, deep slow motion) standing pauses.
-    static constexpr float kMinTimeScale = CharacterTuning::kStandMinTimeScale;
+    static constexpr float kMinTimeScale = tuning::character::kStandMinTimeScale;
     /// The knee forces stay on this long after the last ground contact.
-    static constexpr float kKneeForceGroundTime = CharacterTuning::kKneeForceGroundTime;
+    static constexpr float kKneeForceGroundTime = tuning::character::kKneeForceGroundTime;
     /// Bodies whose parent carries this tag get no extra gravity.
     static constexpr const char* kIgnoreTag = "IgnoreRigidbody";
 

@@ -37,13 +37,13 @@ class CharacterStep : public Component {
     bool running = false;
 
     /// Legs swing only this long after the last ground contact.
-    static constexpr float kSwingGroundTime = CharacterTuning::kSwingGroundTime;
+    static constexpr float kSwingGroundTime = tuning::character::kSwingGroundTime;
     /// The swing reverses only this close to the ground.
-    static constexpr float kSwitchGroundTime = CharacterTuning::kSwitchGroundTime;
-    static constexpr float kRunKneeSpring = CharacterTuning::kRunKneeSpring;
-    static constexpr float kRunKneeDamper = CharacterTuning::kRunKneeDamper;
-    static constexpr float kIdleKneeSpring = CharacterTuning::kIdleKneeSpring;
-    static constexpr float kIdleKneeDamper = CharacterTuning::kIdleKneeDamper;
+    static constexpr float kSwitchGroundTime = tuning::character::kSwitchGroundTime;
+    static constexpr float kRunKneeSpring = tuning::character::kRunKneeSpring;
+    static constexpr float kRunKneeDamper = tuning::character::kRunKneeDamper;
+    static constexpr float kIdleKneeSpring = tuning::character::kIdleKneeSpring;
+    static constexpr float kIdleKneeDamper = tuning::character::kIdleKneeDamper;
 
     /// Running on: the knees get the stiff spring.
     void PlayRunAnimation();

@@ -3,54 +3,50 @@
 // its unit and what it does. The components name these values; change them here. Numbers that come with
 // the stickman template (masses, joint springs, forces in stickman.json) are data and live there. The
 // fighting component's numbers (punch timing, held weapons) are kept beside it.
-namespace rf {
+namespace rf::tuning::character {
 
-struct CharacterTuning {
-    // ---- Health (CharacterHealth)
-    static constexpr float kHitInterval = 0.1f;      ///< s: a hit this soon after the last is dropped...
-    static constexpr float kBigHit = 500;            ///< damage: ...unless it deals at least this much
-    static constexpr float kSpawnProtection = 0.5f;  ///< s: no damage this long after a respawn
-    static constexpr float kKillCreditTime = 5;   ///< s: a death this soon after an enemy's hit is its kill
-    static constexpr float kBorderDamage = 1000;  ///< damage dealt by touching a "KillOnTouch" border
+// ---- Health (CharacterHealth)
+inline constexpr float kHitInterval = 0.1f;      ///< s: a hit this soon after the last is dropped...
+inline constexpr float kBigHit = 500;            ///< damage: ...unless it deals at least this much
+inline constexpr float kSpawnProtection = 0.5f;  ///< s: no damage this long after a respawn
+inline constexpr float kKillCreditTime = 5;      ///< s: a death this soon after an enemy's hit is its kill
+inline constexpr float kBorderDamage = 1000;     ///< damage dealt by touching a "KillOnTouch" border
 
-    // ---- Punch (CharacterPunch)
-    static constexpr float kPunchMinHitSpeed = 5;    ///< m/s: slower fist or knee contacts do nothing
-    static constexpr float kPunchHurtWindow = 0.2f;  ///< s: a punch shorter than 1 s hurts only this long
-    static constexpr float kPunchDamage = 15;        ///< damage of one landed punch
-    static constexpr float kPunchPushPerDamage =
-        75;  ///< push per point of damage, times the force multiplier
+// ---- Punch (CharacterPunch)
+inline constexpr float kPunchMinHitSpeed = 5;     ///< m/s: slower fist or knee contacts do nothing
+inline constexpr float kPunchHurtWindow = 0.2f;   ///< s: a punch shorter than 1 s hurts only this long
+inline constexpr float kPunchDamage = 15;         ///< damage of one landed punch
+inline constexpr float kPunchPushPerDamage = 75;  ///< push per point of damage, times the force multiplier
 
-    // ---- Walking and jumping (CharacterMovement, JumpRules)
-    static constexpr float kPunchMoveBlock = 0.25f;  ///< s: no walking this long after a punch starts
-    static constexpr float kMoverForce = 700;  ///< m/s² per s of frame: extra sideways pull of the movers
-    static constexpr float kWallPush = 0.35f;  ///< share of a wall jump along the wall's normal
-    static constexpr float kWallUp = 0.85f;    ///< share of a wall jump straight up
-    static constexpr float kForcedJumpShare = 0.3f;  ///< a knock-up is this share of a normal jump
-    static constexpr float kSitShare = 0.85f;        ///< share of the jump force pressing down while sitting
-    static constexpr float kEdgeGrace = 0.2f;        ///< s: a ground jump still counts this long off an edge
-    static constexpr float kJumpGroundBlock = 0.2f;  ///< s: after a jump nothing counts as ground this long
+// ---- Walking and jumping (CharacterMovement, JumpRules)
+inline constexpr float kPunchMoveBlock = 0.25f;  ///< s: no walking this long after a punch starts
+inline constexpr float kMoverForce = 700;        ///< m/s² per s of frame: extra sideways pull of the movers
+inline constexpr float kWallPush = 0.35f;        ///< share of a wall jump along the wall's normal
+inline constexpr float kWallUp = 0.85f;          ///< share of a wall jump straight up
+inline constexpr float kForcedJumpShare = 0.3f;  ///< a knock-up is this share of a normal jump
+inline constexpr float kSitShare = 0.85f;        ///< share of the jump force pressing down while sitting
+inline constexpr float kEdgeGrace = 0.2f;        ///< s: a ground jump still counts this long off an edge
+inline constexpr float kJumpGroundBlock = 0.2f;  ///< s: after a jump nothing counts as ground this long
 
-    // ---- Ground and walls (PartCheckCollision)
-    static constexpr float kGroundAngle = 75;  ///< degrees from up: contacts up to this are ground
-    static constexpr float kWallAngle = 95;    ///< degrees from up: up to this walls, beyond undersides
+// ---- Ground and walls (PartCheckCollision)
+inline constexpr float kGroundAngle = 75;  ///< degrees from up: contacts up to this are ground
+inline constexpr float kWallAngle = 95;    ///< degrees from up: up to this walls, beyond undersides
 
-    // ---- Standing, balance and stepping (CharacterStanding, CharacterBalance, CharacterStep)
-    static constexpr float kStandMinTimeScale = 0.1f;    ///< below this time scale standing pauses
-    static constexpr float kKneeForceGroundTime = 0.3f;  ///< s: knee forces stay on after the last contact
-    static constexpr float kBalanceForceScale = 10000;  ///< m/s² per unit of lean and of balanceForce, per s
-    static constexpr float kSwingGroundTime = 0.5f;     ///< s: legs swing only this long off the ground
-    static constexpr float kSwitchGroundTime = 0.1f;    ///< s: the swing reverses only this close to ground
-    static constexpr float kRunKneeSpring = 40;         ///< knee joint spring while running
-    static constexpr float kRunKneeDamper = 5;          ///< knee joint damper while running
-    static constexpr float kIdleKneeSpring = 4;         ///< knee joint spring while standing still
-    static constexpr float kIdleKneeDamper = 0;         ///< knee joint damper while standing still
-    static constexpr float kFacingDistance = 10;        ///< m: facing target ahead of the hip
+// ---- Standing, balance and stepping (CharacterStanding, CharacterBalance, CharacterStep)
+inline constexpr float kStandMinTimeScale = 0.1f;    ///< below this time scale standing pauses
+inline constexpr float kKneeForceGroundTime = 0.3f;  ///< s: knee forces stay on after the last contact
+inline constexpr float kBalanceForceScale = 10000;   ///< m/s² per unit of lean and of balanceForce, per s
+inline constexpr float kSwingGroundTime = 0.5f;      ///< s: legs swing only this long off the ground
+inline constexpr float kSwitchGroundTime = 0.1f;     ///< s: the swing reverses only this close to ground
+inline constexpr float kRunKneeSpring = 40;          ///< knee joint spring while running
+inline constexpr float kRunKneeDamper = 5;           ///< knee joint damper while running
+inline constexpr float kIdleKneeSpring = 4;          ///< knee joint spring while standing still
+inline constexpr float kIdleKneeDamper = 0;          ///< knee joint damper while standing still
+inline constexpr float kFacingDistance = 10;         ///< m: facing target ahead of the hip
 
-    // ---- The whole body (CharacterInformation, CharacterPart)
-    static constexpr float kBodyMaxAngularVelocity = 20;  ///< rad/s: spin limit of the main bodies
-    static constexpr float kPartMaxAngularVelocity = 30;  ///< rad/s: spin limit of each body part
-    static constexpr float kDeadFallen = -10;             ///< s: the fallen clock is held here while dead
-    static constexpr float kRunProgressScale = 1.0f / 250.0f;  ///< run mission units per m/s, each frame
-};
-
-}  // namespace rf
+// ---- The whole body (CharacterInformation, CharacterPart)
+inline constexpr float kBodyMaxAngularVelocity = 20;       ///< rad/s: spin limit of the main bodies
+inline constexpr float kPartMaxAngularVelocity = 30;       ///< rad/s: spin limit of each body part
+inline constexpr float kDeadFallen = -10;                  ///< s: the fallen clock is held here while dead
+inline constexpr float kRunProgressScale = 1.0f / 250.0f;  ///< run mission units per m/s, each frame
+}  // namespace rf::tuning::character

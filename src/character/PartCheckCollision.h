@@ -21,9 +21,9 @@ class PartCheckCollision : public Component {
     Ref<CharacterInformation> info;
 
     /// Contacts whose normal is up to this far from up (degrees) are ground.
-    static constexpr float kGroundAngle = CharacterTuning::kGroundAngle;
+    static constexpr float kGroundAngle = tuning::character::kGroundAngle;
     /// Up to this far they are walls; beyond, undersides that count for nothing.
-    static constexpr float kWallAngle = CharacterTuning::kWallAngle;
+    static constexpr float kWallAngle = tuning::character::kWallAngle;
 
     void FixedUpdate() override;
     void OnCollisionEnter(const Collision& c) override;

@@ -65,27 +65,27 @@ class AIController : public Component {
     /// When set, the opponent does not walk; it only aims and attacks.
     Ref<Transform> specialTarget;
 
-    static constexpr float kStartDelay = ControlTuning::kAiStartDelay;
-    static constexpr float kCheckInterval = ControlTuning::kAiCheckInterval;
+    static constexpr float kStartDelay = tuning::control::kAiStartDelay;
+    static constexpr float kCheckInterval = tuning::control::kAiCheckInterval;
     /// Weapons that fell below this height are out of the map and never fetched.
-    static constexpr float kLowestWeaponY = ControlTuning::kAiLowestWeaponY;
-    static constexpr float kWeaponSearchRange = ControlTuning::kAiWeaponSearchRange;
+    static constexpr float kLowestWeaponY = tuning::control::kAiLowestWeaponY;
+    static constexpr float kWeaponSearchRange = tuning::control::kAiWeaponSearchRange;
     /// Unarmed, the band doubles for this long after a punch starts, so the opponent backs off.
-    static constexpr float kBackOffAfterPunch = ControlTuning::kAiBackOffAfterPunch;
+    static constexpr float kBackOffAfterPunch = tuning::control::kAiBackOffAfterPunch;
     /// A wall touched this recently makes a walking opponent jump.
-    static constexpr float kWallJumpWindow = ControlTuning::kAiWallJumpWindow;
+    static constexpr float kWallJumpWindow = tuning::control::kAiWallJumpWindow;
     /// Per-frame chances out of 1000: a random jump, a jump before an armed attack, a demo's extra jump.
-    static constexpr int kJumpChance = ControlTuning::kAiJumpChance;
-    static constexpr int kAttackJumpChance = ControlTuning::kAiAttackJumpChance;
-    static constexpr int kDemoJumpChance = ControlTuning::kAiDemoJumpChance;
+    static constexpr int kJumpChance = tuning::control::kAiJumpChance;
+    static constexpr int kAttackJumpChance = tuning::control::kAiAttackJumpChance;
+    static constexpr int kDemoJumpChance = tuning::control::kAiDemoJumpChance;
     /// No new jump this soon after the last one.
-    static constexpr float kJumpSpacing = ControlTuning::kAiJumpSpacing;
+    static constexpr float kJumpSpacing = tuning::control::kAiJumpSpacing;
     /// Left the ground this recently still counts as a ground jump.
-    static constexpr float kCoyoteTime = ControlTuning::kAiCoyoteTime;
+    static constexpr float kCoyoteTime = tuning::control::kAiCoyoteTime;
     static constexpr float kZeroSqr = 9.9999994e-11f;
     /// A target standing this much higher, out of punching distance, is on a ledge worth jumping to.
-    static constexpr float kLedgeHeight = ControlTuning::kAiLedgeHeight;
-    static constexpr float kLedgeTurnSpacing = ControlTuning::kAiLedgeTurnSpacing;
+    static constexpr float kLedgeHeight = tuning::control::kAiLedgeHeight;
+    static constexpr float kLedgeTurnSpacing = tuning::control::kAiLedgeTurnSpacing;
 
     /// Headway that counts as getting somewhere: about one body height, world units.
     static constexpr float kHeadway = 1.9f;

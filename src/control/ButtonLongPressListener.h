@@ -28,7 +28,7 @@ class ButtonLongPressListener : public Component, public IPointerHandler {
     Ref<Button> button;
 
     /// Game-time seconds between checks of the hold.
-    static constexpr float kPollInterval = ControlTuning::kLongPressPoll;
+    static constexpr float kPollInterval = tuning::control::kLongPressPoll;
 
     void Awake() override;
     void Start() override;

@@ -61,13 +61,13 @@ class Controller : public Component {
     bool useKeys = true;
 
     /// Stick values up to this far from the centre do not walk.
-    static constexpr float kDeadZone = ControlTuning::kDeadZone;
+    static constexpr float kDeadZone = tuning::control::kDeadZone;
     /// The aim never picks a stickman this far away or farther.
-    static constexpr float kAimRange = ControlTuning::kAimRange;
+    static constexpr float kAimRange = tuning::control::kAimRange;
     /// With nobody to aim at, the aim goes this far ahead on the facing side.
-    static constexpr float kIdleAimDistance = ControlTuning::kIdleAimDistance;
-    static constexpr float kImmortalSeconds = ControlTuning::kImmortalSeconds;
-    static constexpr float kFreezeSeconds = ControlTuning::kFreezeSeconds;
+    static constexpr float kIdleAimDistance = tuning::control::kIdleAimDistance;
+    static constexpr float kImmortalSeconds = tuning::control::kImmortalSeconds;
+    static constexpr float kFreezeSeconds = tuning::control::kFreezeSeconds;
 
     /// After a power-up is spent, so the counters can be redrawn.
     Event<> OnPowerUpUsed;

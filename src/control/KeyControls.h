@@ -10,7 +10,7 @@ namespace rf {
 class KeyControls {
   public:
     /// Pad trigger travel that counts as pressed.
-    static constexpr float kTriggerPressed = ControlTuning::kTriggerPressed;
+    static constexpr float kTriggerPressed = tuning::control::kTriggerPressed;
 
     /// Stick-like direction: x right positive, y up positive, each in [-1, 1].
     static Vec2 Stick();

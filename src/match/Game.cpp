@@ -46,14 +46,14 @@ const void* gSpawnListener = nullptr;
 // The same for the stickmen's events.
 const void* gStickmanListener = nullptr;
 
-constexpr float kPlayerDamageReduce = MatchTuning::kPlayerDamageReduce;
+constexpr float kPlayerDamageReduce = tuning::match::kPlayerDamageReduce;
 constexpr float kOpponentBarScale = 0.75f;
 const Color kPlayerBarColor{34 / 255.0f, 214 / 255.0f, 31 / 255.0f, 1};
 const Color kOpponentBarColor{218 / 255.0f, 55 / 255.0f, 53 / 255.0f, 1};
 constexpr float kLegendAlpha = 160 / 255.0f;
 /// How far left of their rest position the menu buttons start their slide-in (local units).
 constexpr float kMenuButtonOffset = -122;
-constexpr float kDropSpin = MatchTuning::kDropSpin;
+constexpr float kDropSpin = tuning::match::kDropSpin;
 
 CharacterHealth* HealthOf(CharacterInformation* c) {
     if (!c) return nullptr;

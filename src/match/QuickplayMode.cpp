@@ -15,11 +15,11 @@
 namespace rf {
 
 QuickplayMode::QuickplayMode(const std::vector<const Map*>& pool)
-    : startPoint(MatchTuning::kStartPoint),
-      killReward(MatchTuning::kKillReward),
-      assistReward(MatchTuning::kAssistReward),
-      enemyBaseHP(MatchTuning::kEnemyBaseHP),
-      playerBaseHP(MatchTuning::kPlayerBaseHP) {
+    : startPoint(tuning::match::kStartPoint),
+      killReward(tuning::match::kKillReward),
+      assistReward(tuning::match::kAssistReward),
+      enemyBaseHP(tuning::match::kEnemyBaseHP),
+      playerBaseHP(tuning::match::kPlayerBaseHP) {
     for (const Map* m : pool) {
         if (!m) {
             log::Warning("quick play: a map template without a Map component is left out");
@@ -51,11 +51,13 @@ void QuickplayMode::SetLastPlayedGroup(int value) {
 }
 
 float QuickplayMode::GetLevelTarget() const {
-    return startPoint * BoundedPow(MatchTuning::kPointGrowth, static_cast<float>(Level()), saved::kMaxLevelGrowth);
+    return startPoint *
+           BoundedPow(tuning::match::kPointGrowth, static_cast<float>(Level()), saved::kMaxLevelGrowth);
 }
 
 float QuickplayMode::GetLevelEnemyHealth() const {
-    return enemyBaseHP * BoundedPow(MatchTuning::kEnemyHPGrowth, static_cast<float>(Level()), saved::kMaxLevelGrowth);
+    return enemyBaseHP *
+           BoundedPow(tuning::match::kEnemyHPGrowth, static_cast<float>(Level()), saved::kMaxLevelGrowth);
 }
 
 void QuickplayMode::EnemyDie(bool kill) {

@@ -7,10 +7,10 @@
 namespace rf {
 
 struct WeaponScaling {
-    static constexpr float kDamageGrowth = ProgressTuning::kDamageGrowth;
-    static constexpr float kCooldownGrowth = ProgressTuning::kCooldownGrowth;
-    static constexpr float kRecoilGrowth = ProgressTuning::kRecoilGrowth;
-    static constexpr float kPriceGrowth = ProgressTuning::kPriceGrowth;
+    static constexpr float kDamageGrowth = tuning::progress::kDamageGrowth;
+    static constexpr float kCooldownGrowth = tuning::progress::kCooldownGrowth;
+    static constexpr float kRecoilGrowth = tuning::progress::kRecoilGrowth;
+    static constexpr float kPriceGrowth = tuning::progress::kPriceGrowth;
 
     static float Damage(float base, int level);
     static float ShootCooldown(float base, int level);

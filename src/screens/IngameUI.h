@@ -10,7 +10,7 @@
 
 #include "engine/Object.h"
 #include "screens/GameUI.h"
-#include "screens/ScreensTuning.h"
+#include "screens/ScreenTuning.h"
 
 namespace rf {
 
@@ -72,10 +72,10 @@ class IngameUI : public GameUI {
     /// The address the rate dialog opens, before the package identifier.
     static constexpr const char* kStoreAddress = "market://details?id=";
     /// The rate dialog comes up on every this-many-th post-game screen.
-    static constexpr int kRateEvery = ScreensTuning::kRateEvery;
+    static constexpr int kRateEvery = screentuning::kRateEvery;
     /// Advert bonus multipliers are drawn from [kMinMultiplier, kMaxMultiplier).
-    static constexpr int kMinMultiplier = ScreensTuning::kMinMultiplier;
-    static constexpr int kMaxMultiplier = ScreensTuning::kMaxMultiplier;
+    static constexpr int kMinMultiplier = screentuning::kMinMultiplier;
+    static constexpr int kMaxMultiplier = screentuning::kMaxMultiplier;
 
     /// 1 once the player answered the rate dialog (saved).
     static int PlayerRate();

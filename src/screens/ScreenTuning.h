@@ -27,4 +27,15 @@ inline constexpr float kNotOwnedAlpha = 120.0f / 255.0f;
 inline constexpr float kDamageBarFull = 100.0f, kRecoilBarFull = 500.0f;
 inline constexpr float kHealthBarDivisor = 250.0f, kSpeedBarDivisor = 25.0f, kModifierBarBase = 0.25f;
 
+// ---- In-play screens: the advert coin bonus, the rate dialog, the continue offer
+/// Advert coin bonus multiplier, drawn from [min, max).
+inline constexpr int kMinMultiplier = 4;
+inline constexpr int kMaxMultiplier = 11;
+/// The rate dialog comes up on every n-th post-game screen.
+inline constexpr int kRateEvery = 5;
+/// s the continue offer counts down.
+inline constexpr float kContinueTime = 10;
+/// s left on the count-down when the decline control appears.
+inline constexpr float kDeclineShowsAt = 5;
+
 }  // namespace rf::screentuning

@@ -5,7 +5,7 @@
 // count-down stands while a full-screen advert plays.
 #include "engine/Component.h"
 #include "engine/Object.h"
-#include "screens/ScreensTuning.h"
+#include "screens/ScreenTuning.h"
 
 namespace rf {
 
@@ -35,9 +35,9 @@ class WatchVideoContinue : public Component {
     Ref<Button> reviveButton, declineButton;
 
     /// Seconds the offer counts down.
-    static constexpr float kCountTime = ScreensTuning::kContinueTime;
+    static constexpr float kCountTime = screentuning::kContinueTime;
     /// The decline control shows at this many seconds left or fewer.
-    static constexpr float kDeclineShowsAt = ScreensTuning::kDeclineShowsAt;
+    static constexpr float kDeclineShowsAt = screentuning::kDeclineShowsAt;
 
     /// Opens the offer: panel on, decline hidden, 10 s from now.
     void ShowPanel();
