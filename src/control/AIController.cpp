@@ -251,7 +251,11 @@ CharacterInformation* AIController::GetMostDamageEnemy() {
 Weapon* AIController::GetTargetWeapon() const {
     const Scene* scene = gameObject().scene();
     if (!scene) return nullptr;
-    return PickWeapon(scene->FindObjectsOfType<Weapon>(), OwnPosition());
+    std::vector<Weapon*> weapons = scene->FindObjectsOfType<Weapon>();
+    // A weapon it got stuck going for is left alone for a while.
+    if (Weapon* skip = giveUpWeapon.Get(); skip && Time::Get().time < giveUpUntil)
+        std::erase(weapons, skip);
+    return PickWeapon(weapons, OwnPosition());
 }
 
 void AIController::ToTargetWeapon() {
@@ -274,6 +278,11 @@ void AIController::WatchForStuck(float dt, bool fetching) {
         outOfReach = target && !canAttack && (BodyPosition(target) - OwnPosition()).Magnitude() >= punchRange;
     }
     if (!stuck.Feed(dt, OwnPosition(), outOfReach, kHeadway)) return;
+    if (fetching) {
+        giveUpWeapon = targetWeapon;
+        giveUpUntil = Time::Get().time + kGiveUpWeaponTime;
+        targetWeapon.Reset();
+    }
     // Another way, a different one each time: jump on, turn back, walk back off the floor.
     const int way = escapeTries++ % 3;
     const int ahead = lastDirection != 0 ? lastDirection : 1;

@@ -93,6 +93,8 @@ class AIController : public Component {
     static constexpr float kEscapeTime = 1.2f;
     /// Slower than this (world units per second), a stuck body is resting on whatever holds it.
     static constexpr float kRestingSpeed = 0.5f;
+    /// Seconds a weapon it got stuck going for is left alone.
+    static constexpr float kGiveUpWeaponTime = 10;
 
     /// Seconds this opponent has spent stuck (no headway for 5 s with its goal out of reach).
     float StuckSeconds() const { return stuck.StuckSeconds(); }
@@ -166,6 +168,8 @@ class AIController : public Component {
     float escapeLeft = 0;
     int escapeTries = 0;
     int lastDirection = 0;
+    Ref<Weapon> giveUpWeapon;
+    float giveUpUntil = 0;
 };
 
 }  // namespace rf
