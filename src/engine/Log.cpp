@@ -58,6 +58,12 @@ void SetQuiet(bool quiet) {
             sink->set_level(quiet ? spdlog::level::warn : spdlog::level::info);
 }
 
+void SetSilent(bool silent) {
+    for (auto& sink : S().logger->sinks())
+        if (dynamic_cast<spdlog::sinks::stderr_color_sink_mt*>(sink.get()))
+            sink->set_level(silent ? spdlog::level::off : spdlog::level::info);
+}
+
 void Write(Level level, std::string_view message) {
     State& s = S();
     s.lastLine = message;

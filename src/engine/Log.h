@@ -19,6 +19,8 @@ enum class FileMode {
 void OpenFile(const std::string& folder, FileMode mode = FileMode::KeepPrevious);
 /// Keeps console output to warnings and errors (tests, benchmarks).
 void SetQuiet(bool quiet);
+/// No console output at all (fuzzing, where every input is bad on purpose); lines are still counted.
+void SetSilent(bool silent);
 void Write(Level level, std::string_view message);
 /// The last line written; tests read diagnostics from here.
 const std::string& LastLine();

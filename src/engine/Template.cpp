@@ -186,7 +186,8 @@ ObjectTree CloneTree(const GameObject& root) {
     std::vector<std::pair<const Component*, Component*>> pairs;
     for (size_t i = 0; i < src.size(); ++i)
         for (auto& c : src[i]->Components()) {
-            const TypeInfo* info = Registry::Get().Find(typeid(*c));
+            const Component& component = *c;
+            const TypeInfo* info = Registry::Get().Find(typeid(component));
             if (!info || !info->create) continue;  // code-only components are not copied
             auto copy = info->create();
             copy->SetEnabled(c->enabled());

@@ -8,15 +8,12 @@
 
 #include <fcntl.h>
 
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
-#include "platform/os/ProfileLock.h"
 #include "support/TempFolder.h"
 
 extern char** environ;
@@ -44,9 +41,9 @@ size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
-/// Starts the game headless with `args` and its output to a pipe read through `out` (stderr discarded);
-/// returns its process id.
-pid_t Spawn(std::vector<std::string> args, int* out) {
+/// Starts the game headless with `args` and its output (or with `logToo`, its log lines) to a pipe read
+/// through `out`; returns its process id.
+pid_t Spawn(std::vector<std::string> args, int* out, bool logToo = false) {
     std::vector<std::string> words = {RAGFIGHT_BINARY, "--headless", "--data", RAGFIGHT_DATA_DIR};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -58,7 +55,10 @@ pid_t Spawn(std::vector<std::string> args, int* out) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (logToo)
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    else
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -134,20 +134,25 @@ TEST_F(CommandLine, AScreenshotCutShortIsAnErrorAndLeavesNoFile) {
 TEST_F(CommandLine, ASecondCopyOnTheSameProfileRunsInMemory) {
     // The first copy: a long headless run, stopped by the test.
     int firstOut = -1;
-    pid_t first = Spawn({"--frames", "100000000", "--profile", profile.string()}, &firstOut);
+    pid_t first = Spawn({"--frames", "100000000", "--profile", profile.string()}, &firstOut, true);
     ASSERT_GT(first, 0);
-    // Wait until it holds the lock (its database is open by then too).
+    // The lock is taken before the saved data is opened: once that line is out, the profile is held.
+    FILE* firstLog = fdopen(firstOut, "r");
+    std::string line;
     bool held = false;
-    for (int i = 0; i < 200 && !held; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        held = fs::exists(profile / "preferences.db") && ProfileLock(profile.string()).status() ==
-                                                             ProfileLock::Status::HeldByAnother;
+    for (int c; !held && (c = std::fgetc(firstLog)) != EOF;) {
+        if (c != '\n') {
+            line += static_cast<char>(c);
+            continue;
+        }
+        held = line.find("preferences: " + (profile / "preferences.db").string()) != std::string::npos;
+        line.clear();
     }
     Outcome second = Game("--frames 3 " + Profile());
     kill(first, SIGTERM);
     waitpid(first, nullptr, 0);
-    close(firstOut);
-    ASSERT_TRUE(held) << "the first copy never took the lock";
+    std::fclose(firstLog);
+    ASSERT_TRUE(held) << "the first copy never opened its saved data";
     EXPECT_EQ(second.exitCode, 0) << second.err;
     EXPECT_EQ(Count(second.err, "another copy of the game is using the profile"), 1u) << second.err;
     EXPECT_NE(second.err.find("(read only)"), std::string::npos) << "the second copy never opens it to write";

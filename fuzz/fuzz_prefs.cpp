@@ -1,0 +1,7 @@
+// libFuzzer entry point; the work is in FuzzTargets.cpp.
+#include "FuzzTargets.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    rf::fuzz::Prefs(data, size);
+    return 0;
+}
