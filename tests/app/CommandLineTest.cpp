@@ -117,17 +117,21 @@ TEST_F(CommandLine, BadOptionValuesAreRefusedWithAClearMessage) {
 }
 
 TEST_F(CommandLine, AScreenshotCutShortIsAnErrorAndLeavesNoFile) {
-    Outcome ok = Game("--frames 2 --screenshot '" + folder.File("shot.png") + "' " + Profile());
+    // A screenshot opens an offscreen GL context; Mesa's driver keeps a few allocations for the life of the
+    // process and is unloaded before the sanitizer's leak check, so its frames cannot be named in a
+    // suppression. Leak checking is off for these runs alone; everything else stays under the sanitizers.
+    const std::string gl = "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\"";
+    Outcome ok = Game("--frames 2 --screenshot '" + folder.File("shot.png") + "' " + Profile(), gl);
     EXPECT_EQ(ok.exitCode, 0) << ok.err;
     EXPECT_EQ(ReadFile(folder.path() / "shot.png").substr(1, 3), "PNG");
     // A full disk: the device that fails every write with "no space left".
     fs::create_symlink("/dev/full", folder.path() / "full.png");
-    Outcome full = Game("--frames 2 --screenshot '" + folder.File("full.png") + "' " + Profile());
+    Outcome full = Game("--frames 2 --screenshot '" + folder.File("full.png") + "' " + Profile(), gl);
     EXPECT_EQ(full.exitCode, 1);
     EXPECT_NE(full.err.find("cannot write screenshot"), std::string::npos) << full.err;
     EXPECT_EQ(full.err.find("written to"), std::string::npos) << full.err;
     // A folder that does not exist.
-    Outcome missing = Game("--frames 2 --screenshot '" + folder.File("no/such/shot.png") + "' " + Profile());
+    Outcome missing = Game("--frames 2 --screenshot '" + folder.File("no/such/shot.png") + "' " + Profile(), gl);
     EXPECT_EQ(missing.exitCode, 1);
 }
 
