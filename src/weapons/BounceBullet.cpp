@@ -19,7 +19,7 @@ void BounceBullet::LateUpdate() {
     Rigidbody* b = body();
     if (!b) return;
     const Vec3 v = b->velocity();
-    b->SetVelocity(v.Magnitude() < 0.00001f ? Vec3{} : v.Normalized() * speed);
+    b->SetVelocity(v.Normalized() * speed);
 }
 
 void BounceBullet::HandleTouch(const Touch& t) {

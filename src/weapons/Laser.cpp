@@ -4,18 +4,12 @@
 
 namespace rf {
 
-namespace {
-Vec3 UnitOrZero(Vec3 v) {
-    return v.Magnitude() < 0.00001f ? Vec3{} : v.Normalized();
-}
-}  // namespace
-
 void Laser::Update() {
     Transform* start = startRaycastPoint.Get();
     Transform* end = endLaser.Get();
     if (!start || !end) return;
     rayOrigin = start->position();
-    rayDirection = UnitOrZero(start->right());
+    rayDirection = start->right().Normalized();  // zero for a degenerate axis
     hitSomething = !IsZero(rayDirection) && Physics::Raycast(rayOrigin, rayDirection, hit, maxLaserDistance);
     if (hitSomething)
         end->SetPosition(hit.point);

@@ -12,8 +12,7 @@ void LaserTurret::Update() {
     Transform* end = endLaser.Get();
     if (!start || !end) return;
     rayOrigin = start->position();
-    const Vec3 out = rayOrigin - transform().position();
-    rayDirection = out.Magnitude() < 0.00001f ? Vec3{} : out.Normalized();
+    rayDirection = (rayOrigin - transform().position()).Normalized();
     // No direction, no ray: the beam collapses onto the turret.
     hitSomething = !IsZero(rayDirection) && Physics::Raycast(rayOrigin, rayDirection, hit, maxLaserDistance);
     if (hitSomething)
