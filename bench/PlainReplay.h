@@ -14,6 +14,13 @@
 
 namespace bench {
 
+/// Arithmetic mean of timings; 0 for none.
+inline double Mean(const std::vector<double>& v) {
+    double s = 0;
+    for (double x : v) s += x;
+    return v.empty() ? 0 : s / static_cast<double>(v.size());
+}
+
 class PlainReplay {
   public:
     explicit PlainReplay(rf::PhysicsWorld& w) : world(w.impl().world) {

@@ -49,11 +49,7 @@ struct Result {
     long contacts = 0;
 };
 
-double Mean(const std::vector<double>& v) {
-    double s = 0;
-    for (double x : v) s += x;
-    return v.empty() ? 0 : s / static_cast<double>(v.size());
-}
+using bench::Mean;
 
 Result RunCrowd(int count, int frames, const std::string& data) {
     Runtime runtime;

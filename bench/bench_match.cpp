@@ -40,11 +40,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmupFrames = 300;
 constexpr int kSegmentFrames = 60;
 
-double Mean(const std::vector<double>& v) {
-    double s = 0;
-    for (double x : v) s += x;
-    return v.empty() ? 0 : s / static_cast<double>(v.size());
-}
+using bench::Mean;
 }  // namespace
 
 int main(int argc, char** argv) {
