@@ -208,9 +208,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody* rb) {
     ApplyKinematic(*s);
     ApplyConstraints(*s);
     s->layer = rb->gameObject().layer();
-    world.addRigidBody(&b, 0, 0);
-    s->inWorld = true;
-    UpdateFilter(*s, true);
+    ApplyCollisions(*s);
     bodies.push_back(std::move(s));
     topologyDirty = writeOrderDirty = structureDirty = true;
 }
@@ -436,10 +434,25 @@ void PhysicsWorldImpl::RebuildShape(BodyState& s) {
     s.body->setCenterOfMassTransform(objectPose * s.com);
     s.body->setLinearVelocity(v);
     s.body->setAngularVelocity(w);
-    world.addRigidBody(s.body.get(), 0, 0);
-    s.inWorld = true;
-    UpdateFilter(s, true);
+    s.inWorld = false;
+    ApplyCollisions(s);
     DropJointsOf(s);  // anchors are kept in the centre-of-mass frame, which may have moved
+}
+
+void PhysicsWorldImpl::ApplyCollisions(BodyState& s) {
+    const bool want = s.comp->collides;
+    if (want == s.inWorld) return;
+    if (want) {
+        world.addRigidBody(s.body.get(), 0, 0);
+        s.inWorld = true;
+        UpdateFilter(s, true);
+        return;
+    }
+    world.removeRigidBody(s.body.get());
+    s.inWorld = false;
+    std::erase_if(contacts, [&s](const ContactPair& c) { return c.b[0] == &s || c.b[1] == &s; });
+    contactIndex.clear();
+    for (size_t i = 0; i < contacts.size(); ++i) contactIndex[contacts[i].key] = i;
 }
 
 void PhysicsWorldImpl::ApplyMass(BodyState& s) {
@@ -622,6 +635,12 @@ void PhysicsWorldImpl::PrePass(float h) {
         b.setLinearVelocity(v);
         b.setAngularVelocity(w);
         s.preStepVelocity = v;
+        if (!s.inWorld) {
+            // Outside Bullet's world nothing else moves it: the step is its velocity alone.
+            btTransform next;
+            b.predictIntegratedTransform(h, next);
+            b.proceedToTransform(next);
+        }
         if (s.pending) {
             s.dvLin = s.dvAng = s.accLin = s.accAng = btVector3(0, 0, 0);
             s.pending = false;
