@@ -225,9 +225,7 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody* rb) {
     while (s->compound->getNumChildShapes() > 0)
         s->compound->removeChildShapeByIndex(s->compound->getNumChildShapes() - 1);
     if (s->inWorld) world.removeRigidBody(s->body.get());
-    std::erase_if(contacts, [s](const ContactPair& c) { return c.b[0] == s || c.b[1] == s; });
-    contactIndex.clear();
-    for (size_t i = 0; i < contacts.size(); ++i) contactIndex[contacts[i].key] = i;
+    DropContacts([s](const ContactPair& c) { return c.b[0] == s || c.b[1] == s; });
     std::erase(writeOrder, s);
     writeOrderDirty = true;  // others may have had this one as their ancestor
     for (BodyState* b : writeOrder)
@@ -268,9 +266,7 @@ void PhysicsWorldImpl::RemoveCollider(Collider* c) {
     BodyState* body = s->body;
     DetachCollider(*s);
     if (body) RebuildShape(*body);
-    std::erase_if(contacts, [s](const ContactPair& p) { return p.c[0] == s || p.c[1] == s; });
-    contactIndex.clear();
-    for (size_t i = 0; i < contacts.size(); ++i) contactIndex[contacts[i].key] = i;
+    DropContacts([s](const ContactPair& p) { return p.c[0] == s || p.c[1] == s; });
     c->state = nullptr;
     std::erase_if(colliders, [s](const std::unique_ptr<ColliderState>& p) { return p.get() == s; });
 }
@@ -368,13 +364,16 @@ void PhysicsWorldImpl::Sync() {
 void PhysicsWorldImpl::RebuildWriteOrder() {
     writeOrderDirty = false;
     writeOrder.clear();
-    std::unordered_map<const Transform*, BodyState*> byTransform;
-    for (auto& b : bodies) byTransform[&b->comp->transform()] = b.get();
+    // The nearest body above, found on the way up; most bodies (projectiles, crates) have no parent at all.
     for (auto& b : bodies) {
-        b->depth = TransformDepth(b->comp->transform());
+        b->depth = 0;
         b->ancestor = nullptr;
-        for (const Transform* t = b->comp->transform().parent(); t && !b->ancestor; t = t->parent())
-            if (auto it = byTransform.find(t); it != byTransform.end()) b->ancestor = it->second;
+        for (const Transform* t = b->comp->transform().parent(); t; t = t->parent()) {
+            ++b->depth;
+            if (b->ancestor) continue;
+            if (const Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->state && rb->world == &owner)
+                b->ancestor = rb->state;
+        }
         writeOrder.push_back(b.get());
     }
     std::stable_sort(writeOrder.begin(), writeOrder.end(),
@@ -450,9 +449,7 @@ void PhysicsWorldImpl::ApplyCollisions(BodyState& s) {
     }
     world.removeRigidBody(s.body.get());
     s.inWorld = false;
-    std::erase_if(contacts, [&s](const ContactPair& c) { return c.b[0] == &s || c.b[1] == &s; });
-    contactIndex.clear();
-    for (size_t i = 0; i < contacts.size(); ++i) contactIndex[contacts[i].key] = i;
+    DropContacts([&s](const ContactPair& c) { return c.b[0] == &s || c.b[1] == &s; });
 }
 
 void PhysicsWorldImpl::ApplyMass(BodyState& s) {
@@ -577,8 +574,8 @@ void PhysicsWorldImpl::RefreshLayers() {
     // Nothing to do when no layer, matrix, body or collider changed since the last pass: every ray cast
     // asks, and walking every body for each of a hundred projectiles' rays cost more than the rays.
     const std::array<uint32_t, 32>& matrix = ProjectSettings::Current().collisionMatrix;
-    if (filteredLayerChanges == GameObject::LayerChanges() && filteredMatrix == matrix &&
-        filteredBodies == bodies.size() && filteredColliders == colliders.size() && !filtersStale)
+    if (!filtersStale && filteredLayerChanges == GameObject::LayerChanges() && filteredBodies == bodies.size() &&
+        filteredColliders == colliders.size() && filteredMatrix == matrix)
         return;
     filtersStale = false;
     filteredLayerChanges = GameObject::LayerChanges();
@@ -636,9 +633,13 @@ void PhysicsWorldImpl::PrePass(float h) {
         b.setAngularVelocity(w);
         s.preStepVelocity = v;
         if (!s.inWorld) {
-            // Outside Bullet's world nothing else moves it: the step is its velocity alone.
-            btTransform next;
-            b.predictIntegratedTransform(h, next);
+            // Outside Bullet's world nothing else moves it: the step is its velocity alone (most such
+            // bodies fly without turning).
+            btTransform next = b.getCenterOfMassTransform();
+            if (w.isZero())
+                next.setOrigin(next.getOrigin() + v * h);
+            else
+                b.predictIntegratedTransform(h, next);
             b.proceedToTransform(next);
         }
         if (s.pending) {

@@ -165,6 +165,15 @@ struct PhysicsWorldImpl {
     void GatherContacts();
     void DeliverContacts();
 
+    /// Drops the contacts `gone` picks; the index is rebuilt only when one went (a bullet that touched
+    /// nothing is removed every frame of a fight).
+    template <class Pred>
+    void DropContacts(Pred gone) {
+        if (std::erase_if(contacts, gone) == 0) return;
+        contactIndex.clear();
+        for (size_t i = 0; i < contacts.size(); ++i) contactIndex[contacts[i].key] = i;
+    }
+
     BodyState* Find(const Rigidbody* rb) const;
     /// World transform of the object a body belongs to (its centre-of-mass frame undone).
     btTransform ObjectPose(const BodyState& s) const;
