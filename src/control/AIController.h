@@ -107,6 +107,8 @@ class AIController : public Component {
 
     /// The map's floors as this opponent last saw them (rebuilt every kPlanRefresh seconds while acting).
     FloorPlan plan;
+    /// Seconds since the plan was taken; at kPlanRefresh it is taken again.
+    float planAge = tuning::control::kAiPlanRefresh;
     static constexpr float kFeetBelowBody = tuning::control::kAiFeetBelowBody;
     static constexpr float kPlanRefresh = tuning::control::kAiPlanRefresh;
     static constexpr float kApexSpeed = tuning::control::kAiApexSpeed;
@@ -191,7 +193,6 @@ class AIController : public Component {
     /// underside until the feet are above it.
     void KeepClimbing();
     static Vec3 Feet(Vec3 body) { return body - Vec3{0, kFeetBelowBody, 0}; }
-    float planAge = kPlanRefresh;
     /// The floor a jump of the way is going for, -1 when none; whether it hangs over the floor jumped from.
     int climbTo = -1;
     bool climbOverhead = false;

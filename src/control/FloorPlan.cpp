@@ -116,7 +116,7 @@ FloorPlan::Edge FloorPlan::Link(int ai, int bi) const {
     const float middle = (a.z0 + a.z1) / 2;
     if (rise < -t::kFloorStepRise) {
         // Lower: walking off one of a's ends lands on b.
-        if (LaunchFor(ai, bi, Kind::Drop, middle, launch, direction)) return {Kind::Drop, 0};
+        if (LaunchFor(ai, bi, Kind::Drop, middle, middle, launch, direction)) return {Kind::Drop, 0};
         return {};
     }
     if (rise <= t::kFloorJumpRise) {
@@ -124,7 +124,7 @@ FloorPlan::Edge FloorPlan::Link(int ai, int bi) const {
         // Level floors that overlap are one floor cut in two by something standing on it; no jump leads
         // through that.
         if (gap < 0 && rise <= t::kFloorStepRise) return {};
-        if (LaunchFor(ai, bi, Kind::Jump, middle, launch, direction)) return {Kind::Jump, 0};
+        if (LaunchFor(ai, bi, Kind::Jump, middle, middle, launch, direction)) return {Kind::Jump, 0};
     }
     if (rise > t::kFloorClimbRise) return {};
     for (int side : {1, -1})
@@ -177,24 +177,25 @@ FloorPlan::Way FloorPlan::Route(float fromY, float fromZ, float toY, float toZ) 
     const size_t n = floors.size();
     const int h = next[a * n + b];
     if (h < 0) return {Kind::Unreachable, 0, false, -1};
-    return Move(a, h, link[a * n + h], fromY, fromZ);
+    return Move(a, h, link[a * n + h], fromY, fromZ, toZ);
 }
 
 bool FloorPlan::Reachable(float fromY, float fromZ, float toY, float toZ) const {
     return Route(fromY, fromZ, toY, toZ).kind != Kind::Unreachable;
 }
 
-bool FloorPlan::LaunchFor(int ai, int bi, Kind kind, float z, float& launch, int& direction) const {
+bool FloorPlan::LaunchFor(int ai, int bi, Kind kind, float z, float goalZ, float& launch, int& direction) const {
     const Floor& a = floors[ai];
     const Floor& b = floors[bi];
     const float lane = t::kFloorLaneWidth;
     const float high = std::max(a.top, b.top) + t::kFloorHeadroom;
     // Up to two candidate points on a, each with the way it leaves and the column it passes through;
-    // the clear one nearer z wins.
+    // of the clear ones, the one on the shorter walk from z by way of it to the goal wins.
     float best = std::numeric_limits<float>::max();
     auto offer = [&](float at, int dir, float c0, float c1, float y0) {
         if (!Clear(c0, c1, y0, high)) return;
-        if (std::abs(at - z) < best) best = std::abs(at - z), launch = at, direction = dir;
+        const float walk = std::abs(at - z) + std::abs(goalZ - at);
+        if (walk < best) best = walk, launch = at, direction = dir;
     };
     if (kind == Kind::Drop) {
         // Just past the edge, down to b.
@@ -217,7 +218,7 @@ bool FloorPlan::LaunchFor(int ai, int bi, Kind kind, float z, float& launch, int
     return best < std::numeric_limits<float>::max();
 }
 
-FloorPlan::Way FloorPlan::Move(int a, int b, const Edge& edge, float y, float z) const {
+FloorPlan::Way FloorPlan::Move(int a, int b, const Edge& edge, float y, float z, float goalZ) const {
     const Kind kind = edge.kind;
     if (kind == Kind::Climb) {
         // Into the face until the feet are above b, then over onto it with the air jump.
@@ -227,7 +228,7 @@ FloorPlan::Way FloorPlan::Move(int a, int b, const Edge& edge, float y, float z)
     }
     float launch = z;
     int direction = 1;
-    if (!LaunchFor(a, b, kind, z, launch, direction)) return {Kind::Unreachable, 0, false, -1};
+    if (!LaunchFor(a, b, kind, z, goalZ, launch, direction)) return {Kind::Unreachable, 0, false, -1};
     if (kind == Kind::Drop) return {Kind::Drop, direction, false, b};
     const bool overhead = floors[b].z0 < floors[a].z1 && floors[b].z1 > floors[a].z0;
     // Across a gap the launch point is a last chance before the edge: anywhere past it will do. Under an

@@ -65,10 +65,11 @@ class FloorPlan {
         Kind kind = Kind::Unreachable;
         int side = 0;
     };
-    /// The move from floor a onto floor b, for a stickman with its feet at (y, z) on a.
-    Way Move(int a, int b, const Edge& edge, float y, float z) const;
-    /// The nearest launch point on a for a jump or drop onto b whose way up or down is clear.
-    bool LaunchFor(int a, int b, Kind kind, float z, float& launch, int& direction) const;
+    /// The move from floor a onto floor b, for a stickman with its feet at (y, z) on a, bound for goalZ.
+    Way Move(int a, int b, const Edge& edge, float y, float z, float goalZ) const;
+    /// The launch point on a for a jump or drop onto b whose way up or down is clear, on the shortest walk
+    /// from z to goalZ.
+    bool LaunchFor(int a, int b, Kind kind, float z, float goalZ, float& launch, int& direction) const;
     /// How floor b can be reached from floor a in one move (Unreachable when it cannot).
     Edge Link(int a, int b) const;
     /// A face at one end of a (side +1: its z1 end) that a stickman can climb by jumping off it, up to
