@@ -1,5 +1,7 @@
 #include "character/CharacterMovement.h"
 
+#include <algorithm>
+
 #include "character/CharacterFighting.h"
 #include "character/CharacterInformation.h"
 #include "character/CharacterParticles.h"
@@ -35,6 +37,32 @@ void CharacterMovement::Move(float direction) {
         if (Rigidbody* rb = ref.Get()) rb->AddForce(push, ForceMode::Acceleration);
     if (Rigidbody* mover = rigsToMove.Get())
         mover->AddForce(Vec3::Forward() * (d * kMoverForce * t), ForceMode::Acceleration);
+
+    // The pushes above are a fixed pull against the bodies' drag, which alone would take half a second to
+    // reach half speed. On the ground a drive in proportion to how far the whole body is short of its top
+    // speed makes the start crisp and the top speed a chosen one; the same acceleration on every body, so
+    // it does not bend the ragdoll. An acceleration per second of call time, so per-frame and per-step
+    // callers push alike.
+    if (!hub || hub->sinceGrounded >= kDriveGround) return;
+    const float h = Time::Get().fixedDeltaTime;
+    if (h <= 0) return;
+    const float shortBy = kTopSpeed * speedFactor - d * BodyVelocity().z;
+    const float drive = std::min(kMaxDrive, kSpeedGain * shortBy);
+    if (drive <= 0) return;
+    const Vec3 pull = Vec3::Forward() * (d * drive * t / h);
+    for (const Ref<Rigidbody>& ref : rigidbodies)
+        if (Rigidbody* rb = ref.Get()) rb->AddForce(pull, ForceMode::Acceleration);
+}
+
+Vec3 CharacterMovement::BodyVelocity() const {
+    Vec3 momentum{};
+    float mass = 0;
+    for (const Ref<Rigidbody>& ref : rigidbodies)
+        if (const Rigidbody* rb = ref.Get()) {
+            momentum += rb->velocity() * rb->mass();
+            mass += rb->mass();
+        }
+    return mass > 0 ? momentum * (1.0f / mass) : Vec3{};
 }
 
 void CharacterMovement::Jump(bool force, bool forceWallJump) {
@@ -72,6 +100,13 @@ void CharacterMovement::Jump(bool force, bool forceWallJump) {
         if (!rb) continue;
         Vec3 v = rb->velocity();
         v.y = 0;
+        // Pushing off a wall starts from standing against it: speed still carrying the body into the wall
+        // would eat the push-off and press the body into the wall's friction, so a fast run-up made a
+        // lower wall jump than a slow one.
+        if (!IsZero(side)) {
+            const float into = Dot(v, wall);
+            if (into < 0) v -= wall * into;
+        }
         rb->SetVelocity(v);
         if (!IsZero(side)) rb->AddForce(side, ForceMode::VelocityChange);
         rb->AddForce(up, ForceMode::VelocityChange);

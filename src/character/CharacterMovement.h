@@ -5,6 +5,7 @@
 
 #include "character/CharacterTuning.h"
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 
 namespace rf {
@@ -38,6 +39,11 @@ class CharacterMovement : public Component {
     static constexpr float kPunchMoveBlock = tuning::character::kPunchMoveBlock;
     /// Extra sideways acceleration of rigsToMove, per frame time.
     static constexpr float kMoverForce = tuning::character::kMoverForce;
+    /// The ground drive: towards this speed, this many m/s² per m/s short of it, capped, near the ground.
+    static constexpr float kTopSpeed = tuning::character::kWalkTopSpeed;
+    static constexpr float kSpeedGain = tuning::character::kWalkSpeedGain;
+    static constexpr float kMaxDrive = tuning::character::kWalkMaxDrive;
+    static constexpr float kDriveGround = tuning::character::kWalkDriveGround;
     /// A wall jump pushes this share of the jump along the wall normal and this share up.
     static constexpr float kWallPush = tuning::character::kWallPush, kWallUp = tuning::character::kWallUp;
     /// Forced jumps (knock-ups) are this share of a normal one.
@@ -54,6 +60,9 @@ class CharacterMovement : public Component {
     void Sit();
 
     void Start() override;
+
+    /// Mass-weighted velocity of the whole stickman.
+    Vec3 BodyVelocity() const;
 
   private:
     Ref<CharacterFighting> fighting;

@@ -21,6 +21,10 @@ inline constexpr float kPunchPushPerDamage = 75;  ///< push per point of damage,
 // ---- Walking and jumping (CharacterMovement, JumpRules)
 inline constexpr float kPunchMoveBlock = 0.25f;  ///< s: no walking this long after a punch starts
 inline constexpr float kMoverForce = 700;        ///< m/s² per s of frame: extra sideways pull of the movers
+inline constexpr float kWalkTopSpeed = 7.0f;      ///< m/s: ground speed the walk drive pulls towards
+inline constexpr float kWalkSpeedGain = 6.0f;     ///< 1/s: drive acceleration per m/s short of that speed
+inline constexpr float kWalkMaxDrive = 30.0f;     ///< m/s²: most the walk drive adds to every body
+inline constexpr float kWalkDriveGround = 0.2f;   ///< s: the drive works this long after the last contact
 inline constexpr float kWallPush = 0.35f;        ///< share of a wall jump along the wall's normal
 inline constexpr float kWallUp = 0.85f;          ///< share of a wall jump straight up
 inline constexpr float kForcedJumpShare = 0.3f;  ///< a knock-up is this share of a normal jump

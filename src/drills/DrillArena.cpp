@@ -17,6 +17,10 @@ namespace rf {
 
 namespace {
 constexpr float kGroundLength = 400;  // along z, centred on 0
+// The floor is laid in tiles of a map's ground length. One 400 m box gives contacts with the small limb
+// capsules that drift with the direction of travel (the box's far corners enter every contact search), so
+// a walk towards one side stumbled where the other did not; no map has a box anywhere near that long.
+constexpr float kGroundTile = 20;
 constexpr float kWallHeight = 12, kWallThickness = 1;
 
 bool NearVertical(Vec3 lower, Vec3 upper, float maxDegrees) {
@@ -51,11 +55,15 @@ DrillArena::~DrillArena() {
 
 void DrillArena::BuildMap(bool withWall, float wallFaceZ) {
     Scene& scene = runtime.scene();
-    GameObject* ground = scene.CreateObject("Ground");
-    ground->tag = "Ground";
-    ground->transform.SetPosition({0, kGroundTop - 0.5f, 0});
-    ground->AddComponent<BoxCollider>()->size = {1, 1, kGroundLength};
-    made.emplace_back(ground);
+    const int tiles = static_cast<int>(kGroundLength / kGroundTile);
+    for (int i = 0; i < tiles; ++i) {
+        GameObject* ground = scene.CreateObject("Ground");
+        ground->tag = "Ground";
+        const float z = (static_cast<float>(i) + 0.5f) * kGroundTile - kGroundLength / 2;
+        ground->transform.SetPosition({0, kGroundTop - 0.5f, z});
+        ground->AddComponent<BoxCollider>()->size = {1, 1, kGroundTile};
+        made.emplace_back(ground);
+    }
     if (withWall) {
         GameObject* wall = scene.CreateObject("Wall");
         wall->tag = "Ground";

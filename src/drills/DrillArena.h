@@ -34,7 +34,7 @@ class DrillArena {
     DrillArena(const DrillArena&) = delete;
     DrillArena& operator=(const DrillArena&) = delete;
 
-    /// The ground box, and a wall whose face towards the stickman is at z = wallFaceZ (< 0) when asked.
+    /// The ground (a row of map-sized boxes), and a wall whose face towards the stickman is at z = wallFaceZ (< 0) when asked.
     void BuildMap(bool withWall, float wallFaceZ);
     /// Instantiates "templates/stickman.json" with its feet at `feet`, tilted in the play plane, every body
     /// pushed along z, and brings it alive. False with `error` set when the template or a part is missing.

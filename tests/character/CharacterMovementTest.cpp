@@ -76,6 +76,50 @@ TEST_F(MovementTest, OutfitSpeedScalesTheWholeBodyPushOnly) {
     EXPECT_NEAR(dv["Torso"].z, 1.5f * 300 * h * h + 700 * h * h, 1e-5f);
 }
 
+TEST_F(MovementTest, OnTheGroundADriveMakesUpTheSpeedShortOfTheTop) {
+    const float h = kStep;
+    const float all = 300 * h * h;  // the fixed push on a body without the mover's share
+    const float top = CharacterMovement::kTopSpeed, gain = CharacterMovement::kSpeedGain;
+    const float cap = CharacterMovement::kMaxDrive;
+    struct Case {
+        const char* name;
+        float sinceGrounded, direction, startZ;
+        float expectedLegDv;  // along z
+    } cases[] = {
+        {"from rest the drive is capped", 0, 1, 0, all + cap * h},
+        {"towards -z the same", 0, -1, 0, -(all + cap * h)},
+        {"near the top only the shortfall", 0, 1, top - 1, all + gain * 1 * h},
+        {"at the top nothing more", 0, 1, top, all},
+        {"faster than the top it does not brake", 0, 1, top + 3, all},
+        {"turning back from full speed is capped", 0, -1, top, -(all + cap * h)},
+        {"just off the ground it still drives", 0.1f, 1, top - 1, all + gain * 1 * h},
+        {"in the air only the fixed push", 1, 1, 0, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hub->sinceGrounded = c.sinceGrounded;
+        for (auto& [name, rb] : bodies) rb->SetVelocity({0, 0, c.startZ});
+        Frame();
+        auto dv = MoveOnce(c.direction);
+        EXPECT_NEAR(dv["Leg"].z, c.expectedLegDv, 1e-4f);
+        // The drive is the same acceleration on every body, on top of the mover's own push.
+        EXPECT_NEAR(dv["Torso"].z - dv["Leg"].z, c.direction * 700 * h * h, 1e-4f);
+    }
+}
+
+TEST_F(MovementTest, TheDriveReadsTheWholeBodysSpeedNotOneBody) {
+    // A heavy body at the top speed and a light one at rest: the body as a whole is nearly at speed.
+    bodies["Torso"]->SetMass(9);
+    bodies["Leg"]->SetMass(1);
+    bodies["Torso"]->SetVelocity({0, 0, 10});
+    bodies["Leg"]->SetVelocity({0, 0, 0});
+    EXPECT_NEAR(movement->BodyVelocity().z, 9.0f, 1e-4f);
+    hub->sinceGrounded = 0;
+    const float h = kStep;
+    auto dv = MoveOnce(1);
+    EXPECT_NEAR(dv["Leg"].z, 300 * h * h, 1e-4f) << "9 m/s is past the top speed: no drive";
+}
+
 TEST_F(MovementTest, NoWalkingInTheFirstQuarterSecondOfAPunch) {
     auto* fighting = root->AddComponent<CharacterFighting>();
     movement->Start();  // picks up the fighting component
@@ -101,7 +145,9 @@ TEST_F(MovementTest, JumpResetsFallingThenKicksByKind) {
         {"ground", false, false, {}, {0, m, 2}},
         {"wall", false, false, {0, 0, 1}, {0, 0.85f * m, 2 + 0.35f * m}},
         {"forced", true, false, {0, 0, 1}, {0, 0.3f * m, 2}},
-        {"forced off a wall", true, true, {0, 0, -1}, {0, 0.3f * m * 0.85f, 2 - 0.3f * m * 0.35f}},
+        // Moving into the wall (z +2 against a normal of -z): the push-off starts from a stop against it.
+        {"forced off a wall", true, true, {0, 0, -1}, {0, 0.3f * m * 0.85f, -0.3f * m * 0.35f}},
+        {"running into a wall", false, false, {0, 0, -1}, {0, 0.85f * m, -0.35f * m}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

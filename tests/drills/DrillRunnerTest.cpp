@@ -77,10 +77,15 @@ const DrillCase kCases[] = {
     {"walk",
      [](const Json& j) {
          const double h = Num(j, "bodyHeight");
+         // Three to four body heights a second either way, half of it within 0.15 s of a standstill
+         // (turning round included), and upright through nine tenths of the walk.
          for (const char* key : {"speedRight", "speedLeft"}) {
-             EXPECT_GE(Num(j, key), 1.5 * h) << key;
-             EXPECT_LE(Num(j, key), 5.0 * h) << key;
+             EXPECT_GE(Num(j, key), 3.0 * h) << key;
+             EXPECT_LE(Num(j, key), 4.0 * h) << key;
          }
+         EXPECT_GE(Num(j, "bodyHeightsPerSecond"), 3.0);
+         EXPECT_GT(Num(j, "secondsToHalfSpeed"), 0);
+         EXPECT_LE(Num(j, "secondsToHalfSpeed"), 0.15);
          EXPECT_GE(Num(j, "uprightFraction"), 0.9);
      }},
     {"jump",
