@@ -34,8 +34,8 @@ bool CharacterStep::AddStanceJoint(Rigidbody* limb, float degrees, bool ahead, f
     s.low = j->lowTwistLimit;
     s.high = j->highTwistLimit;
     s.spring = j->twistLimitSpring;
-    // A negative twist is ahead: the range keeps its own edge on the stance's side, and a template range
-    // that does not reach the stance angle stays as it is.
+    // A negative twist is ahead. The range keeps its own edge on the stance's side; a range that does not
+    // reach the stance angle is held at that edge.
     const float aheadAt = -std::fabs(degrees), behindAt = std::fabs(degrees);
     s.aheadLow = s.low;
     s.aheadHigh = std::max(s.low, std::min(s.high, aheadAt));

@@ -84,7 +84,7 @@ class CharacterStep : public Component {
 
     void SetKneeSprings(float spring, float damper);
     /// Adds the joint of `limb`: in the stance its twist stays at least `degrees` ahead of the parent (or
-    /// behind it), up to the joint's own edge on that side.
+    /// behind it), up to the joint's own edge on that side. False when the limb has no joint.
     bool AddStanceJoint(Rigidbody* limb, float degrees, bool ahead, float spring);
     void AddStanceLeg(Rigidbody* thigh, bool leftSide);
     void SetStance(bool on);
