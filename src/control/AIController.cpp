@@ -407,6 +407,12 @@ void AIController::WatchForStuck(float dt, bool fetching) {
 
 int AIController::Steer(int direction) {
     if (escapeDirection != 0 && escapeLeft > 0) direction = escapeDirection;
+    // Past the outermost floors lies only the fall to the border: at the map's ends it turns back.
+    if (!plan.Empty() && direction != 0) {
+        const float z = OwnPosition().z;
+        if ((direction > 0 && z > plan.MaxZ() - kEdgeKeep) || (direction < 0 && z < plan.MinZ() + kEdgeKeep))
+            direction = -direction;
+    }
     if (direction != 0) lastDirection = direction;
     return direction;
 }

@@ -113,6 +113,7 @@ class AIController : public Component {
     static constexpr float kPlanRefresh = tuning::control::kAiPlanRefresh;
     static constexpr float kApexSpeed = tuning::control::kAiApexSpeed;
     static constexpr float kRetargetAfter = tuning::control::kAiRetargetAfter;
+    static constexpr float kEdgeKeep = tuning::control::kAiEdgeKeep;
     /// The move towards a goal on another floor, from its own feet (Straight with no plan).
     FloorPlan::Way WayTo(Vec3 goalFeet) const;
 

@@ -80,6 +80,12 @@ void FloorPlan::Build(const std::vector<Box>& mapBoxes) {
             if (s1 - s0 >= t::kFloorMinWidth) floors.push_back({b.top, s0, s1, b.bottom});
     }
 
+    minZ = maxZ = 0;
+    for (size_t i = 0; i < floors.size(); ++i) {
+        minZ = i == 0 ? floors[i].z0 : std::min(minZ, floors[i].z0);
+        maxZ = i == 0 ? floors[i].z1 : std::max(maxZ, floors[i].z1);
+    }
+
     const size_t n = floors.size();
     link.assign(n * n, Edge{});
     for (size_t a = 0; a < n; ++a)

@@ -50,6 +50,9 @@ class FloorPlan {
 
     bool Empty() const { return floors.empty(); }
     const std::vector<Floor>& Floors() const { return floors; }
+    /// The ends of the map along z: the lowest z0 and the highest z1 of its floors (0 when empty).
+    float MinZ() const { return minZ; }
+    float MaxZ() const { return maxZ; }
     /// The floor under a point (feet or a lying weapon): the highest top at most a little above it whose
     /// stretch holds its z; -1 when it is over nothing.
     int FloorAt(float y, float z) const;
@@ -80,6 +83,7 @@ class FloorPlan {
 
     std::vector<Box> boxes;
     std::vector<Floor> floors;
+    float minZ = 0, maxZ = 0;
     /// next[a * n + b]: the first floor on a shortest way from a to b, -1 when none.
     std::vector<int> next;
     std::vector<Edge> link;  // link[a * n + b]: the move from a onto b

@@ -7,6 +7,7 @@
 
 #include "character/AimHelper.h"
 #include "character/CharacterFighting.h"
+#include "character/CharacterRotation.h"
 #include "character/CharacterStep.h"
 #include "control/AIController.h"
 #include "engine/Random.h"
@@ -185,6 +186,24 @@ TEST_F(AIScene, IdleWhileFrozenOrDuringTheStartDelay) {
     P(1)->DeFreeze();
     Frames(1);
     EXPECT_TRUE(ai->targetEnemy) << "acts once thawed and the delay is over";
+}
+
+TEST_F(AIScene, AtTheMapsOuterEndItTurnsBackInsteadOfWalkingOffIntoTheBorder) {
+    StartMatch();
+    AIController* ai = AI(1);
+    ai->targetEnemy = P(2);
+    Place(1, 0);
+    Place(2, 6);
+    P(1)->GetComponent<CharacterFighting>()->sincePunch = 10;
+    const float y = P(1)->mainRig->position().y - AIController::kFeetBelowBody;
+    auto walksTowardsTheTarget = [&](float mapEnd) {
+        // One floor under both, ending at mapEnd: nothing but the border beyond it.
+        ai->plan.Build({{y - 2, y, -10, mapEnd}});
+        ai->KeepRangeWithStickman();
+        return !P(1)->GetComponent<CharacterRotation>()->lookingRight;  // +z is shown leftwards
+    };
+    EXPECT_TRUE(walksTowardsTheTarget(10)) << "well inside the map";
+    EXPECT_FALSE(walksTowardsTheTarget(0.3f)) << "at the end of the last floor";
 }
 
 TEST_F(AIScene, StandsAndMayAttackOnlyInsideItsBand) {
