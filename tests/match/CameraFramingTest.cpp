@@ -157,7 +157,8 @@ TEST_F(Framing, ControlsRarelyCoverThePlayerInAutoplay) {
     for (int id = 0; id < 10; ++id) {
         StartOn(id);
         AutoPlayer::AttachTo(game);
-        ASSERT_TRUE(RunToFight()) << "map " << id;
+        // A level that ended on the map before may leave an advert up, which the pre-game waits out.
+        ASSERT_TRUE(RunToFight(60 * 12)) << "map " << id;
         for (int k = 0; k < 20; ++k) {
             Frames(30);
             CharacterInformation* player = Player();
