@@ -1,16 +1,25 @@
-// Weapons' cost, two figures:
+// Weapons' cost, three figures:
 //
 //   simulation with weapons: quick-play levels played unattended (as `ragfight --simulate`), with the
 //   game seconds per wall second and what the weapons did (shots, explosions);
 //
-//   stress: four stickmen on a closed arena, stepped with 100 projectiles (bullets, bouncing bullets and
-//   grenades, each replaced as soon as it ends) and 20 crates kept in flight, against the same scene
-//   without them, in alternating segments of one run so both see the same machine; the whole frame is
-//   timed, so the projectiles' swept rays, contacts, effects and their making and unmaking all count:
+//   stress: four stickmen on a closed arena, stepped with 100 projectiles and 20 crates in flight, against
+//   the same scene without them, in alternating segments of one run so both see the same machine. Each of
+//   the 100 projectile slots keeps its kind (of every 20: 12 bouncing bullets, 5 bullets, 3 grenades) and
+//   is filled again before the next frame when its projectile ends (bullets end at the first wall or
+//   stickman), so 100 are in flight at the start of every measured frame. Here grenades carry no blast and
+//   nothing shoots the crates, so the same 20 crates stay in the air (one that came down is lifted again).
+//   The whole frame is timed: the projectiles' swept rays, contacts, effects, the stickmen they knock about,
+//   and the starting and ending of the ones replaced all count;
+//
+//   stress with blasts: the same, but grenades blow up as in play (on a stickman, at rest, at their
+//   time-out) and their blasts set off the crates they reach, which are replaced too. Reported beside the
+//   goal, not against it: it measures blasts, not flight.
 //
 //   simulation with weapons R x real time (levels L, shots S, explosions E)
 //   stress plain us/frame P weapons us/frame W
 //   stress cost ratio C          C = W / P (goal: at most 2)
+//   stress with blasts plain us/frame P2 weapons us/frame W2 ratio C2 (B blasts per frame)
 //
 //   build/bench/bench_weapons [levels=10] [seed=1] [data folder]
 #include <algorithm>
@@ -20,6 +29,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -37,10 +47,12 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/Prefs.h"
 #include "weapons/BombCrate.h"
 #include "weapons/BounceBullet.h"
+#include "weapons/Explosion.h"
 #include "weapons/Bullet.h"
 #include "weapons/Grenade.h"
 
@@ -94,6 +106,9 @@ struct Arena {
     std::vector<Ref<Bullet>> shots;
     std::vector<Ref<BombCrate>> crates;
     Random random{7};
+    /// Whether grenades blow up as in play.
+    bool blasts = false;
+    int blown = 0;
 
     explicit Arena(const std::string& data) {
         RegisterGameTypes(runtime.assets());
@@ -136,26 +151,30 @@ struct Arena {
             if (auto* h = go->GetComponentInChildren<CharacterHealth>(true)) h->Respawn(1e9f);
         }
         for (int i = 0; i < 120; ++i) runtime.Frame(kFrame);
+        Explosion::OnExplode.Add(this, [this](Explosion&) { ++blown; });
     }
+    ~Arena() { Explosion::OnExplode.Remove(this); }
 
     /// Projectiles flying in all directions across the arena, harmless to each other.
     void KeepProjectiles() {
-        std::erase_if(shots, [](const Ref<Bullet>& b) { return !b || b->spent(); });
-        while (static_cast<int>(shots.size()) < kProjectiles) {
-            // Of every 20: 12 bouncing bullets, 5 bullets, 3 grenades; bullets last only until a wall.
-            const int kind = static_cast<int>(shots.size()) % 20;
+        shots.resize(kProjectiles);
+        for (int i = 0; i < kProjectiles; ++i) {
+            if (shots[i] && !shots[i]->spent()) continue;
+            // A slot keeps its kind, so the mix holds however long each kind lasts.
+            const int kind = i % 20;
             const auto& t = kind < 12 ? bounce : kind < 17 ? bullet : grenade;
             const Vec3 at{0, random.Range(2.0f, kArenaHeight - 2), random.Range(-kArenaHalfWidth + 1, kArenaHalfWidth - 1)};
             const float a = random.Range(0.0f, 360.0f);
             Bullet* b = Instantiate(*t, at, Quat::Euler(a, 0, 0))->GetComponent<Bullet>();
             if (auto* g = dynamic_cast<Grenade*>(b)) {
-                g->bounceCount = 1000000;  // in flight for the whole run, not blowing up on the floor
+                g->bounceCount = 1000000;  // not blowing up on the floor
+                if (!blasts) g->explode.Reset();
                 if (Rigidbody* r = g->body()) r->SetUseGravity(true);
             }
             if (auto* bb = dynamic_cast<BounceBullet*>(b)) bb->bounceCount = 1000000;
             b->SetBullet(1, nullptr);
             b->gameObject().SetLayer(kShotLayer);
-            shots.emplace_back(b);
+            shots[i] = b;
         }
     }
     /// Crates falling from the top; one that came down is lifted again, so 20 are always in the air.
@@ -180,6 +199,10 @@ struct Arena {
             if (c) Destroy(&c->gameObject());
         shots.clear();
         crates.clear();
+        // Blasts and impact effects let go by projectiles outlive them; none may spill into the plain
+        // segment that follows.
+        for (ParticleSystem* fx : runtime.scene().FindObjectsOfType<ParticleSystem>(true))
+            if (!fx->transform().parent()) Destroy(&fx->gameObject());
         runtime.Frame(kFrame);
     }
     /// Wall-clock microseconds per frame over one segment.
@@ -198,8 +221,8 @@ struct Arena {
     }
 };
 
-void Stress(const std::string& data) {
-    Arena arena(data);
+/// Median microseconds per frame of the plain and the busy segments, alternating.
+std::pair<double, double> Stress(Arena& arena) {
     std::vector<double> plain, busy;
     for (int i = 0; i < kSegments; ++i) {
         plain.push_back(arena.Segment(false));
@@ -211,9 +234,19 @@ void Stress(const std::string& data) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    const double p = median(plain), w = median(busy);
+    return {median(plain), median(busy)};
+}
+
+void Stress(const std::string& data) {
+    Arena arena(data);
+    const auto [p, w] = Stress(arena);
     std::printf("stress plain us/frame %.1f weapons us/frame %.1f\n", p, w);
     std::printf("stress cost ratio %.3f\n", p > 0 ? w / p : 0.0);
+    arena.blasts = true;
+    arena.blown = 0;
+    const auto [p2, w2] = Stress(arena);
+    std::printf("stress with blasts plain us/frame %.1f weapons us/frame %.1f ratio %.3f (%.2f blasts per frame)\n",
+                p2, w2, p2 > 0 ? w2 / p2 : 0.0, static_cast<double>(arena.blown) / (kSegments * kSegmentFrames));
 }
 
 }  // namespace

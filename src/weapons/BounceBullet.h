@@ -11,13 +11,17 @@ class BounceBullet : public Bullet {
     /// Contacts left; the contact that spends the last one does nothing else.
     int bounceCount = 3;
 
-    /// Nothing: the physics moves it.
+    /// Sweeps ahead; it flies straight by its velocity, turned only by its rebounds.
     void FixedUpdate() override;
     /// Its speed back to `speed` in whatever direction it now flies.
     void LateUpdate() override;
 
   protected:
     void HandleTouch(const Touch& t) override;
+
+  private:
+    /// Mirrors its flight off the touched surface, from the point of touch.
+    void Rebound(const Touch& t);
 };
 
 }  // namespace rf

@@ -27,14 +27,14 @@ namespace {
 constexpr int kMaxSweepSkips = 6;
 /// How far past a passed-over collider the ray starts again.
 constexpr float kSweepStepOver = 0.01f;
+/// Rays one step may cast along the ways a projectile turns to (rebounds in a corner).
+constexpr int kMaxSweepLegs = 3;
+/// Cosine above which a touch left the flight's direction as it was.
+constexpr float kSameWay = 0.9999f;
 
 /// Layers a body on `layer` collides with, as a ray-cast mask.
 uint32_t CollidingLayers(int layer) {
-    const ProjectSettings& s = ProjectSettings::Current();
-    uint32_t mask = 0;
-    for (int i = 0; i < 32; ++i)
-        if (s.LayersCollide(layer, i)) mask |= 1u << i;
-    return mask;
+    return layer >= 0 && layer < 32 ? ProjectSettings::Current().collisionMatrix[layer] : 0;
 }
 }  // namespace
 
@@ -44,6 +44,9 @@ Rigidbody* Bullet::body() const {
 
 void Bullet::Awake() {
     rig = GetComponent<Rigidbody>();
+    // Its swept ray finds everything it meets, so it needs no contacts of its own: out of the collision
+    // pipeline, a hundred of them cost little more than their rays.
+    if (Rigidbody* r = rig.Get(); r && SweepsScenery()) r->SetDetectCollisions(false);
     if (const SphereCollider* s = GetComponent<SphereCollider>()) {
         const Vec3 scale = transform().lossyScale();
         radius = s->radius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
@@ -90,28 +93,37 @@ void Bullet::SweepAhead() {
     ++steps;
     Rigidbody* b = body();
     if (!b || isSpent) return;
-    const Vec3 v = b->velocity();
-    const float travel = v.Magnitude() * Time::Get().fixedDeltaTime;
-    if (travel < 1e-6f) return;
-    const Vec3 dir = v.Normalized();
     const uint32_t mask = CollidingLayers(gameObject().layer());
-    Vec3 origin = transform().position() - dir * tw::kSweepBackOff;
-    float length = travel + radius + tw::kSweepBackOff;
-    if (hasLaunchPoint) {
-        hasLaunchPoint = false;
-        const Vec3 from{0, launchPoint.y, launchPoint.z};
-        length += Distance(from, origin);
-        origin = from;
+    // A rebound turns it within the step; the new way is swept too, a few times at most (a corner).
+    for (int leg = 0; leg < kMaxSweepLegs && !isSpent; ++leg) {
+        const Vec3 v = b->velocity();
+        const float travel = v.Magnitude() * Time::Get().fixedDeltaTime;
+        if (travel < 1e-6f) return;
+        const Vec3 dir = v.Normalized();
+        Vec3 origin = transform().position() - dir * tw::kSweepBackOff;
+        float length = travel + radius + tw::kSweepBackOff;
+        if (hasLaunchPoint) {
+            hasLaunchPoint = false;
+            const Vec3 from{0, launchPoint.y, launchPoint.z};
+            length += Distance(from, origin);
+            origin = from;
+        }
+        if (!SweepLeg(origin, dir, length, mask)) return;
+        if (isSpent || Dot(b->velocity().Normalized(), dir) > kSameWay) return;
     }
+}
+
+bool Bullet::SweepLeg(Vec3 origin, Vec3 dir, float length, uint32_t mask) {
+    const Rigidbody* b = body();
     for (int i = 0; i <= kMaxSweepSkips && length > 0; ++i) {
         RaycastHit hit;
-        if (!Physics::Raycast(origin, dir, hit, length, mask)) return;
+        if (!Physics::Raycast(origin, dir, hit, length, mask)) return false;
         if (hit.rigidbody == b || PassesThrough(hit.rigidbody)) {
             origin = hit.point + dir * kSweepStepOver;
             length -= hit.distance + kSweepStepOver;
             continue;
         }
-        if (!hit.rigidbody && !SweepsScenery()) return;
+        if (!hit.rigidbody && !SweepsScenery()) return false;
         Touch t;
         t.collider = hit.collider;
         t.rigidbody = hit.rigidbody;
@@ -122,8 +134,9 @@ void Bullet::SweepAhead() {
         lastSwept = hit.collider;
         lastSweptStep = steps;
         HandleTouch(t);
-        return;
+        return true;
     }
+    return false;
 }
 
 void Bullet::OnCollisionEnter(const Collision& c) {

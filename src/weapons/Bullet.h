@@ -4,8 +4,12 @@
 // wave change clears them all by this one component.
 //
 // Fast projectiles cross more than a limb's width in one step, so before every step each one casts a ray
-// along the way it will fly and treats what the ray meets as touched; the physics contacts catch the rest.
+// along the way it will fly and treats what the ray meets as touched. A projectile whose ray handles
+// scenery as well (bullets, bouncing bullets) takes no part in collisions at all; a grenade leaves its
+// bouncing on scenery to the physics, whose contacts catch what its ray does not.
 // Projectiles never live for ever: one that leaves the map or flies too long is removed.
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
@@ -83,8 +87,11 @@ class Bullet : public Component {
     /// Removed after flying too long.
     virtual void Expire();
 
-    /// The ray along this step's flight; the first relevant collider it meets is handled as a touch.
+    /// The ray along this step's flight; the first relevant collider it meets is handled as a touch. A
+    /// touch that turns the projectile (a rebound) has the new way swept as well.
     void SweepAhead();
+    /// One ray of the sweep; true when it met something and handled it as a touch.
+    bool SweepLeg(Vec3 origin, Vec3 dir, float length, uint32_t mask);
     /// Goes at the end of the frame and touches nothing more.
     void Spend();
     /// Plays the impact effect where the projectile is, and lets it outlive the projectile.

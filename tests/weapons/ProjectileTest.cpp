@@ -1,6 +1,8 @@
 // Projectiles' contact rules, the swept ray that keeps fast ones from passing through, and their ends.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "weapons/BombCrate.h"
 #include "weapons/BounceBullet.h"
 #include "weapons/Explosion.h"
@@ -132,6 +134,26 @@ TEST_F(ProjectileTest, BouncingBulletSpendsABouncePerContactAndHurtsOnlyWhileItH
     for (int i = 0; i < 30 && alive; ++i) Steps(1);
     EXPECT_FALSE(alive);
     ASSERT_EQ(behind->hits.size(), 1u);
+}
+
+TEST_F(ProjectileTest, BouncingBulletsStayInAClosedBoxWhateverCornerTheyMeet) {
+    // Rebounds are the bullet's own: one into a corner turns twice in a step, and each new way is swept.
+    Wall({0, 0, 0}, {1, 0.2f, 6});
+    Wall({0, 4, 0}, {1, 0.2f, 6});
+    Wall({0, 2, -3}, {1, 4, 0.2f});
+    Wall({0, 2, 3}, {1, 4, 0.2f});
+    auto fast = BulletTemplate("BounceBullet", R"(, "speed": 60, "bounceCount": 1000)");
+    std::vector<Ref<Bullet>> shots;
+    for (int i = 0; i < 24; ++i) {
+        const float a = 2 * kPi * (static_cast<float>(i) + 0.37f) / 24;
+        shots.emplace_back(Fire(fast, {0, 2, 0}, {0, std::sin(a), std::cos(a)}));
+    }
+    Steps(150);
+    for (const Ref<Bullet>& b : shots) {
+        ASSERT_TRUE(b);
+        const Vec3 p = b->transform().position();
+        EXPECT_TRUE(p.y > 0.1f && p.y < 3.9f && std::abs(p.z) < 2.9f) << p.y << " " << p.z;
+    }
 }
 
 TEST_F(ProjectileTest, GrenadesAndBouncingBulletsSetCratesOffAndFlyOn) {

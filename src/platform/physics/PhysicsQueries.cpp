@@ -62,7 +62,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     hit = RaycastHit{};
     Vec3 dir = direction.Normalized();
     if (IsZero(dir) || !(maxDistance > 0)) return false;
-    p->Sync();
+    if (p->NeedsSync()) p->Sync();
     p->RefreshLayers();
     float length = std::min(maxDistance, kLongestRay);
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
@@ -82,7 +82,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
 void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, uint32_t layerMask, std::vector<Collider*>& out) {
     out.clear();
     if (!(radius >= 0)) return;
-    p->Sync();
+    if (p->NeedsSync()) p->Sync();
     p->RefreshLayers();
     btSphereShape sphere(radius);
     btCollisionObject query;

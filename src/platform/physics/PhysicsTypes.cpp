@@ -21,6 +21,7 @@ void RegisterPhysicsTypes() {
         .Field("bounciness", &Rigidbody::bounce)
         .Field("useGravity", &Rigidbody::gravityOn)
         .Field("isKinematic", &Rigidbody::kinematic)
+        .Field("detectCollisions", &Rigidbody::collides)
         .Field("constraints", &Rigidbody::freezeFlags);
 
     auto collider = [](auto b) {

@@ -208,9 +208,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody* rb) {
     ApplyKinematic(*s);
     ApplyConstraints(*s);
     s->layer = rb->gameObject().layer();
-    world.addRigidBody(&b, 0, 0);
-    s->inWorld = true;
-    UpdateFilter(*s, true);
+    ApplyCollisions(*s);
     bodies.push_back(std::move(s));
     topologyDirty = writeOrderDirty = structureDirty = true;
 }
@@ -227,9 +225,7 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody* rb) {
     while (s->compound->getNumChildShapes() > 0)
         s->compound->removeChildShapeByIndex(s->compound->getNumChildShapes() - 1);
     if (s->inWorld) world.removeRigidBody(s->body.get());
-    std::erase_if(contacts, [s](const ContactPair& c) { return c.b[0] == s || c.b[1] == s; });
-    contactIndex.clear();
-    for (size_t i = 0; i < contacts.size(); ++i) contactIndex[contacts[i].key] = i;
+    DropContacts([s](const ContactPair& c) { return c.b[0] == s || c.b[1] == s; });
     std::erase(writeOrder, s);
     writeOrderDirty = true;  // others may have had this one as their ancestor
     for (BodyState* b : writeOrder)
@@ -270,9 +266,7 @@ void PhysicsWorldImpl::RemoveCollider(Collider* c) {
     BodyState* body = s->body;
     DetachCollider(*s);
     if (body) RebuildShape(*body);
-    std::erase_if(contacts, [s](const ContactPair& p) { return p.c[0] == s || p.c[1] == s; });
-    contactIndex.clear();
-    for (size_t i = 0; i < contacts.size(); ++i) contactIndex[contacts[i].key] = i;
+    DropContacts([s](const ContactPair& p) { return p.c[0] == s || p.c[1] == s; });
     c->state = nullptr;
     std::erase_if(colliders, [s](const std::unique_ptr<ColliderState>& p) { return p.get() == s; });
 }
@@ -370,13 +364,16 @@ void PhysicsWorldImpl::Sync() {
 void PhysicsWorldImpl::RebuildWriteOrder() {
     writeOrderDirty = false;
     writeOrder.clear();
-    std::unordered_map<const Transform*, BodyState*> byTransform;
-    for (auto& b : bodies) byTransform[&b->comp->transform()] = b.get();
+    // The nearest body above, found on the way up; most bodies (projectiles, crates) have no parent at all.
     for (auto& b : bodies) {
-        b->depth = TransformDepth(b->comp->transform());
+        b->depth = 0;
         b->ancestor = nullptr;
-        for (const Transform* t = b->comp->transform().parent(); t && !b->ancestor; t = t->parent())
-            if (auto it = byTransform.find(t); it != byTransform.end()) b->ancestor = it->second;
+        for (const Transform* t = b->comp->transform().parent(); t; t = t->parent()) {
+            ++b->depth;
+            if (b->ancestor) continue;
+            if (const Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->state && rb->world == &owner)
+                b->ancestor = rb->state;
+        }
         writeOrder.push_back(b.get());
     }
     std::stable_sort(writeOrder.begin(), writeOrder.end(),
@@ -436,10 +433,23 @@ void PhysicsWorldImpl::RebuildShape(BodyState& s) {
     s.body->setCenterOfMassTransform(objectPose * s.com);
     s.body->setLinearVelocity(v);
     s.body->setAngularVelocity(w);
-    world.addRigidBody(s.body.get(), 0, 0);
-    s.inWorld = true;
-    UpdateFilter(s, true);
+    s.inWorld = false;
+    ApplyCollisions(s);
     DropJointsOf(s);  // anchors are kept in the centre-of-mass frame, which may have moved
+}
+
+void PhysicsWorldImpl::ApplyCollisions(BodyState& s) {
+    const bool want = s.comp->collides;
+    if (want == s.inWorld) return;
+    if (want) {
+        world.addRigidBody(s.body.get(), 0, 0);
+        s.inWorld = true;
+        UpdateFilter(s, true);
+        return;
+    }
+    world.removeRigidBody(s.body.get());
+    s.inWorld = false;
+    DropContacts([&s](const ContactPair& c) { return c.b[0] == &s || c.b[1] == &s; });
 }
 
 void PhysicsWorldImpl::ApplyMass(BodyState& s) {
@@ -564,8 +574,8 @@ void PhysicsWorldImpl::RefreshLayers() {
     // Nothing to do when no layer, matrix, body or collider changed since the last pass: every ray cast
     // asks, and walking every body for each of a hundred projectiles' rays cost more than the rays.
     const std::array<uint32_t, 32>& matrix = ProjectSettings::Current().collisionMatrix;
-    if (filteredLayerChanges == GameObject::LayerChanges() && filteredMatrix == matrix &&
-        filteredBodies == bodies.size() && filteredColliders == colliders.size() && !filtersStale)
+    if (!filtersStale && filteredLayerChanges == GameObject::LayerChanges() && filteredBodies == bodies.size() &&
+        filteredColliders == colliders.size() && filteredMatrix == matrix)
         return;
     filtersStale = false;
     filteredLayerChanges = GameObject::LayerChanges();
@@ -622,6 +632,16 @@ void PhysicsWorldImpl::PrePass(float h) {
         b.setLinearVelocity(v);
         b.setAngularVelocity(w);
         s.preStepVelocity = v;
+        if (!s.inWorld) {
+            // Outside Bullet's world nothing else moves it: the step is its velocity alone (most such
+            // bodies fly without turning).
+            btTransform next = b.getCenterOfMassTransform();
+            if (w.isZero())
+                next.setOrigin(next.getOrigin() + v * h);
+            else
+                b.predictIntegratedTransform(h, next);
+            b.proceedToTransform(next);
+        }
         if (s.pending) {
             s.dvLin = s.dvAng = s.accLin = s.accAng = btVector3(0, 0, 0);
             s.pending = false;

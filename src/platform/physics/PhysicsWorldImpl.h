@@ -18,6 +18,7 @@ namespace rf {
 
 class Collider;
 class ConstantForce;
+class CharacterJoint;
 class Joint;
 class Rigidbody;
 struct BodyState;
@@ -53,7 +54,7 @@ struct BodyState {
     btTransform com = btTransform::getIdentity();  // centre-of-mass frame in the object's frame
     btVector3 localInertia{1, 1, 1};
     bool shapeDirty = true;
-    bool inWorld = false;
+    bool inWorld = false;  // in Bullet's world; a body without collisions is moved by PrePass alone
     bool kinematic = false;     // what Bullet was last set to
     int depth = 0;              // transform depth, for parent-first pose writes
     uint64_t chainVersion = 0;  // versions up the transform chain after the last sync with the pose
@@ -78,6 +79,7 @@ struct JointState {
     BodyState* b = nullptr;                      // null: tied to the world
     btVector3 pivotA{0, 0, 0}, pivotB{0, 0, 0};  // anchors in the bodies' centre-of-mass frames (B: world)
     bool dirty = true;
+    CharacterJoint* character = nullptr;  // comp as a character joint (twist spring), found once per build
     bool twistSpringOn = false;  // character joint: spring active beyond the range
     int twistSide = 0;           // +1 beyond high, -1 beyond low
 };
@@ -140,6 +142,8 @@ struct PhysicsWorldImpl {
 
     // Body plumbing.
     void ApplyKinematic(BodyState& s);
+    /// Puts the body into Bullet's world or takes it out, as its detectCollisions asks.
+    void ApplyCollisions(BodyState& s);
     void ApplyConstraints(BodyState& s);
     void ApplyMass(BodyState& s);
     void RebuildShape(BodyState& s);
@@ -162,6 +166,15 @@ struct PhysicsWorldImpl {
     void WritePoses();
     void GatherContacts();
     void DeliverContacts();
+
+    /// Drops the contacts `gone` picks; the index is rebuilt only when one went (a bullet that touched
+    /// nothing is removed every frame of a fight).
+    template <class Pred>
+    void DropContacts(Pred gone) {
+        if (std::erase_if(contacts, gone) == 0) return;
+        contactIndex.clear();
+        for (size_t i = 0; i < contacts.size(); ++i) contactIndex[contacts[i].key] = i;
+    }
 
     BodyState* Find(const Rigidbody* rb) const;
     /// World transform of the object a body belongs to (its centre-of-mass frame undone).

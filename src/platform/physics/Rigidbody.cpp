@@ -58,6 +58,12 @@ void Rigidbody::SetIsKinematic(bool on) {
     if (state) world->impl().ApplyKinematic(*state);
 }
 
+void Rigidbody::SetDetectCollisions(bool on) {
+    if (on == collides) return;
+    collides = on;
+    if (state) world->impl().ApplyCollisions(*state);
+}
+
 void Rigidbody::SetConstraints(int flags) {
     freezeFlags = flags & kFreezeAll;
     if (state) world->impl().ApplyConstraints(*state);

@@ -39,6 +39,11 @@ class Rigidbody : public Component {
     /// Switching keeps the pose; back to dynamic it starts at rest.
     bool isKinematic() const { return kinematic; }
     void SetIsKinematic(bool on);
+    /// Whether the body takes part in collisions. One that does not (a fast projectile that finds what it
+    /// meets by its own swept queries) still moves by its velocity, gravity and drag, but makes no contacts,
+    /// is met by no ray or overlap, and costs the collision pipeline nothing.
+    bool detectCollisions() const { return collides; }
+    void SetDetectCollisions(bool on);
     /// RigidbodyConstraints bits.
     int constraints() const { return freezeFlags; }
     void SetConstraints(int flags);
@@ -99,6 +104,7 @@ class Rigidbody : public Component {
     float bounce = 0;
     bool gravityOn = true;
     bool kinematic = false;
+    bool collides = true;
     int freezeFlags = kConstraintsNone;
     bool planeHeld = false;
 

@@ -19,7 +19,7 @@ std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
 
 void ParticleSystem::Awake() {
     // Own stream: effects never shift the game's random sequence.
-    rng.Seed(gParticleSeed++);
+    rngState = gParticleSeed++;
     if (playOnAwake) Play(false);
 }
 
@@ -64,13 +64,13 @@ void ParticleSystem::EmitOne() {
     if (static_cast<int>(particles.size()) >= maxParticles) return;
     Particle p;
     // A direction within the cone around forward: tilt from forward, then spin around it.
-    float tilt = rng.Range(0.0f, std::clamp(coneAngle, 0.0f, 180.0f)) * kDeg2Rad;
-    float spin = rng.Range(0.0f, 2 * kPi);
+    float tilt = RandomRange(0.0f, std::clamp(coneAngle, 0.0f, 180.0f)) * kDeg2Rad;
+    float spin = RandomRange(0.0f, 2 * kPi);
     Vec3 local{std::sin(tilt) * std::cos(spin), std::sin(tilt) * std::sin(spin), std::cos(tilt)};
     Quat rot = transform().rotation();
     Vec3 dir = rot * local;
     p.position = transform().position();
-    if (shapeRadius > 0) p.position += dir * rng.Range(0.0f, shapeRadius);
+    if (shapeRadius > 0) p.position += dir * RandomRange(0.0f, shapeRadius);
     p.velocity = dir * startSpeed;
     p.lifetime = std::max(0.01f, startLifetime);
     p.size = startSize;
@@ -78,12 +78,23 @@ void ParticleSystem::EmitOne() {
     particles.push_back(p);
 }
 
+float ParticleSystem::RandomRange(float lo, float hi) {
+    uint64_t z = (rngState += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    z ^= z >> 31;
+    // 24 bits over 2^24 - 1 reaches both ends.
+    const float u = static_cast<float>(static_cast<uint32_t>(z >> 40)) / static_cast<float>((1u << 24) - 1);
+    return lo + (hi - lo) * u;
+}
+
 void ParticleSystem::Update() {
     Simulate(Time::Get().deltaTime);
 }
 
 void ParticleSystem::Simulate(float dt) {
-    if (dt <= 0) return;
+    // Most systems wait idle on their projectile or crate for the one moment they play.
+    if (dt <= 0 || (particles.empty() && !playing)) return;
     Vec3 g = ProjectSettings::Current().gravity * gravityModifier;
     for (Particle& p : particles) {
         p.age += dt;

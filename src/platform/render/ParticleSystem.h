@@ -3,11 +3,11 @@
 // gravity, and fade and shrink over their life. Emission is a rate per second plus timed bursts over one
 // cycle of `duration`; a looping system starts the next cycle. Playing or stopping a system does the same
 // to the particle systems below it, so an effect and its parts act as one.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/Math.h"
-#include "engine/Random.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 
@@ -76,7 +76,10 @@ class ParticleSystem : public Renderer {
     float cycleTime = 0;
     float emitCarry = 0;
     size_t nextBurst = 0;
-    Random rng;
+    /// The effect's own random stream (splitmix64): every projectile carries an impact effect, and a
+    /// Mersenne twister's 2.5 KB state cost more to seed and first draw from than the effect's whole life.
+    uint64_t rngState = 0;
+    float RandomRange(float lo, float hi);
 };
 
 }  // namespace rf

@@ -2,6 +2,7 @@
 // transforms and bodies in step, the step length.
 #include "PhysicsFixture.h"
 #include "platform/physics/ConstantForce.h"
+#include "platform/physics/Physics.h"
 
 using namespace rf;
 using namespace rf::test;
@@ -154,6 +155,30 @@ TEST_F(Body, KinematicIgnoresForcesKeepsPoseAndComesBackAtRest) {
     EXPECT_EQ(rb->velocity(), Vec3{});
     Steps(1);
     EXPECT_NEAR(rb->velocity().y, -9.81f * kStep, 1e-4f);
+}
+
+TEST_F(Body, WithoutCollisionsABodyStillMovesButMeetsNothingUntilTurnedBack) {
+    Ground();
+    Rigidbody* rb = Ball({0, 2, 0}, 0.25f);
+    rb->SetDetectCollisions(false);
+    rb->SetVelocity({0, 0, 3});
+    Steps(50);  // 1 s: under gravity alone it falls through the ground it would rest on
+    EXPECT_NEAR(rb->position().z, 3, 1e-3f);
+    EXPECT_NEAR(rb->velocity().y, -9.81f, 1e-2f) << "gravity still acts";
+    EXPECT_LT(rb->position().y, -2);
+    RaycastHit hit;
+    const Vec3 at = rb->position();
+    EXPECT_FALSE(Physics::Raycast(at - Vec3{0, 0, 2}, {0, 0, 1}, hit, 4)) << "rays pass it by";
+    EXPECT_EQ(world.ContactPairCount(), 0);
+
+    // Back on, at rest above the ground, it lands and stays.
+    rb->SetDetectCollisions(true);
+    rb->transform().SetPosition({0, 1, 0});
+    rb->SetVelocity({});
+    Steps(60);
+    EXPECT_NEAR(rb->position().y, 0.25f, 0.02f);
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 10));
+    EXPECT_EQ(hit.rigidbody, rb);
 }
 
 TEST_F(Body, TransformEditsTeleportBodiesAndPosesComeBack) {
