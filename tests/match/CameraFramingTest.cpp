@@ -157,8 +157,7 @@ TEST_F(Framing, ControlsRarelyCoverThePlayerInAutoplay) {
     for (int id = 0; id < 10; ++id) {
         StartOn(id);
         AutoPlayer::AttachTo(game);
-        // A level that ended on the map before may leave an advert up, which the pre-game waits out.
-        ASSERT_TRUE(RunToFight(60 * 12)) << "map " << id;
+        ASSERT_TRUE(RunToFight()) << "map " << id;
         for (int k = 0; k < 20; ++k) {
             Frames(30);
             CharacterInformation* player = Player();
