@@ -2,9 +2,10 @@
 // Pairs a game run with plain Bullet stepping the same bodies. While recording, the game's own Bullet world
 // is snapshotted right before each of its steps (every body's pose, velocities and forces, as the adapter
 // left them, and where the broadphase had their boxes). Replay then puts each snapshot back and steps the
-// bare world alone, timed, gathering the touching contact points as a plain Bullet program would: the same
-// shapes, joints and contacts with none of the game or the adapter around them. The game's state is put
-// back afterwards. Beside it, Bullet's own step inside the game is timed too.
+// bare world alone, timed, after stepping the one before it untimed as a plain program would have come to
+// it, gathering the touching contact points as a plain Bullet program would: the same shapes, joints and
+// contacts with none of the game or the adapter around them. The game's state is put back afterwards.
+// Beside it, Bullet's own step inside the game is timed too.
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
@@ -45,13 +46,21 @@ class PlainReplay {
         bool was = recording;
         recording = false;
         Snapshot now = Take(0);
+        bool warm = false;  // the world is as replaying `previous` left it
         for (const Snapshot& s : steps) {
+            // A plain program comes to each step from the one before: that one is stepped first, untimed,
+            // unless it was just replayed, so the broadphase pairs and contact caches are as the game's step
+            // found them rather than as it left them.
+            if (!warm && previous.h > 0 && Put(previous)) world.stepSimulation(previous.h, 0, previous.h);
+            previous = s;
+            warm = false;
             if (!Put(s)) continue;
             auto t0 = std::chrono::steady_clock::now();
             world.stepSimulation(s.h, 0, s.h);
             GatherContacts();
             auto t1 = std::chrono::steady_clock::now();
             us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            warm = true;
         }
         Put(now);
         steps.clear();
@@ -172,6 +181,7 @@ class PlainReplay {
     btDiscreteDynamicsWorld& world;
     bool recording = false;
     std::vector<Snapshot> steps;
+    Snapshot previous;  // the last step recorded before these, to come to the first of them from
     std::vector<Point> points;
     long contactPoints = 0;
     std::chrono::steady_clock::time_point tickStart;
