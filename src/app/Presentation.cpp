@@ -29,9 +29,12 @@ Presentation::~Presentation() {
     AudioSystem::Get().Close();
 }
 
+Presentation::Size Presentation::ShotSize() const {
+    return options.sizeGiven ? Size{options.width, options.height} : Size{1920, 1080};
+}
+
 bool Presentation::OpenScreenshotTarget() {
-    if (!device) device = options.sizeGiven ? RenderDevice::OpenOffscreen(options.width, options.height)
-                                            : RenderDevice::OpenOffscreen(1920, 1080);
+    if (!device) device = RenderDevice::OpenOffscreen(ShotSize().width, ShotSize().height);
     log::Info("offscreen renderer: {}", device->RendererName());
     return true;
 }
@@ -60,7 +63,9 @@ void Presentation::Attach(Runtime& rt) {
         // Nothing to show: draw only the frame a screenshot asks for.
         if (!options.screenshot.empty()) OpenScreenshotTarget();
         render.SetDrawing(false);
-        Screen::Set(device ? device->Width() : 1920, device ? device->Height() : 1080);
+        // The screen is the size of the shot to come even before a script asks for it, so the match is
+        // framed and laid out for that shape from the first frame.
+        Screen::Set(device ? device->Width() : ShotSize().width, device ? device->Height() : ShotSize().height);
     } else {
         log::Info("window renderer: {}", device->RendererName());
         if (startup) startup->Mark("window and context");

@@ -44,6 +44,11 @@ class Presentation {
     RenderSystem& Renderer() { return render; }
 
   private:
+    struct Size {
+        int width, height;
+    };
+    /// A headless screenshot's size: --size, or 1920x1080.
+    Size ShotSize() const;
     bool OpenScreenshotTarget();
     int FramesToRun() const;
 

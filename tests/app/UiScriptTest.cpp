@@ -1,6 +1,7 @@
 // --ui-script: the parser, and the game itself driven through its real screens and pointer routing by
 // scripts: a player's whole round between matches and a restart that finds all of it kept; failures end
 // the run with a non-zero exit that names what was visible.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -62,11 +63,11 @@ class GameRun : public ::testing::Test {
         std::string output;
         std::vector<nlohmann::json> dumps;
     };
-    Result Run(const std::string& script) {
+    Result Run(const std::string& script, const std::string& extraArgs = "") {
         std::string path = tmp.File("script" + std::to_string(++runs) + ".txt");
         std::ofstream(path) << script;
         std::string cmd = std::string(RAGFIGHT_BINARY) + " --headless --seed 3 --profile " + profile + " --data " + data +
-                          " --ui-script " + path + " 2>&1";
+                          " --ui-script " + path + extraArgs + " 2>&1";
         Result r;
         FILE* p = popen(cmd.c_str(), "r");
         if (!p) return r;
@@ -87,6 +88,21 @@ class GameRun : public ::testing::Test {
     }
     int runs = 0;
 };
+
+TEST_F(GameRun, AHeadlessScriptLaysTheScreensOutForItsSizeBeforeAnyShot) {
+    // Without a window the screen used to stay 1920x1080 until a shot opened the target, so a 4:3 script's
+    // shots showed a 16:9 layout and framing cut to 4:3.
+    Result r = Run("wait 0.5\ndump\nquit\n", " --size 1440x1080");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.dumps.size(), 1u) << r.output;
+    float right = 0;
+    for (const auto& c : r.dumps[0]["controls"]) {
+        const float x = c["rect"][0], w = c["rect"][2];
+        EXPECT_LE(x + w, 1440) << c["name"];
+        right = std::max(right, x + w);
+    }
+    EXPECT_GT(right, 1440 * 0.75f) << "the corner labels sit at the right edge of a 1440 wide screen";
+}
 
 TEST_F(GameRun, ARoundBetweenMatchesIsPlayedWithTheScreensAndKeptAcrossARestart) {
     {
