@@ -4,7 +4,7 @@ BUILD_ASAN ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: deps build run test test-asan bench format clean
+.PHONY: deps build run test asan-tree test-asan bench format clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -21,10 +21,14 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
-$(BUILD_ASAN)/build.ninja:
-	cmake -S . -B $(BUILD_ASAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRAGFIGHT_SANITIZE=ON
+# One sanitizer tree serves the tests and the fuzz programs (scripts/fuzz.sh): clang, ASan and UBSan,
+# so CI compiles the sources twice, not three times. A tree left configured otherwise is made anew.
+asan-tree: deps
+	@grep -qs 'RAGFIGHT_FUZZ:BOOL=ON' $(BUILD_ASAN)/CMakeCache.txt || rm -rf $(BUILD_ASAN)
+	@[ -f $(BUILD_ASAN)/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(BUILD_ASAN) $(CMAKE_GEN) \
+		-DCMAKE_BUILD_TYPE=Debug -DRAGFIGHT_FUZZ=ON
 
-test-asan: deps $(BUILD_ASAN)/build.ninja
+test-asan: asan-tree
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)

@@ -122,12 +122,15 @@ Result RunCrowd(int count, int frames, const std::string& data) {
     long contacts = 0;
     for (int done = 0; done < frames; done += kSegmentFrames) {
         int stepsBefore = world.StepCount();
+        const double snapshotBefore = replay.SnapshotUs();
         replay.SetRecording(true);
         auto t0 = Clock::now();
         for (int f = 0; f < kSegmentFrames; ++f) runtime.Frame(kFrame);
         auto t1 = Clock::now();
         replay.SetRecording(false);
-        gameUs += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        // The snapshots are the bench's cost, not the game's.
+        gameUs += std::chrono::duration<double, std::micro>(t1 - t0).count() -
+                  (replay.SnapshotUs() - snapshotBefore);
         gameSteps += world.StepCount() - stepsBefore;
         std::vector<double> us = replay.Replay();
         plain.insert(plain.end(), us.begin(), us.end());

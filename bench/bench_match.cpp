@@ -1,9 +1,10 @@
 // Whole-match cost against its physics: the gameplay scene played headless with the computer on every
 // side, as `ragfight --simulate` plays it, timed per physics step, and in the same run plain Bullet stepping
-// the same bodies from the same states (see PlainReplay.h). Steps on which the match added or removed
-// bodies are left out of the plain side. Every segment of 60 frames is timed both ways back to back; the
-// result is the median of the segments' ratios, so a burst of load on the machine spoils one segment
-// rather than the figure:
+// the same bodies from the same states (see PlainReplay.h). Each frame's steps are replayed right after the
+// frame, so only a step whose bodies changed within that same frame is left out of the plain side, and the
+// snapshots' own cost is taken off the game's time. Segments of 60 frames are compared; the result is the
+// median of the segments' ratios, so a burst of load on the machine spoils one segment rather than the
+// figure:
 //
 //   match overhead ratio R        R = median over segments of (game us/step / plain us/step)
 //
@@ -79,27 +80,38 @@ int main(int argc, char** argv) {
     std::vector<double> plain;
     std::vector<double> segmentRatios;  // game over plain per segment: a load spike spoils one, not the mean
     for (int done = 0; done < frames; done += kSegmentFrames) {
-        int before = world.StepCount();
-        replay.SetRecording(true);
-        auto t0 = Clock::now();
-        for (int f = 0; f < kSegmentFrames; ++f) runtime.Frame(kFrame);
-        auto t1 = Clock::now();
-        replay.SetRecording(false);
-        const double segmentUs = std::chrono::duration<double, std::micro>(t1 - t0).count();
-        const int segmentSteps = world.StepCount() - before;
+        double segmentUs = 0;
+        int segmentSteps = 0;
+        std::vector<double> segmentPlain;
+        for (int f = 0; f < kSegmentFrames; ++f) {
+            // Each frame's steps replay at once, before the match can add or remove a body.
+            const int before = world.StepCount();
+            const double snapshotBefore = replay.SnapshotUs();
+            replay.SetRecording(true);
+            auto t0 = Clock::now();
+            runtime.Frame(kFrame);
+            auto t1 = Clock::now();
+            replay.SetRecording(false);
+            segmentUs += std::chrono::duration<double, std::micro>(t1 - t0).count() -
+                         (replay.SnapshotUs() - snapshotBefore);
+            segmentSteps += world.StepCount() - before;
+            std::vector<double> us = replay.Replay();
+            segmentPlain.insert(segmentPlain.end(), us.begin(), us.end());
+        }
         gameUs += segmentUs;
         gameSteps += segmentSteps;
-        std::vector<double> us = replay.Replay();
-        plain.insert(plain.end(), us.begin(), us.end());
-        // Only segments whose every step replayed (no bodies came or went) pair exactly.
-        if (segmentSteps > 0 && static_cast<int>(us.size()) == segmentSteps)
-            segmentRatios.push_back((segmentUs / segmentSteps) / Mean(us));
+        plain.insert(plain.end(), segmentPlain.begin(), segmentPlain.end());
+        // A segment pairs when nearly all its steps replayed (a step whose bodies changed within its own
+        // frame cannot).
+        if (segmentSteps > 0 && 4 * static_cast<int>(segmentPlain.size()) >= 3 * segmentSteps)
+            segmentRatios.push_back((segmentUs / segmentSteps) / Mean(segmentPlain));
     }
     double g = gameSteps ? gameUs / gameSteps : 0, b = Mean(plain);
     std::printf("match: %d bodies at the end, %d steps, %zu replayed plain, %.2f bodies placed by hand a step\n",
                 world.BodyCount(), gameSteps, plain.size(),
                 static_cast<double>(world.PlacedByHandCount() - placedBefore) / std::max(1, gameSteps));
     std::printf("game us/step %.1f plain us/step %.1f (ratio of the means %.3f)\n", g, b, b > 0 ? g / b : 0);
+    std::printf("Bullet inside the game us/step %.1f\n", replay.InGameBulletUs());
     // The median of the segments' own ratios: each pairs the game with plain Bullet seconds apart.
     std::sort(segmentRatios.begin(), segmentRatios.end());
     double median = segmentRatios.empty() ? 0 : segmentRatios[segmentRatios.size() / 2];

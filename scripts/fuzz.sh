@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer programs with clang under ASan and UBSan (in build-fuzz/) and runs each for a bounded
-# time from the seed corpus in tests/fuzz/corpus. New inputs go to a scratch folder, never into tests/;
-# an input that fails is written to build-fuzz/artifacts/ and the script fails. Add such an input to the
+# Builds the libFuzzer programs in the sanitizer tree (build-asan/: clang, ASan and UBSan, shared with
+# `make test-asan`) and runs each for a bounded time from the seed corpus in tests/fuzz/corpus. New inputs
+# go to a scratch folder, never into tests/; an input that fails is written to build-asan/artifacts/ and
+# the script fails. Add such an input to the
 # corpus folder of its target (named crash-...) once fixed: the ordinary tests replay it from then on.
 #   scripts/fuzz.sh [SECONDS_PER_TARGET]    (default 15)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-15}"
-build=build-fuzz
+build=build-asan
 jobs="${JOBS:-$(nproc)}"
-if [ ! -f "$build/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAGFIGHT_FUZZ=ON
-fi
+make --no-print-directory asan-tree BUILD_ASAN="$build"
 cmake --build "$build" -j "$jobs" --target fuzz_all
 mkdir -p "$build/artifacts"
 status=0

@@ -6,7 +6,7 @@ packages=(
   libbullet-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev libcurl4-openssl-dev libssl-dev libzip-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libcli11-dev libspdlog-dev
-  fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl1-mesa-dev libosmesa6-dev zlib1g-dev
+  fonts-dejavu-core xvfb xauth xdotool libgl1-mesa-dri libegl1-mesa-dev libosmesa6-dev zlib1g-dev
   libvorbis-dev clang libclang-rt-14-dev
 )
 missing=()

@@ -46,6 +46,17 @@ inline constexpr float kRunKneeSpring = 40;          ///< knee joint spring whil
 inline constexpr float kRunKneeDamper = 5;           ///< knee joint damper while running
 inline constexpr float kIdleKneeSpring = 4;          ///< knee joint spring while standing still
 inline constexpr float kIdleKneeDamper = 0;          ///< knee joint damper while standing still
+// The standing stance: while a stickman stands idle its hip, shoulder and elbow joints get a narrower twist
+// range with a soft spring beyond it, so it stands as a figure (feet apart, arms off the torso) instead of
+// one line.
+inline constexpr float kStanceLegAngle = 16;    ///< degrees: each thigh at least this far ahead or behind
+inline constexpr float kStanceFrontArm = 20;    ///< degrees: the front upper arm at least this far ahead
+inline constexpr float kStanceBackArm = 25;     ///< degrees: the back upper arm at least this far behind
+inline constexpr float kStanceElbow = 10;       ///< degrees: each forearm bent at least this far forward
+inline constexpr float kStanceLegSpring = 80;   ///< N·m per radian a thigh is outside its stance range
+inline constexpr float kStanceArmSpring = 60;   ///< N·m per radian an arm part is outside its range
+inline constexpr float kStanceDamper = 3;       ///< N·m·s per radian of those springs
+inline constexpr float kStanceSettle = 0.3f;    ///< s: the stance starts this long after a punch ends
 inline constexpr float kFacingDistance = 10;         ///< m: facing target ahead of the hip
 
 // ---- The whole body (CharacterInformation, CharacterPart)

@@ -23,8 +23,9 @@ void PartRenderer::Refresh() {
     if (l->positionCount() != static_cast<int>(transforms.size()))
         l->SetPositionCount(static_cast<int>(transforms.size()));
     for (size_t i = 0; i < transforms.size(); ++i) {
-        if (!transforms[i]) continue;
-        const Vec3 p = transforms[i]->position();
+        const Transform* t = transforms[i].Get();
+        if (!t) continue;
+        const Vec3 p = t->position();
         l->SetPosition(static_cast<int>(i), {0, p.y, p.z});  // drawn on the play plane whatever the depth
     }
     l->SetEnabled(true);

@@ -1,8 +1,6 @@
 #include "control/AIController.h"
-#include "engine/Log.h"
 
 #include <algorithm>
-
 #include <cmath>
 
 #include "character/AimHelper.h"
@@ -12,6 +10,7 @@
 #include "character/CharacterMovement.h"
 #include "character/CharacterStep.h"
 #include "engine/Random.h"
+#include "engine/Scene.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "platform/physics/Rigidbody.h"
@@ -36,7 +35,7 @@ Weapon* AIController::PickWeapon(const std::vector<Weapon*>& weapons, Vec3 from)
 }
 
 Weapon* AIController::PickWeapon(const std::vector<Weapon*>& weapons, Vec3 from,
-                                 const std::vector<std::pair<Ref<Weapon>, float>>& ignored) {
+                                 const std::vector<std::pair<Ref<Weapon>, float>>& ignored, const FloorPlan* plan) {
     Weapon* best = nullptr;
     float bestDistance = kWeaponSearchRange;
     for (Weapon* w : weapons) {
@@ -45,6 +44,7 @@ Weapon* AIController::PickWeapon(const std::vector<Weapon*>& weapons, Vec3 from,
             continue;
         const Vec3 p = w->transform().position();
         if (p.y <= kLowestWeaponY) continue;
+        if (plan && !plan->Reachable(from.y - kFeetBelowBody, from.z, p.y, p.z)) continue;
         const float d = (p - from).Magnitude();
         if (d < bestDistance) {
             bestDistance = d;
@@ -115,6 +115,9 @@ void AIController::ResetTarget() {
     stuck.Restart();
     escapeDirection = 0;
     escapeLeft = 0;
+    climbTo = -1;
+    noWayTime = 0;
+    planAge = kPlanRefresh;  // a new wave brings a new map
     for (DamageInfomation& d : damageInfos) d.Reset();
 }
 
@@ -163,6 +166,13 @@ void AIController::Update() {
     }
     if (!self->isAlive) return;
 
+    planAge += dt;
+    if (planAge >= kPlanRefresh) {
+        planAge = 0;
+        // Maps slide in and change between waves, so the plan is taken afresh now and then.
+        if (const Scene* scene = gameObject().scene()) plan.Build(FloorPlan::SceneBoxes(*scene));
+    }
+
     const CharacterFighting* f = fighting.Get();
     const bool armed = f && f->hasWeapon();
     if (!armed) {
@@ -195,6 +205,19 @@ void AIController::Update() {
         return;
     }
 
+    // Fists need a way to the target: with none for a while, another enemy that can be reached is picked.
+    const bool noWay = !armed && WayTo(Feet(BodyPosition(targetEnemy.Get()))).kind == FloorPlan::Kind::Unreachable;
+    noWayTime = noWay ? noWayTime + dt : 0;
+    if (noWayTime > kRetargetAfter) {
+        noWayTime = 0;
+        std::vector<Ref<CharacterInformation>> reachable;
+        for (const Ref<CharacterInformation>& e : listEnemy)
+            if (e && e.Get() != self && e->isAlive &&
+                WayTo(Feet(BodyPosition(e.Get()))).kind != FloorPlan::Kind::Unreachable)
+                reachable.push_back(e);
+        if (CharacterInformation* other = PickRandomEnemy(reachable, self, Random::Global())) targetEnemy = other;
+    }
+
     Random& random = Random::Global();
     const int r = random.Range(0, 1000);
     if (r < kJumpChance || self->wallNormal.SqrMagnitude() >= kZeroSqr) AIJump();
@@ -203,15 +226,11 @@ void AIController::Update() {
     if (!specialTarget) WatchForStuck(dt, !armed && targetWeapon);
 
     if (!specialTarget) {
-        Weapon* w = armed ? nullptr : targetWeapon.Get();
-        if (w) {
+        KeepClimbing();
+        if (!armed && targetWeapon)
             ToTargetWeapon();
-            const Vec3 wp = w->transform().position();
-            const Vec3 own = OwnPosition();
-            if (wp.y > own.y && std::abs(wp.x - own.x) < punchRange) AIJump();
-        } else {
+        else
             KeepRangeWithStickman();
-        }
     }
 
     AimTargetStickman();
@@ -229,9 +248,16 @@ void AIController::KeepRangeWithStickman() {
     const int wish = RangeWish(d, playingRange(), rangeDelta, m);
     int direction = MoveDirection(wish, other.z, own.z);
 
-    // Fists cannot settle a fight between floors. With the target out of reach on another floor, the one
-    // below jumps when in its band, and the one above walks off its floor: on in one direction (first
-    // towards the target, turning at walls) until the floors meet.
+    // Fists cannot settle a fight between floors: a target on another floor is followed along the floor
+    // plan while there is a way.
+    if (!armed && (other - own).Magnitude() >= punchRange && FollowWay(WayTo(Feet(other)))) {
+        ledgeDirection = 0;
+        canAttack = false;
+        return;
+    }
+    // With no way the plan knows, the one below jumps when in its band, and the one above walks off its
+    // floor: on in one direction (first towards the target, turning at walls) until the floors meet.
+
     const float rise = other.y - own.y;
     const bool otherFloor =
         !armed && std::abs(rise) > kLedgeHeight && (other - own).Magnitude() >= punchRange;
@@ -271,16 +297,73 @@ CharacterInformation* AIController::GetMostDamageEnemy() {
 Weapon* AIController::GetTargetWeapon() const {
     const Scene* scene = gameObject().scene();
     if (!scene) return nullptr;
-    return PickWeapon(scene->FindObjectsOfType<Weapon>(), OwnPosition(), unreachable);
+    return PickWeapon(scene->FindObjectsOfType<Weapon>(), OwnPosition(), unreachable,
+                      plan.Empty() ? nullptr : &plan);
 }
 
 void AIController::ToTargetWeapon() {
     Weapon* w = targetWeapon.Get();
     if (!w) return;
+    const Vec3 wp = w->transform().position();
+    if (FollowWay(WayTo(wp))) return;
     PlayRun();
-    const int direction = Steer(w->transform().position().z >= OwnPosition().z ? 1 : -1);
+    const Vec3 own = OwnPosition();
+    const int direction = Steer(wp.z >= own.z ? 1 : -1);
     if (CharacterMovement* m = movement.Get()) m->Move(static_cast<float>(direction));
     CheckWallToJump();
+    // On its own floor, a weapon just above (on a crate, or falling) is jumped for once it is near.
+    if (wp.y > own.y && std::abs(wp.z - own.z) < punchRange) AIJump();
+}
+
+FloorPlan::Way AIController::WayTo(Vec3 goalFeet) const {
+    if (plan.Empty()) return {};
+    const Vec3 feet = Feet(OwnPosition());
+    return plan.Route(feet.y, feet.z, goalFeet.y, goalFeet.z);
+}
+
+bool AIController::FollowWay(const FloorPlan::Way& way) {
+    if (way.kind == FloorPlan::Kind::Straight || way.kind == FloorPlan::Kind::Unreachable) return false;
+    const int direction = Steer(way.direction);
+    CharacterInformation* c = info.Get();
+    const bool onGround = c && (c->isGrounded || c->sinceGrounded < kCoyoteTime);
+    // A climb's last jump (over the top, or across to a floor hung beside the face) is the air jump.
+    if (direction == way.direction && way.jumpNow && way.kind == FloorPlan::Kind::Climb) {
+        AIJump();
+    } else if (direction == way.direction && way.jumpNow && onGround) {
+        const Vec3 feet = Feet(OwnPosition());
+        const int from = plan.FloorAt(feet.y, feet.z);
+        AIJump();
+        climbTo = way.next;
+        const auto& floors = plan.Floors();
+        climbOverhead = from >= 0 && floors[climbTo].z0 < floors[from].z1 && floors[climbTo].z1 > floors[from].z0;
+    }
+    if (hover && direction == way.direction) {
+        StopRun();
+        return true;
+    }
+    PlayRun();
+    if (CharacterMovement* m = movement.Get()) m->Move(static_cast<float>(direction));
+    CheckWallToJump();
+    return true;
+}
+
+void AIController::KeepClimbing() {
+    hover = false;
+    CharacterInformation* c = info.Get();
+    if (climbTo < 0 || climbTo >= static_cast<int>(plan.Floors().size()) || !c) {
+        climbTo = -1;
+        return;
+    }
+    const FloorPlan::Floor& b = plan.Floors()[climbTo];
+    const Vec3 feet = Feet(OwnPosition());
+    if ((c->isGrounded && c->sinceJumped > 2 * kJumpSpacing) || feet.y > b.top + 0.3f) {
+        climbTo = -1;  // landed, on it or back where it started, or clear above it
+        return;
+    }
+    const Rigidbody* body = c->mainRig.Get();
+    if (!c->isGrounded && body && body->velocity().y <= kApexSpeed && c->jumpTick >= 1) AIJump();
+    // Rising beside a floor overhead: stay clear of its underside until the feet are above it.
+    hover = climbOverhead && feet.y < b.top && feet.z > b.z0 - 0.5f && feet.z < b.z1 + 0.5f;
 }
 
 void AIController::WatchForStuck(float dt, bool fetching) {
@@ -291,7 +374,12 @@ void AIController::WatchForStuck(float dt, bool fetching) {
         outOfReach = true;  // a weapon in reach is picked up and the fetching ends
     } else {
         const CharacterInformation* target = targetEnemy.Get();
-        outOfReach = target && !canAttack && (BodyPosition(target) - OwnPosition()).Magnitude() >= punchRange;
+        // Armed, the band is where it can shoot; fists have to get near, whatever the band says (standing
+        // in the band under a target on a ledge is no reach).
+        const CharacterFighting* f = fighting.Get();
+        const bool armed = f && f->hasWeapon();
+        const float d = target ? (BodyPosition(target) - OwnPosition()).Magnitude() : 0;
+        outOfReach = target && (armed ? !canAttack && d >= punchRange : d >= punchRange * (1 + rangeDelta));
     }
     if (!stuck.Feed(dt, OwnPosition(), outOfReach, kHeadway)) return;
     if (fetching) {
@@ -319,6 +407,12 @@ void AIController::WatchForStuck(float dt, bool fetching) {
 
 int AIController::Steer(int direction) {
     if (escapeDirection != 0 && escapeLeft > 0) direction = escapeDirection;
+    // Past the outermost floors lies only the fall to the border: at the map's ends it turns back.
+    if (!plan.Empty() && direction != 0) {
+        const float z = OwnPosition().z;
+        if ((direction > 0 && z > plan.MaxZ() - kEdgeKeep) || (direction < 0 && z < plan.MinZ() + kEdgeKeep))
+            direction = -direction;
+    }
     if (direction != 0) lastDirection = direction;
     return direction;
 }

@@ -13,6 +13,7 @@
 
 #include "control/ControlTuning.h"
 #include "control/DamageInfomation.h"
+#include "control/FloorPlan.h"
 #include "control/StuckWatch.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -76,8 +77,8 @@ class AIController : public Component {
     static constexpr float kWeaponSearchRange = tuning::control::kAiWeaponSearchRange;
     /// A weapon not reached in this many seconds is out of reach: the opponent fights instead of chasing
     /// it for ever, and ignores it for kUnreachableMemory seconds.
-    static constexpr float kFetchGiveUp = 6;
-    static constexpr float kUnreachableMemory = 15;
+    static constexpr float kFetchGiveUp = tuning::control::kAiFetchGiveUp;
+    static constexpr float kUnreachableMemory = tuning::control::kAiUnreachableMemory;
     /// Unarmed, the band doubles for this long after a punch starts, so the opponent backs off.
     static constexpr float kBackOffAfterPunch = tuning::control::kAiBackOffAfterPunch;
     /// A wall touched this recently makes a walking opponent jump.
@@ -96,13 +97,25 @@ class AIController : public Component {
     static constexpr float kLedgeTurnSpacing = tuning::control::kAiLedgeTurnSpacing;
 
     /// Headway that counts as getting somewhere: about one body height, world units.
-    static constexpr float kHeadway = 1.9f;
+    static constexpr float kHeadway = tuning::control::kAiHeadway;
     /// Seconds an escape from a stuck spot lasts: a jump on, a turn back, or a walk off the floor.
-    static constexpr float kEscapeTime = 1.2f;
+    static constexpr float kEscapeTime = tuning::control::kAiEscapeTime;
     /// Slower than this (world units per second), a stuck body is resting on whatever holds it.
-    static constexpr float kRestingSpeed = 0.5f;
+    static constexpr float kRestingSpeed = tuning::control::kAiRestingSpeed;
     /// Seconds a weapon it got stuck going for is left alone.
-    static constexpr float kGiveUpWeaponTime = 10;
+    static constexpr float kGiveUpWeaponTime = tuning::control::kAiGiveUpWeaponTime;
+
+    /// The map's floors as this opponent last saw them (rebuilt every kPlanRefresh seconds while acting).
+    FloorPlan plan;
+    /// Seconds since the plan was taken; at kPlanRefresh it is taken again.
+    float planAge = tuning::control::kAiPlanRefresh;
+    static constexpr float kFeetBelowBody = tuning::control::kAiFeetBelowBody;
+    static constexpr float kPlanRefresh = tuning::control::kAiPlanRefresh;
+    static constexpr float kApexSpeed = tuning::control::kAiApexSpeed;
+    static constexpr float kRetargetAfter = tuning::control::kAiRetargetAfter;
+    static constexpr float kEdgeKeep = tuning::control::kAiEdgeKeep;
+    /// The move towards a goal on another floor, from its own feet (Straight with no plan).
+    FloorPlan::Way WayTo(Vec3 goalFeet) const;
 
     /// Seconds this opponent has spent stuck (no headway for 5 s with its goal out of reach).
     float StuckSeconds() const { return stuck.StuckSeconds(); }
@@ -145,9 +158,11 @@ class AIController : public Component {
     /// The nearest of `weapons` to `from` that nobody holds, above kLowestWeaponY and nearer than
     /// kWeaponSearchRange; the first found wins a tie.
     static Weapon* PickWeapon(const std::vector<Weapon*>& weapons, Vec3 from);
-    /// The same, passing over the weapons in `ignored`.
+    /// The same, passing over the weapons in `ignored` and, given a plan, those on a floor with no way
+    /// to it from the feet at `from` minus kFeetBelowBody.
     static Weapon* PickWeapon(const std::vector<Weapon*>& weapons, Vec3 from,
-                              const std::vector<std::pair<Ref<Weapon>, float>>& ignored);
+                              const std::vector<std::pair<Ref<Weapon>, float>>& ignored,
+                              const FloorPlan* plan = nullptr);
     /// A uniformly random living entry of `list` other than `self`, or null.
     static CharacterInformation* PickRandomEnemy(const std::vector<Ref<CharacterInformation>>& list,
                                                  const CharacterInformation* self, Random& random);
@@ -173,6 +188,19 @@ class AIController : public Component {
 
     /// The way out of a stuck spot: direction it walks (0 when not escaping), time left, and which try.
     int Steer(int direction);
+    /// Walks (and jumps) one frame along `way`; false when the way gives no move (Straight, Unreachable).
+    bool FollowWay(const FloorPlan::Way& way);
+    /// The air jump at the top of a jump onto a higher floor, and hovering clear of an overhead floor's
+    /// underside until the feet are above it.
+    void KeepClimbing();
+    static Vec3 Feet(Vec3 body) { return body - Vec3{0, kFeetBelowBody, 0}; }
+    /// The floor a jump of the way is going for, -1 when none; whether it hangs over the floor jumped from.
+    int climbTo = -1;
+    bool climbOverhead = false;
+    /// This frame, no walking: rising beside an overhead floor.
+    bool hover = false;
+    /// Seconds unarmed with no way to the target.
+    float noWayTime = 0;
     void WatchForStuck(float dt, bool fetching);
     StuckWatch stuck;
     int escapeDirection = 0;

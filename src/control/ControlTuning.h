@@ -25,6 +25,34 @@ inline constexpr float kAiJumpSpacing = 0.2f;        ///< s: no new jump this so
 inline constexpr float kAiCoyoteTime = 0.2f;         ///< s: off the ground this recently still jumps from it
 inline constexpr float kAiLedgeHeight = 1;       ///< m: a target this much higher is on a ledge to jump to
 inline constexpr float kAiLedgeTurnSpacing = 1;  ///< s between turns while looking for a way up
+inline constexpr float kAiFetchGiveUp = 6;          ///< s: a weapon not reached this long is given up
+inline constexpr float kAiUnreachableMemory = 15;   ///< s a given-up weapon stays ignored
+inline constexpr float kAiHeadway = 1.9f;           ///< m moved that counts as getting somewhere (a body height)
+inline constexpr float kAiEscapeTime = 1.2f;        ///< s an escape from a stuck spot lasts
+inline constexpr float kAiRestingSpeed = 0.5f;      ///< m/s: slower, a stuck body rests on whatever holds it
+inline constexpr float kAiGiveUpWeaponTime = 10;    ///< s a weapon it got stuck going for is left alone
+inline constexpr float kAiFeetBelowBody = 1.15f;    ///< m from the main body down to the soles, standing
+inline constexpr float kAiApexSpeed = 0.5f;         ///< m/s: rising slower, the air jump of a climb fires
+inline constexpr float kAiPlanRefresh = 0.5f;       ///< s between rebuilds of the map's floor plan
+inline constexpr float kAiEdgeKeep = 0.5f;          ///< m: this near the map's outer ends, no walking outwards
+inline constexpr float kAiRetargetAfter = 4;        ///< s unarmed with no way to its target before it picks another
+
+// ---- The floor plan an opponent routes on (FloorPlan)
+inline constexpr float kFloorHeadroom = 1.8f;    ///< m: a box lower than this over a top leaves no room to stand
+inline constexpr float kFloorSnap = 0.35f;       ///< m of sideways slack when finding the floor under a point
+inline constexpr float kFloorSnapUp = 0.9f;      ///< m a floor may stand above the point (a body lying on it)
+inline constexpr float kFloorMinWidth = 0.4f;    ///< m: narrower stretches of top are no floor
+inline constexpr float kFloorStepRise = 0.3f;    ///< m: floors closer in height than this count as level
+inline constexpr float kFloorJumpRise = 2.8f;    ///< m: highest floor jumped up onto (a double jump lifts ~3.3)
+inline constexpr float kFloorJumpGap = 3;        ///< m: widest gap jumped across
+inline constexpr float kFloorClimbRise = 8;      ///< m: highest face climbed by jumping off it again and again
+inline constexpr float kFloorFaceGap = 0.6f;     ///< m: a face this near a floor's end can be climbed from it
+inline constexpr float kFloorDropReach = 3;      ///< m past an edge that a walk-off still lands
+inline constexpr float kFloorLaunchOut = 0.9f;   ///< m outside an overhead floor's end to jump up onto it
+inline constexpr float kFloorEdgeInset = 0.4f;   ///< m before an edge to jump across a gap
+inline constexpr float kFloorLaunchWindow = 0.35f;  ///< m: this near a launch point, jump
+inline constexpr float kFloorLaneWidth = 0.6f;  ///< m: width of the column a stickman rises or falls through
+inline constexpr float kFloorHopGap = 2;        ///< m from a climbed face to a floor hung beside it
 
 // ---- On-screen controls (ButtonLongPressListener)
 inline constexpr float kLongPressPoll = 0.1f;  ///< s of game time between checks of a held button

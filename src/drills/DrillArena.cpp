@@ -1,5 +1,7 @@
 #include "drills/DrillArena.h"
 
+#include <cmath>
+
 #include "character/CharacterBalance.h"
 #include "character/CharacterHealth.h"
 #include "character/CharacterInformation.h"
@@ -103,6 +105,8 @@ bool DrillArena::SpawnStickman(Vec3 feet, float tiltDegrees, float pushZ, std::s
         error = "the stickman's balance has no knees";
         return false;
     }
+    if (step->leftElbow) armL = &step->leftElbow->transform();
+    if (step->rightElbow) armR = &step->rightElbow->transform();
     if (const auto* sphere = head->gameObject().GetComponent<SphereCollider>()) headRadius = sphere->radius;
     health->Respawn(-1);
     for (Rigidbody* rb : Bodies()) rb->AddForce({0, 0, pushZ}, ForceMode::VelocityChange);
@@ -132,6 +136,14 @@ float DrillArena::HeadTop() const {
     if (const auto* sphere = head->gameObject().GetComponent<SphereCollider>())
         c = head->TransformPoint(sphere->center);
     return c.y + headRadius - kGroundTop;
+}
+
+float DrillArena::FeetApart() const {
+    return footL && footR ? std::fabs(footL->position().z - footR->position().z) : 0.0f;
+}
+
+float DrillArena::ArmSpread() const {
+    return armL && armR ? Angle(armL->up(), armR->up()) : 0.0f;
 }
 
 Vec3 DrillArena::MainPosition() const {

@@ -49,6 +49,10 @@ class DrillArena {
     bool Upright() const;
     /// Height of the top of the head above the ground.
     float HeadTop() const;
+    /// Distance between the feet along the ground (z).
+    float FeetApart() const;
+    /// Degrees between the two upper arms.
+    float ArmSpread() const;
     Vec3 MainPosition() const;
     Vec3 MainVelocity() const;
     /// Every body of the stickman.
@@ -63,7 +67,7 @@ class DrillArena {
     PhysicsWorld* ownWorld = nullptr;
     std::vector<Ref<GameObject>> made;
     Ref<DrillDriver> driver;
-    Ref<Transform> head, hip, footL, footR;
+    Ref<Transform> head, hip, footL, footR, armL, armR;
     float headRadius = 0;
     long frames = 0;
 };

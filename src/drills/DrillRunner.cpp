@@ -92,7 +92,7 @@ void Stand(DrillArena& arena, Json& out) {
     Vec3 standPos{};
     float maxDrift = 0;
     long after = 0, uprightAfter = 0;
-    double heightSum = 0;
+    double heightSum = 0, feetApartSum = 0, armSpreadSum = 0;
     long heightCount = 0;
     while (arena.Elapsed() < kIdle - 1e-4f) {
         arena.Frame();
@@ -107,6 +107,10 @@ void Stand(DrillArena& arena, Json& out) {
             heightSum += arena.HeadTop();
             ++heightCount;
         }
+        if (up) {
+            feetApartSum += arena.FeetApart();
+            armSpreadSum += arena.ArmSpread();
+        }
         Vec3 d = arena.MainPosition() - standPos;
         d.y = 0;
         maxDrift = std::max(maxDrift, d.Magnitude());
@@ -117,6 +121,11 @@ void Stand(DrillArena& arena, Json& out) {
     out["standUpSeconds"] = stood ? Json(Round(watch.Found())) : Json(nullptr);
     out["uprightFraction"] = Round(after > 0 ? static_cast<float>(uprightAfter) / after : 0.0f);
     out["maxDrift"] = Round(maxDrift);
+    // How the standing figure reads from the side: the feet's distance along the ground and the angle
+    // between the upper arms, averaged over the upright frames.
+    const double n = static_cast<double>(std::max(1L, heightCount));
+    out["feetApart"] = Round(static_cast<float>(feetApartSum / n));
+    out["armSpreadDegrees"] = Round(static_cast<float>(armSpreadSum / n));
 }
 
 void Walk(DrillArena& arena, Json& out) {

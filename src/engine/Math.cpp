@@ -41,11 +41,6 @@ Quat Quat::Euler(float x, float y, float z) {
     return AngleAxis(y, Vec3::Up()) * AngleAxis(x, Vec3::Right()) * AngleAxis(z, Vec3::Forward());
 }
 
-Quat Quat::Normalized() const {
-    float len = std::sqrt(x * x + y * y + z * z + w * w);
-    if (len < 1e-8f) return Identity();
-    return {x / len, y / len, z / len, w / len};
-}
 
 // Rotation from three orthonormal columns.
 static Quat FromBasis(Vec3 r, Vec3 u, Vec3 f) {
@@ -118,11 +113,6 @@ Quat Quat::Slerp(Quat a, Quat b, float t) {
         .Normalized();
 }
 
-Vec3 Quat::operator*(Vec3 v) const {
-    Vec3 u{x, y, z};
-    Vec3 t = Cross(u, v) * 2.0f;
-    return v + t * w + Cross(u, t);
-}
 
 static float Wrap360(float a) {
     a = std::fmod(a, 360.0f);
@@ -159,34 +149,9 @@ Color Color::Lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-Mat4 Mat4::TRS(Vec3 t, Quat r, Vec3 s) {
-    Vec3 cx = r * Vec3{s.x, 0, 0}, cy = r * Vec3{0, s.y, 0}, cz = r * Vec3{0, 0, s.z};
-    Mat4 out;
-    float v[16] = {cx.x, cx.y, cx.z, 0, cy.x, cy.y, cy.z, 0, cz.x, cz.y, cz.z, 0, t.x, t.y, t.z, 1};
-    std::copy(v, v + 16, out.m);
-    return out;
-}
 
-Mat4 Mat4::operator*(const Mat4& o) const {
-    Mat4 out;
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) {
-            float sum = 0;
-            for (int k = 0; k < 4; ++k) sum += m[k * 4 + r] * o.m[c * 4 + k];
-            out.m[c * 4 + r] = sum;
-        }
-    return out;
-}
 
-Vec3 Mat4::MultiplyPoint(Vec3 p) const {
-    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
-}
 
-Vec3 Mat4::MultiplyVector(Vec3 v) const {
-    return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
-            m[2] * v.x + m[6] * v.y + m[10] * v.z};
-}
 
 Mat4 Mat4::Inverse() const {
     const float* a = m;

@@ -157,6 +157,48 @@ struct Mat4 {
     Mat4 Inverse() const;
 };
 
+// The transform chain calls these for every pose it rebuilds: inline, so they cost no call.
+inline Quat Quat::Normalized() const {
+    float len = std::sqrt(x * x + y * y + z * z + w * w);
+    if (len < 1e-8f) return Identity();
+    return {x / len, y / len, z / len, w / len};
+}
+
+inline Vec3 Quat::operator*(Vec3 v) const {
+    Vec3 u{x, y, z};
+    Vec3 t = Cross(u, v) * 2.0f;
+    return v + t * w + Cross(u, t);
+}
+
+inline Mat4 Mat4::TRS(Vec3 t, Quat r, Vec3 s) {
+    Vec3 cx = r * Vec3{s.x, 0, 0}, cy = r * Vec3{0, s.y, 0}, cz = r * Vec3{0, 0, s.z};
+    Mat4 out;
+    float v[16] = {cx.x, cx.y, cx.z, 0, cy.x, cy.y, cy.z, 0, cz.x, cz.y, cz.z, 0, t.x, t.y, t.z, 1};
+    for (int i = 0; i < 16; ++i) out.m[i] = v[i];
+    return out;
+}
+
+inline Mat4 Mat4::operator*(const Mat4& o) const {
+    Mat4 out;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k) sum += m[k * 4 + r] * o.m[c * 4 + k];
+            out.m[c * 4 + r] = sum;
+        }
+    return out;
+}
+
+inline Vec3 Mat4::MultiplyPoint(Vec3 p) const {
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+}
+
+inline Vec3 Mat4::MultiplyVector(Vec3 v) const {
+    return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
+            m[2] * v.x + m[6] * v.y + m[10] * v.z};
+}
+
 float Clamp(float v, float lo, float hi);
 inline float Clamp01(float v) {
     return Clamp(v, 0.0f, 1.0f);

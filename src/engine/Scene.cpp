@@ -104,6 +104,7 @@ void Scene::EnableComponent(Component* c) {
         c->startPending = true;
         pendingStarts.emplace_back(c);
     }
+    if (c->startPending) startsDue = true;
     c->OnEnable();
 }
 
@@ -138,15 +139,8 @@ void Scene::OnComponentEnabledChanged(Component* c) {
 
 void Scene::FlushStarts() {
     // Most frames only components disabled before their first frame wait here: nothing to do.
-    bool due = false;
-    for (const Ref<Component>& ref : pendingStarts) {
-        const Component* c = ref.Get();
-        if (!c || c->started || c->destroyed || c->enableDone) {
-            due = true;
-            break;
-        }
-    }
-    if (!due) return;
+    if (!startsDue) return;
+    startsDue = false;
     // Starts may enable more components; loop until nothing new is pending.
     while (!pendingStarts.empty()) {
         auto batch = std::move(pendingStarts);
@@ -352,6 +346,7 @@ void Scene::Destroy(Component* component) {
     if (!component || component->destroyed) return;
     component->destroyed = true;
     componentDestroyQueue.push_back(component);
+    startsDue = true;
 }
 
 void Scene::MarkDestroyed(GameObject& o) {
@@ -361,6 +356,7 @@ void Scene::MarkDestroyed(GameObject& o) {
 
 void Scene::FlushDestroyed() {
     while (!destroyQueue.empty() || !componentDestroyQueue.empty()) {
+        startsDue = true;  // waiting components may be among the freed
         auto comps = std::move(componentDestroyQueue);
         componentDestroyQueue.clear();
         for (Component* c : comps) {

@@ -119,6 +119,9 @@ class Scene {
     std::vector<Component*> live[3];
     bool liveHoles = false;
     std::vector<Ref<Component>> pendingStarts;
+    // Something may be due in pendingStarts (an entry enabled, destroyed or freed since the last flush);
+    // most frames nothing is, and scanning the waiting ones every pass cost more than the starts.
+    bool startsDue = false;
     std::vector<std::unique_ptr<RoutineEntry>> routines;
     std::vector<DelayedCall> delayed;
     std::vector<Ref<GameObject>> destroyQueue;

@@ -109,7 +109,9 @@ class LevelRecorder {
             if (ai->StuckSeconds() < last) last = 0;  // a new opponent where an old one was
             current.stuckSeconds += ai->StuckSeconds() - last;
             last = ai->StuckSeconds();
-            if (ai->enabled() && c->isAlive && !c->freeze && dt > 0) current.opponentSeconds += dt;
+            // Acting: the start delay after every (re)start is idling by design, like a freeze.
+            if (ai->enabled() && c->isAlive && !c->freeze && ai->startDelay <= 0 && dt > 0)
+                current.opponentSeconds += dt;
         }
     }
 

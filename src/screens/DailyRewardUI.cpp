@@ -38,10 +38,10 @@ void DailyRewardUI::CheckToShowDailyReward() {
         log::Warning("daily reward: no day cards with amounts; no gift offered");
         return;
     }
-    Show(DailyRewardCalendar::OfferedDay(Length()));
+    ShowDay(DailyRewardCalendar::OfferedDay(Length()));
 }
 
-void DailyRewardUI::Show(int day) {
+void DailyRewardUI::ShowDay(int day) {
     int length = Length();
     rewardDay = day >= 0 && day < length ? day : 0;
     for (size_t i = 0; i < rewardItems.size(); ++i) {

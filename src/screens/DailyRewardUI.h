@@ -24,7 +24,8 @@ class DailyRewardUI : public GameUI {
 
     /// Shows the gift when today is later than the last collection and no match is being played.
     void CheckToShowDailyReward();
-    void Show(int day);
+    /// Shows the calendar with `day`'s card offered.
+    void ShowDay(int day);
     void Collect();
     /// Asks for a rewarded advert; watching it to the end collects the doubled gift.
     void WatchAds();

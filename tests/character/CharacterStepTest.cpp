@@ -1,6 +1,10 @@
-// The run cycle: swing torques, arm pushes, swing reversal and knee springs.
+// The run cycle: swing torques, arm pushes, swing reversal and knee springs; the standing stance.
+#include "character/CharacterFighting.h"
 #include "character/CharacterStep.h"
 #include "LocomotionFixture.h"
+
+#include <functional>
+
 #include "platform/physics/CharacterJoint.h"
 
 namespace rf::test {
@@ -88,6 +92,118 @@ TEST_F(StepTest, KneeSpringsFollowTheRunStateAndDeathStopsRunning) {
     Frame();
     EXPECT_FALSE(step->running);
     EXPECT_NEAR(bodies["Hand"]->velocity().z, 0, 1e-7f);
+}
+
+/// Limbs with joints of their own twist ranges, for the stance.
+class StanceTest : public LocomotionTest {
+  protected:
+    CharacterStep* step = nullptr;
+    CharacterFighting* fighting = nullptr;
+    std::map<std::string, CharacterJoint*> joints;
+
+    CharacterJoint* AddLimb(const std::string& name, float low, float high) {
+        CharacterJoint* j = AddBody(name)->gameObject().AddComponent<CharacterJoint>();
+        j->lowTwistLimit = low;
+        j->highTwistLimit = high;
+        j->twistLimitSpring = {7, 1};
+        joints[name] = j;
+        return j;
+    }
+
+    void SetUp() override {
+        LocomotionTest::SetUp();
+        Rigidbody* hip = AddBody("Hip");
+        hip->SetIsKinematic(true);
+        AddLimb("LegL", -100, 35);
+        AddLimb("LegR", -100, 35);
+        AddLimb("ArmL", -170, 60);
+        AddLimb("ArmR", -170, 60);
+        AddLimb("HandL", -135, 5);
+        AddLimb("HandR", -8, 5);  // too little room ahead for the stance's bend: held at its edge
+        AddHub();
+        hub->sinceGrounded = 0;
+        fighting = root->AddComponent<CharacterFighting>();
+        fighting->sincePunch = 10;
+        step = root->AddComponent<CharacterStep>();
+        step->info = hub;
+        step->hip = &hip->transform();
+        step->leftLeg = bodies["LegL"];
+        step->rightLeg = bodies["LegR"];
+        step->leftElbow = bodies["ArmL"];
+        step->rightElbow = bodies["ArmR"];
+        step->leftHand = bodies["HandL"];
+        step->rightHand = bodies["HandR"];
+        Frame();
+    }
+
+    void ExpectRange(const std::string& name, float low, float high, float spring) {
+        SCOPED_TRACE(name);
+        const CharacterJoint* j = joints[name];
+        EXPECT_FLOAT_EQ(j->lowTwistLimit, low);
+        EXPECT_FLOAT_EQ(j->highTwistLimit, high);
+        EXPECT_FLOAT_EQ(j->twistLimitSpring.spring, spring);
+    }
+};
+
+TEST_F(StanceTest, StandingNarrowsEachLimbsRangeToItsSideAndLeavingRestoresIt) {
+    namespace t = tuning::character;
+    const float leg = t::kStanceLegAngle, legSpring = t::kStanceLegSpring, arm = t::kStanceArmSpring;
+    ASSERT_TRUE(step->InStance());
+    // Swing side +1 pushes the left thigh back, so the right foot stands ahead.
+    ExpectRange("LegL", leg, 35, legSpring);
+    ExpectRange("LegR", -100, -leg, legSpring);
+    ExpectRange("ArmL", -170, -t::kStanceFrontArm, arm);
+    ExpectRange("ArmR", t::kStanceBackArm, 60, arm);
+    ExpectRange("HandL", -135, -t::kStanceElbow, arm);
+    ExpectRange("HandR", -8, -8, arm);
+    EXPECT_FLOAT_EQ(joints["LegL"]->twistLimitSpring.damper, t::kStanceDamper);
+
+    step->PlayRunAnimation();
+    Frame();
+    EXPECT_FALSE(step->InStance());
+    for (const char* name : {"LegL", "LegR"}) ExpectRange(name, -100, 35, 7);
+    for (const char* name : {"ArmL", "ArmR"}) ExpectRange(name, -170, 60, 7);
+    ExpectRange("HandL", -135, 5, 7);
+    ExpectRange("HandR", -8, 5, 7);
+    EXPECT_FLOAT_EQ(joints["LegL"]->twistLimitSpring.damper, 1);
+
+    // After a run that ended on the other swing side the feet stand the other way round.
+    step->side = -1;
+    step->StopRunAnimation();
+    Frame();
+    ASSERT_TRUE(step->InStance());
+    ExpectRange("LegL", -100, -leg, legSpring);
+    ExpectRange("LegR", leg, 35, legSpring);
+}
+
+TEST_F(StanceTest, HeldOnlyWhileIdleOnTheGroundAndUpAndUnarmed) {
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        bool holds;
+    } cases[] = {
+        {"standing", [] {}, true},
+        {"a foot lifted for a moment", [&] { hub->sinceGrounded = 0.05f; }, true},
+        {"airborne", [&] { hub->sinceGrounded = 0.2f; }, false},
+        {"running", [&] { step->running = true; }, false},
+        {"knocked down", [&] { hub->isFallen = -1; }, false},
+        {"frozen", [&] { hub->freeze = true; }, false},
+        {"dead", [&] { hub->isAlive = false; }, false},
+        {"punching", [&] { fighting->sincePunch = 0.1f; }, false},
+        {"just after a punch", [&] { fighting->sincePunch = fighting->punchTime + 0.1f; }, false},
+        {"well after a punch", [&] { fighting->sincePunch = fighting->punchTime + 0.5f; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hub->sinceGrounded = 0;
+        hub->isFallen = 1;
+        hub->freeze = false;
+        hub->isAlive = true;
+        step->running = false;
+        fighting->sincePunch = 10;
+        c.set();
+        EXPECT_EQ(step->HoldsStance(*hub), c.holds);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "character/AimHelper.h"
 #include "character/CharacterFighting.h"
+#include "character/CharacterRotation.h"
 #include "character/CharacterStep.h"
 #include "control/AIController.h"
 #include "engine/Random.h"
@@ -91,24 +92,54 @@ TEST_F(AIScene, PicksAWeaponNobodyHoldsNearestAndAboveTheFloorOfTheWorld) {
     EXPECT_EQ(AIController::PickWeapon({far}, {0, 2, -1000}), nullptr) << "beyond the search range";
 }
 
+TEST_F(AIScene, AWeaponOnAFloorWithNoWayThereIsPassedOver) {
+    StartMatch();
+    // Far from the match's map: a ground and a ledge 6 m over it that nothing leads to.
+    FloorPlan plan;
+    plan.Build({{96, 98, -10, 10}, {103.5f, 104, -2, 2}});
+    Weapon* onLedge = game->SpawnWeapon(3, nullptr, {0, 104.1f, 0}, false, 0);
+    Weapon* onGround = game->SpawnWeapon(3, nullptr, {0, 98.1f, 8}, false, 0);
+    ASSERT_TRUE(onLedge && onGround);
+    for (Weapon* w : {onLedge, onGround}) w->body()->SetIsKinematic(true);
+    const Vec3 body{0, 99.15f, 0};  // standing on the ground under the ledge
+    EXPECT_EQ(AIController::PickWeapon({onLedge, onGround}, body, {}), onLedge) << "the nearer one, blind";
+    EXPECT_EQ(AIController::PickWeapon({onLedge, onGround}, body, {}, &plan), onGround)
+        << "the ledge has no way up to it";
+    EXPECT_EQ(AIController::PickWeapon({onLedge}, body, {}, &plan), nullptr);
+}
+
 TEST_F(AIScene, AnUnarmedOpponentGivesUpAWeaponItCannotReachAndFights) {
     StartMatch();
     game->weaponSpawns.clear();  // only the weapon placed here
-    Weapon* w = game->SpawnWeapon(3, nullptr, {0, 30, 2}, false, 0);
+    Frames(60 * 4);              // the count-down and the opponents' start delay
+    // Hung far above every stickman's jump. The give-up is for what the floor plan cannot foresee, so
+    // this opponent goes without one (it would pass the weapon over).
+    Weapon* w = game->SpawnWeapon(3, nullptr, P(1)->mainRig->position() + Vec3{0, 30, 0}, false, 0);
     ASSERT_TRUE(w);
-    w->body()->SetIsKinematic(true);  // hangs far above every stickman's jump
-    Frames(60 * 4);                   // the count-down and the opponents' start delay
-    Health(P(1))->Respawn(1e9f);      // outlives the others' fists while the test waits
+    w->body()->SetIsKinematic(true);
+    Health(P(1))->Respawn(1e9f);  // outlives the others' fists while the test waits
     AIController* ai = AI(1);
+    ai->plan.Build({});
+    ai->planAge = -1e9f;
+    Frames(2);
     ASSERT_EQ(ai->targetWeapon.Get(), w) << "the only free weapon is the one to fetch";
     Frames(static_cast<int>(60 * AIController::kFetchGiveUp));
     EXPECT_EQ(ai->targetWeapon.Get(), nullptr) << "not reached in time: given up";
     ASSERT_EQ(ai->unreachable.size(), 1u);
-    Frames(static_cast<int>(60 * AIController::kUnreachableMemory) + 5);
-    EXPECT_EQ(ai->targetWeapon.Get(), w) << "worth another try later; unreachable " << ai->unreachable.size()
-                                         << " fetch " << ai->fetchTime << " armed "
-                                         << P(1)->GetComponent<CharacterFighting>()->hasWeapon() << " alive "
-                                         << P(1)->isAlive << " frozen " << P(1)->freeze;
+    EXPECT_EQ(AIController::PickWeapon({w}, P(1)->mainRig->position(), ai->unreachable), nullptr)
+        << "ignored while remembered";
+    const float left = ai->unreachable[0].second;
+    Frames(60);
+    ASSERT_EQ(ai->unreachable.size(), 1u);
+    EXPECT_NEAR(ai->unreachable[0].second, left - 1, 0.05f) << "the memory runs down";
+    // Forgotten, it is worth another try at once: fetched again, or (still stuck where it stands) given up
+    // afresh in the same frame.
+    ai->unreachable[0].second = 0.001f;
+    Frames(1);
+    if (ai->unreachable.empty())
+        EXPECT_EQ(ai->targetWeapon.Get(), w);
+    else
+        EXPECT_GT(ai->unreachable[0].second, AIController::kGiveUpWeaponTime - 0.1f);
 }
 
 TEST_F(AIScene, TargetIsARandomLivingOtherStickmanAndIsReplacedWhenItDies) {
@@ -155,6 +186,24 @@ TEST_F(AIScene, IdleWhileFrozenOrDuringTheStartDelay) {
     P(1)->DeFreeze();
     Frames(1);
     EXPECT_TRUE(ai->targetEnemy) << "acts once thawed and the delay is over";
+}
+
+TEST_F(AIScene, AtTheMapsOuterEndItTurnsBackInsteadOfWalkingOffIntoTheBorder) {
+    StartMatch();
+    AIController* ai = AI(1);
+    ai->targetEnemy = P(2);
+    Place(1, 0);
+    Place(2, 6);
+    P(1)->GetComponent<CharacterFighting>()->sincePunch = 10;
+    const float y = P(1)->mainRig->position().y - AIController::kFeetBelowBody;
+    auto walksTowardsTheTarget = [&](float mapEnd) {
+        // One floor under both, ending at mapEnd: nothing but the border beyond it.
+        ai->plan.Build({{y - 2, y, -10, mapEnd}});
+        ai->KeepRangeWithStickman();
+        return !P(1)->GetComponent<CharacterRotation>()->lookingRight;  // +z is shown leftwards
+    };
+    EXPECT_TRUE(walksTowardsTheTarget(10)) << "well inside the map";
+    EXPECT_FALSE(walksTowardsTheTarget(0.3f)) << "at the end of the last floor";
 }
 
 TEST_F(AIScene, StandsAndMayAttackOnlyInsideItsBand) {
@@ -215,12 +264,16 @@ TEST_F(AIScene, UnarmedItWalksToTheNearestFreeWeaponAndJumpsForOneAbove) {
     for (int i = 0; i < 4; ++i) P(i)->DeFreeze();
     AIController* ai = AI(3);
     ai->startDelay = 0;
+    // On its own floor as far as it knows (some maps put a ledge up there; that is the floor plan's
+    // business, not this rule's).
+    ai->plan.Build({});
+    ai->planAge = -1e9f;
     Weapon* w = game->SpawnWeapon(3, nullptr, P(3)->mainRig->position() + Vec3{0, 3, 0.5f}, false, 0);
     ASSERT_TRUE(w);
     w->body()->SetIsKinematic(true);  // hangs where it is
     Frames(2);
     EXPECT_EQ(ai->targetWeapon.Get(), w);
-    EXPECT_LT(P(3)->sinceJumped, 0.1f) << "a weapon above within punchRange sideways makes it jump";
+    EXPECT_LT(P(3)->sinceJumped, 0.1f) << "a weapon above within punchRange along the play makes it jump";
 
     game->SpawnWeapon(3, P(2), {0, 0, 0}, true, 0);
     w->body()->SetIsKinematic(false);

@@ -73,6 +73,9 @@ const DrillCase kCases[] = {
          EXPECT_LE(Num(j, "standUpSeconds"), 1.5);
          EXPECT_GE(Num(j, "uprightFraction"), 0.95);
          EXPECT_LE(Num(j, "maxDrift"), 0.5 * Num(j, "bodyHeight"));
+         // From the side it reads as a figure: the feet apart and the arms off each other.
+         EXPECT_GE(Num(j, "feetApart"), 0.15 * Num(j, "bodyHeight"));
+         EXPECT_GE(Num(j, "armSpreadDegrees"), 20);
      }},
     {"walk",
      [](const Json& j) {

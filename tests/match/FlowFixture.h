@@ -38,7 +38,9 @@ class FlowTest : public MatchTest {
                             runtime.assets().Load<Template>("templates/flow/third_gun.json")};
     }
     /// Runs frames until the count-down releases the fight; false if it never does.
-    bool RunToFight(int maxFrames = 400) {
+    /// Long enough for an advert shown over the pre-game offer, which now and then holds the count-down back
+    /// by a few seconds.
+    bool RunToFight(int maxFrames = 900) {
         fought = false;
         for (int i = 0; i < maxFrames && !fought; ++i) Frames(1);
         return fought;

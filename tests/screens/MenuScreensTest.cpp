@@ -226,7 +226,7 @@ TEST_F(MenuScreens, AShorterCardListThanTheCalendarNeverReadsPastEitherList) {
     DailyRewardUI* gift = Find<DailyRewardUI>();
     gift->rewards = {10, 20};
     EXPECT_EQ(gift->Length(), 2);
-    gift->Show(5);
+    gift->ShowDay(5);
     EXPECT_EQ(gift->rewardDay, 0);
     EXPECT_FALSE(gift->rewardItems[2]->gameObject().activeSelf());
     gift->rewards.clear();

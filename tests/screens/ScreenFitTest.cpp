@@ -11,6 +11,7 @@
 #include "screens/DailyMissionUI.h"
 #include "screens/OptionsUI.h"
 #include "screens/DailyRewardUI.h"
+#include "screens/IngameUI.h"
 #include "screens/MenuFixture.h"
 #include "screens/MenuUI.h"
 #include "screens/NoticePopUp.h"
@@ -84,6 +85,39 @@ TEST_F(ScreenFit, EveryScreenBetweenMatchesFitsEachShape) {
     bag->ShowBackPack();
     Frames(1);
     CheckFits("backpack", [](const UiControl& c) { return c.name == "Group" || c.name.rfind("Weapon", 0) == 0; });
+}
+
+// In a match: the pause button and the power-ups fit each shape like any other control, and the pause
+// panel covers the whole screen, so nothing but its own buttons can be pressed while the match waits.
+TEST_F(ScreenFit, TheMatchScreenFitsAndThePausePanelCoversIt) {
+    PersistenData::SaveRewardProgress(0);
+    Load();
+    bool fought = false;
+    game->OnFightStart.Add(this, [&fought] { fought = true; });
+    game->LoadGameplay(Game::GameplayMode::QUICK_PLAY, -1);
+    IngameUI* ui = game->ingameUI.Get();
+    if (ui->panelPregame->activeInHierarchy()) ui->StartPlayGame();
+    for (int i = 0; i < 400 && !fought; ++i) Frames(1);
+    ASSERT_TRUE(fought);
+    game->OnFightStart.Remove(this);
+    auto inPlay = [](const UiControl& c) {
+        return c.name == "PauseButton" || c.name == "Heal" || c.name == "Immortal" || c.name == "Freeze";
+    };
+    CheckFits("in play", inPlay);
+
+    ui->Pause();
+    Frames(1);
+    CheckFits("paused");
+    for (const auto& s : {std::pair{1920, 1080}, {2400, 1080}, {1440, 1080}}) {
+        Screen::Set(s.first, s.second);
+        std::string pressable;
+        for (const UiControl& c : UiScript::VisibleControls(scene()))
+            if (c.interactable && c.kind != "label") pressable += c.name + " ";
+        EXPECT_EQ(pressable, "Resume Menu ") << "paused at " << s.first << "x" << s.second;
+    }
+    ui->Resume();
+    Frames(1);
+    CheckFits("resumed", inPlay);
 }
 
 }  // namespace

@@ -105,6 +105,7 @@ void PhysicsWorldImpl::BuildJoint(JointState& j) {
     }
 
     auto* character = dynamic_cast<CharacterJoint*>(&jc);
+    j.character = character;
     auto* configurable = dynamic_cast<ConfigurableJoint*>(&jc);
     Vec3 secondary = character      ? character->swingAxis
                      : configurable ? configurable->secondaryAxis
@@ -168,7 +169,7 @@ void PhysicsWorldImpl::UpdateTwistSprings(float h) {
     for (auto& jp : joints) {
         JointState& j = *jp;
         if (!j.constraint) continue;
-        auto* cj = ComponentCast<CharacterJoint>(static_cast<Component*>(j.comp));
+        CharacterJoint* cj = j.character;
         if (!cj) continue;
         auto& d = static_cast<btGeneric6DofSpring2Constraint&>(*j.constraint);
         float lo = Rad(cj->lowTwistLimit), hi = Rad(cj->highTwistLimit);

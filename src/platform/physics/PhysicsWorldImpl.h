@@ -18,6 +18,7 @@ namespace rf {
 
 class Collider;
 class ConstantForce;
+class CharacterJoint;
 class Joint;
 class Rigidbody;
 struct BodyState;
@@ -78,6 +79,7 @@ struct JointState {
     BodyState* b = nullptr;                      // null: tied to the world
     btVector3 pivotA{0, 0, 0}, pivotB{0, 0, 0};  // anchors in the bodies' centre-of-mass frames (B: world)
     bool dirty = true;
+    CharacterJoint* character = nullptr;  // comp as a character joint (twist spring), found once per build
     bool twistSpringOn = false;  // character joint: spring active beyond the range
     int twistSide = 0;           // +1 beyond high, -1 beyond low
 };

@@ -113,7 +113,8 @@ bool Rigidbody::MovedByHand() const {
 Vec3 Rigidbody::centerOfMassByTransform() const {
     BodyState* s = Live(*this, world);
     if (!s) return transform().position();
-    return FromBt((ToBt(transform().position(), transform().rotation()) * s->com).getOrigin());
+    // The centre's own point through the transform's pose: the origin of pose × com without the basis product.
+    return FromBt(ToBt(transform().position(), transform().rotation())(s->com.getOrigin()));
 }
 
 bool Rigidbody::IsSleeping() const {

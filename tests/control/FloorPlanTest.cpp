@@ -1,0 +1,207 @@
+// The floor plan opponents route on: floors cut where a box leaves no headroom, and the first move of a
+// way between floors (walk off, jump from beside an overhead floor, climb a face, or no way at all), on
+// small hand-built maps and on the shipped map templates.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "control/FloorPlan.h"
+#include "engine/Template.h"
+#include "match/MatchFixture.h"
+
+namespace rf::test {
+namespace {
+
+using Box = FloorPlan::Box;
+using Kind = FloorPlan::Kind;
+
+const char* Name(Kind k) {
+    switch (k) {
+        case Kind::Straight: return "straight";
+        case Kind::Jump: return "jump";
+        case Kind::Climb: return "climb";
+        case Kind::Drop: return "drop";
+        case Kind::Unreachable: return "unreachable";
+    }
+    return "?";
+}
+
+std::string Describe(const FloorPlan& plan) {
+    std::ostringstream s;
+    for (const FloorPlan::Floor& f : plan.Floors()) s << " [" << f.z0 << ", " << f.z1 << "] at " << f.top << ";";
+    return s.str();
+}
+
+// A clearing: ground from -13 to 13 between 6 m walls, a 4 m wall in the middle, a balcony hung 1.5 m from
+// each outer wall, 5.3 m up (out of a jump, in reach of a climb up the wall and a hop across), and a perch
+// over the middle wall that nothing leads to.
+FloorPlan Clearing() {
+    FloorPlan plan;
+    plan.Build({
+        {-6, -4, -14, 14},     // ground
+        {-4, 2, 13, 14},       // wall, +z side
+        {-4, 2, -14, -13},     // wall, -z side
+        {-4, 0, -0.6f, 0.6f},  // middle wall
+        {0.7f, 1.3f, 6.5f, 11.5f},
+        {0.7f, 1.3f, -11.5f, -6.5f},
+        {3.25f, 3.75f, -1.5f, 1.5f},  // perch
+    });
+    return plan;
+}
+
+TEST(FloorPlan, FloorsAreTopsCutWhereABoxLeavesNoHeadroom) {
+    FloorPlan plan;
+    plan.Build({
+        {-6, -4, -10, 10},     // ground
+        {-4, -1, 2, 3},        // a post standing on it: cuts it
+        {-2.5f, -1.5f, -6, -4},  // a box hanging 1.5 m over it: no room to walk under, cuts it too
+        {0, 0.5f, -9, -7},     // a platform 4 m up: room enough below
+        {-4, -3.8f, 9.8f, 10},  // a sliver: too narrow to be a floor, still cuts the ground
+    });
+    ASSERT_EQ(plan.Floors().size(), 6u) << Describe(plan);
+    EXPECT_EQ(plan.FloorAt(-3.9f, -8), plan.FloorAt(-3.9f, -7.5f)) << "under the high platform, one floor";
+    EXPECT_NE(plan.FloorAt(-3.9f, 0), plan.FloorAt(-3.9f, 5)) << "the post splits the ground" << Describe(plan);
+    EXPECT_NE(plan.FloorAt(-3.9f, -3), plan.FloorAt(-3.9f, -7)) << "so does the low box" << Describe(plan);
+    EXPECT_EQ(plan.Floors()[plan.FloorAt(-3.9f, 9.5f)].z1, 9.8f);
+    // The floor under a point: its own, one it lies on (a body down on the ground), or none.
+    EXPECT_EQ(plan.Floors()[plan.FloorAt(1.5f, -8)].top, 0.5f) << "standing on the platform";
+    EXPECT_EQ(plan.Floors()[plan.FloorAt(-4.6f, 0)].top, -4) << "a body lying on the ground";
+    EXPECT_EQ(plan.FloorAt(-3.9f, 12), -1) << "beyond every floor";
+}
+
+TEST(FloorPlan, WaysAcrossAClearing) {
+    const FloorPlan plan = Clearing();
+    struct Case {
+        const char* name;
+        float fromY, fromZ, toY, toZ;
+        Kind kind;
+        int direction;
+        bool jumpNow;
+    } cases[] = {
+        {"same floor: straight at it", -4, 3, -4, 9, Kind::Straight, 1, false},
+        {"a weapon on the perch: no way", -4, 3, 3.8f, 0, Kind::Unreachable, 0, false},
+        {"from the balcony to the perch: too far to jump", 1.3f, 7, 3.8f, 0, Kind::Unreachable, 0, false},
+        {"up to the balcony: climb the wall behind it", -4, 3, 1.35f, 9, Kind::Climb, 1, false},
+        {"the other side's balcony too", -4, -3, 1.35f, -9, Kind::Climb, -1, false},
+        {"feet above the balcony: hop across to it", 1.8f, 12.5f, 1.35f, 9, Kind::Climb, -1, true},
+        {"over the middle wall: climb it", -4, 3, -4, -5, Kind::Climb, -1, false},
+        {"on the middle wall: step off towards the goal", 0, 0.2f, -4, -5, Kind::Drop, -1, false},
+        {"down from the balcony: off the end nearer the goal", 1.3f, 9, -4, 3, Kind::Drop, -1, false},
+        {"the other end for a goal on that side", 1.3f, 9, -4, 12.5f, Kind::Drop, 1, false},
+        {"a point over nothing: straight", -4, 3, -4, 20, Kind::Straight, 1, false},
+    };
+    for (const Case& c : cases) {
+        const FloorPlan::Way w = plan.Route(c.fromY, c.fromZ, c.toY, c.toZ);
+        EXPECT_EQ(w.kind, c.kind) << c.name << ": got " << Name(w.kind) << Describe(plan);
+        EXPECT_EQ(w.direction, c.direction) << c.name;
+        EXPECT_EQ(w.jumpNow, c.jumpNow) << c.name;
+        EXPECT_EQ(plan.Reachable(c.fromY, c.fromZ, c.toY, c.toZ), c.kind != Kind::Unreachable) << c.name;
+    }
+}
+
+TEST(FloorPlan, AnOverheadFloorIsJumpedOntoFromBesideItNeverFromUnderIt) {
+    FloorPlan plan;
+    plan.Build({{-6, -4, -10, 10}, {-2, -1.5f, -2, 2}});  // a ledge 2.5 m up over the middle of the ground
+    struct Case {
+        const char* name;
+        float z;
+        int direction;
+        bool jumpNow;
+    } cases[] = {
+        {"under it: walk out past its nearer end", 1, 1, false},
+        {"at the launch point beside it: jump in", 2.9f, -1, true},
+        {"farther out: walk back to the launch point", 6, -1, false},
+        {"the other side mirrors it", -2.9f, 1, true},
+    };
+    for (const Case& c : cases) {
+        const FloorPlan::Way w = plan.Route(-4, c.z, -1.5f, 0);
+        EXPECT_EQ(w.kind, Kind::Jump) << c.name << ": got " << Name(w.kind);
+        EXPECT_EQ(w.direction, c.direction) << c.name;
+        EXPECT_EQ(w.jumpNow, c.jumpNow) << c.name;
+    }
+    // A ledge covering all of the floor below it leaves no launch point.
+    FloorPlan covered;
+    covered.Build({{-6, -4, -2, 2}, {-2, -1.5f, -3, 3}});
+    EXPECT_EQ(covered.Route(-4, 0, -1.5f, 0).kind, Kind::Unreachable) << Describe(covered);
+}
+
+TEST(FloorPlan, GapsAreJumpedWhenNarrowAndClear) {
+    struct Case {
+        const char* name;
+        std::vector<Box> boxes;
+        Kind kind;
+        float launchZ;  // where it jumps
+    } cases[] = {
+        {"an open gap of 2 m", {{-6, -4, -10, -1}, {-6, -4, 1, 10}}, Kind::Jump, -1.3f},
+        {"a gap of 4 m", {{-6, -4, -10, -2}, {-6, -4, 2, 10}}, Kind::Unreachable, 0},
+        // A post in the gap holding up a girder out of jumping reach: no room to jump over the post.
+        {"a post under a girder", {{-6, -4, -10, 10}, {-4.5f, -1.5f, -0.3f, 0.3f}, {-1, -0.5f, -0.5f, 8}},
+         Kind::Unreachable, 0},
+        // The same girder 0.75 m lower is in reach: up onto it from beside it, and down the far end.
+        {"a post under a girder in reach", {{-6, -4, -10, 10}, {-4.5f, -1.5f, -0.3f, 0.3f}, {-1.75f, -1.25f, -0.5f, 8}},
+         Kind::Jump, -1.4f},
+        {"a low step up", {{-6, -4, -10, 0}, {-6, -2, 0, 10}}, Kind::Jump, -0.3f},
+    };
+    for (const Case& c : cases) {
+        FloorPlan plan;
+        plan.Build(c.boxes);
+        const float topRight = plan.Floors()[plan.FloorAt(10, 5)].top;
+        const FloorPlan::Way w = plan.Route(-4, -5, topRight, 5);
+        EXPECT_EQ(w.kind, c.kind) << c.name << ": got " << Name(w.kind) << Describe(plan);
+        if (c.kind == Kind::Jump) {
+            EXPECT_FALSE(w.jumpNow) << c.name << ": far from the edge, it walks on";
+            EXPECT_TRUE(plan.Route(-4, c.launchZ, topRight, 5).jumpNow) << c.name << ": at the launch point it jumps";
+        }
+    }
+}
+
+TEST(FloorPlan, AnEmptyPlanKnowsNoFloorAndSendsEveryoneStraight) {
+    FloorPlan plan;
+    plan.Build({});
+    EXPECT_TRUE(plan.Empty());
+    EXPECT_EQ(plan.Route(0, 0, 5, -3).kind, Kind::Straight);
+    EXPECT_EQ(plan.Route(0, 0, 5, -3).direction, -1);
+    EXPECT_TRUE(plan.Reachable(0, 0, 50, 50));
+}
+
+class FloorPlanMaps : public MatchTest {};
+
+TEST_F(FloorPlanMaps, SceneBoxesAreTheFixedGroundOfAMapTurnedBoxesIncluded) {
+    struct Case {
+        const char* path;
+        size_t boxes;
+    } cases[] = {
+        // Two islands, a bridge, two pillars and a high ledge; the loose crates are bodies and the border
+        // kill zones are no ground.
+        {"templates/maps/map01.json", 6},
+        // The ground, two ramps turned 20 degrees, a mesa and two walls; the bomb crate is loose.
+        {"templates/maps/map03.json", 6},
+    };
+    for (const Case& c : cases) {
+        auto t = runtime.assets().Load<Template>(c.path);
+        ASSERT_TRUE(t) << c.path;
+        GameObject* map = Instantiate(*t, {0, 0, 0}, Quat::Identity());
+        Frames(1);
+        const std::vector<Box> boxes = FloorPlan::SceneBoxes(scene());
+        EXPECT_EQ(boxes.size(), c.boxes) << c.path;
+        for (const Box& b : boxes) {
+            EXPECT_LT(b.bottom, b.top) << c.path;
+            EXPECT_LT(b.z0, b.z1) << c.path;
+        }
+        Destroy(map);
+        Frames(1);
+    }
+    // A turned ramp rises above its unturned half height: 3 m of slope at 20 degrees.
+    auto dunes = runtime.assets().Load<Template>("templates/maps/map03.json");
+    GameObject* map = Instantiate(*dunes, {0, 0, 0}, Quat::Identity());
+    Frames(1);
+    FloorPlan plan;
+    plan.Build(FloorPlan::SceneBoxes(scene()));
+    const int ramp = plan.FloorAt(0, 6.5f);
+    ASSERT_GE(ramp, 0) << Describe(plan);
+    EXPECT_NEAR(plan.Floors()[ramp].top, -3.6f + 3 * std::sin(20 * kDeg2Rad) + 0.3f * std::cos(20 * kDeg2Rad), 0.02f);
+    Destroy(map);
+}
+
+}  // namespace
+}  // namespace rf::test
