@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
                 static_cast<double>(world.PlacedByHandCount() - placedBefore) / std::max(1, gameSteps));
     std::printf("game us/step %.1f plain us/step %.1f (ratio of the means %.3f)\n", g, b, b > 0 ? g / b : 0);
     std::printf("Bullet inside the game us/step %.1f\n", replay.InGameBulletUs());
-    // The median of the segments' own ratios: each pairs the game with plain Bullet seconds apart.
+    // The median of the segments' own ratios: each pairs a second of the game with its own plain replay.
     std::sort(segmentRatios.begin(), segmentRatios.end());
     double median = segmentRatios.empty() ? 0 : segmentRatios[segmentRatios.size() / 2];
     std::printf("%zu paired segments\n", segmentRatios.size());

@@ -1,6 +1,7 @@
 #pragma once
-// Walking and jumping: Move pushes every body sideways (the main mover harder), Jump resets vertical speed
-// and gives every body the same kick up, off a wall when one was touched.
+// Walking and jumping: Move pushes every body sideways (the main mover harder) and, on the ground, drives
+// the whole body towards a top speed; Jump resets vertical speed and gives every body the same kick up, off
+// a wall when one was touched.
 #include <vector>
 
 #include "character/CharacterTuning.h"

@@ -73,8 +73,10 @@ void CharacterStep::SetStance(bool on) {
 }
 
 bool CharacterStep::HoldsStance(const CharacterInformation& hub) const {
-    // Near the ground rather than touching it, so a foot lifting for a frame does not drop the stance.
-    if (running || !hub.isAlive || hub.sinceGrounded >= kSwitchGroundTime || hub.isFallen <= 0 || hub.freeze)
+    // Settled on the ground, so a landing first finds its feet; near the ground rather than touching it,
+    // so a foot lifting for a frame does not drop the stance.
+    if (running || !hub.isAlive || groundedFor < kStanceGround || hub.sinceGrounded >= kSwitchGroundTime ||
+        hub.isFallen <= 0 || hub.freeze)
         return false;
     if (const CharacterFighting* f = fighting.Get()) {
         if (f->hasWeapon()) return false;  // the held weapon's aim moves the arms
@@ -101,6 +103,7 @@ void CharacterStep::SetKneeSprings(float spring, float damper) {
 void CharacterStep::Update() {
     const CharacterInformation* hub = info.Get();
     if (!hub) return;
+    groundedFor = hub->sinceGrounded < kSwitchGroundTime ? groundedFor + Time::Get().deltaTime : 0;
     if (const bool stance = HoldsStance(*hub); stance != inStance) SetStance(stance);
     if (!hub->isAlive) {
         running = false;

@@ -39,6 +39,8 @@ class CharacterStep : public Component {
     /// Current swing direction, +1 or -1.
     float side = 1;
     bool running = false;
+    /// Seconds on (or right by) the ground without a break; 0 in the air.
+    float groundedFor = 0;
 
     /// Legs swing only this long after the last ground contact.
     static constexpr float kSwingGroundTime = tuning::character::kSwingGroundTime;
@@ -49,6 +51,7 @@ class CharacterStep : public Component {
     static constexpr float kIdleKneeSpring = tuning::character::kIdleKneeSpring;
     static constexpr float kIdleKneeDamper = tuning::character::kIdleKneeDamper;
     static constexpr float kStanceSettle = tuning::character::kStanceSettle;
+    static constexpr float kStanceGround = tuning::character::kStanceGround;
 
     /// Running on: the knees get the stiff spring.
     void PlayRunAnimation();
@@ -58,7 +61,7 @@ class CharacterStep : public Component {
     void Start() override;
     void Update() override;
 
-    /// True while the stance is held: alive, up, on the ground, not running, punching or holding a weapon.
+    /// True while the stance is held: alive, up, settled on the ground, not running, punching or armed.
     bool HoldsStance(const CharacterInformation& hub) const;
     /// Whether the stance ranges are on the joints now.
     bool InStance() const { return inStance; }

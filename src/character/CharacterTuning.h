@@ -57,6 +57,7 @@ inline constexpr float kStanceLegSpring = 80;   ///< N·m per radian a thigh is 
 inline constexpr float kStanceArmSpring = 60;   ///< N·m per radian an arm part is outside its range
 inline constexpr float kStanceDamper = 3;       ///< N·m·s per radian of those springs
 inline constexpr float kStanceSettle = 0.3f;    ///< s: the stance starts this long after a punch ends
+inline constexpr float kStanceGround = 0.4f;    ///< s: ...and after this long on the ground (a landing)
 inline constexpr float kFacingDistance = 10;         ///< m: facing target ahead of the hip
 
 // ---- The whole body (CharacterInformation, CharacterPart)

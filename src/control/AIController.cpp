@@ -374,12 +374,12 @@ void AIController::WatchForStuck(float dt, bool fetching) {
         outOfReach = true;  // a weapon in reach is picked up and the fetching ends
     } else {
         const CharacterInformation* target = targetEnemy.Get();
-        // Armed, the band is where it can shoot; fists have to get near, whatever the band says (standing
-        // in the band under a target on a ledge is no reach).
+        // Armed, the band is where it can shoot; fists reach only as far as a punch, whatever the band
+        // says (standing in the band under a target on a ledge is no reach).
         const CharacterFighting* f = fighting.Get();
         const bool armed = f && f->hasWeapon();
         const float d = target ? (BodyPosition(target) - OwnPosition()).Magnitude() : 0;
-        outOfReach = target && (armed ? !canAttack && d >= punchRange : d >= punchRange * (1 + rangeDelta));
+        outOfReach = target && d >= punchRange && (!armed || !canAttack);
     }
     if (!stuck.Feed(dt, OwnPosition(), outOfReach, kHeadway)) return;
     if (fetching) {

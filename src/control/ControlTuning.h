@@ -53,6 +53,7 @@ inline constexpr float kFloorEdgeInset = 0.4f;   ///< m before an edge to jump a
 inline constexpr float kFloorLaunchWindow = 0.35f;  ///< m: this near a launch point, jump
 inline constexpr float kFloorLaneWidth = 0.6f;  ///< m: width of the column a stickman rises or falls through
 inline constexpr float kFloorHopGap = 2;        ///< m from a climbed face to a floor hung beside it
+inline constexpr float kFloorLip = 0.25f;       ///< m a box may jut over a climbed face and still be got past
 
 // ---- On-screen controls (ButtonLongPressListener)
 inline constexpr float kLongPressPoll = 0.1f;  ///< s of game time between checks of a held button

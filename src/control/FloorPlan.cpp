@@ -50,16 +50,17 @@ std::vector<FloorPlan::Box> FloorPlan::SceneBoxes(const Scene& scene) {
                         std::abs(c->size.z * scale.z) / 2};
         const Vec3 centre = tr.TransformPoint(c->center);
         const Quat rot = tr.rotation();
-        // The bounds of the turned box in the play plane.
-        float y0 = std::numeric_limits<float>::max(), y1 = -y0, z0 = y0, z1 = -y0;
+        // The bounds of the turned box in the play plane, and the low end of its top face.
+        float y0 = std::numeric_limits<float>::max(), y1 = -y0, z0 = y0, z1 = -y0, low = y0;
         for (int i = 0; i < 8; ++i) {
             const Vec3 corner{(i & 1 ? 1.0f : -1.0f) * half.x, (i & 2 ? 1.0f : -1.0f) * half.y,
                               (i & 4 ? 1.0f : -1.0f) * half.z};
             const Vec3 p = centre + rot * corner;
             y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
             z0 = std::min(z0, p.z), z1 = std::max(z1, p.z);
+            if (i & 2) low = std::min(low, p.y);
         }
-        boxes.push_back({y0, y1, z0, z1});
+        boxes.push_back({y0, y1, z0, z1, low < y1 - 0.01f ? low : std::numeric_limits<float>::quiet_NaN()});
     }
     return boxes;
 }
@@ -77,7 +78,7 @@ void FloorPlan::Build(const std::vector<Box>& mapBoxes) {
             if (o.top > b.top + 0.05f && o.bottom < b.top + t::kFloorHeadroom) Cut(spans, o.z0, o.z1);
         }
         for (const auto& [s0, s1] : spans)
-            if (s1 - s0 >= t::kFloorMinWidth) floors.push_back({b.top, s0, s1, b.bottom});
+            if (s1 - s0 >= t::kFloorMinWidth) floors.push_back({b.top, s0, s1, std::isnan(b.low) ? b.top : b.low});
     }
 
     minZ = maxZ = 0;
@@ -141,23 +142,31 @@ FloorPlan::Edge FloorPlan::Link(int ai, int bi) const {
 bool FloorPlan::Climbable(const Floor& a, const Floor& b, int side) const {
     const float s = static_cast<float>(side);
     const float zf = side > 0 ? a.z1 : a.z0;  // where the face stands
-    for (const Box& f : boxes) {
-        const float near = side > 0 ? f.z0 : f.z1;
-        if ((near - zf) * s < -0.3f || (near - zf) * s > t::kFloorFaceGap) continue;
-        if (f.bottom > a.top + t::kFloorJumpRise || f.top < b.top - 0.05f) continue;
-        const float bNear = side > 0 ? b.z0 : b.z1;  // b's end on the far side of the face
-        const bool onTop = std::abs(b.top - f.top) < 0.05f && (bNear - zf) * s >= -0.3f &&
-                           (bNear - zf) * s <= t::kFloorFaceGap;
-        const float bBack = side > 0 ? b.z1 : b.z0;  // b's end facing the face, for a floor hung over a
-        const float hop = (zf - bBack) * s;
-        const bool hung = hop >= t::kFloorLaneWidth && hop <= t::kFloorHopGap;
-        if (!onTop && !hung) continue;
-        // The climbing lane in front of the face, up past b's height, holds nothing to bump into.
-        const float l0 = side > 0 ? zf - t::kFloorLaneWidth : zf;
-        const float l1 = side > 0 ? zf : zf + t::kFloorLaneWidth;
-        if (Clear(l0, l1, a.top + 0.1f, b.top + 0.5f)) return true;
+    // The face: boxes whose near side stands at a's end, stacked from within a jump of a up to faceTop.
+    auto atFace = [&](const Box& f) {
+        const float off = ((side > 0 ? f.z0 : f.z1) - zf) * s;
+        return off >= -t::kFloorLip - 0.05f && off <= t::kFloorFaceGap;
+    };
+    float faceTop = -std::numeric_limits<float>::max();
+    for (const Box& f : boxes)
+        if (atFace(f) && f.bottom <= a.top + t::kFloorJumpRise) faceTop = std::max(faceTop, f.top);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const Box& f : boxes)
+            if (atFace(f) && f.bottom <= faceTop + 0.05f && f.top > faceTop) faceTop = f.top, grew = true;
     }
-    return false;
+    if (faceTop < b.top - 0.05f) return false;
+    // b is on top of the face, just beyond a's end, or hung within a hop of the face over a.
+    const float bNear = side > 0 ? b.z0 : b.z1;
+    const bool onTop = std::abs(b.top - faceTop) < 0.05f && (bNear - zf) * s >= -t::kFloorLip - 0.05f &&
+                       (bNear - zf) * s <= t::kFloorFaceGap;
+    const float hop = (zf - (side > 0 ? b.z1 : b.z0)) * s;
+    const bool hung = hop >= t::kFloorLaneWidth && hop <= t::kFloorHopGap;
+    if (!onTop && !hung) return false;
+    // The climbing lane in front of the face, up past b's height, holds nothing to bump into but a lip.
+    const float l0 = side > 0 ? zf - t::kFloorLaneWidth : zf + t::kFloorLip;
+    const float l1 = side > 0 ? zf - t::kFloorLip : zf + t::kFloorLaneWidth;
+    return Clear(l0, l1, a.top + 0.1f, b.top + 0.5f);
 }
 
 bool FloorPlan::Clear(float z0, float z1, float y0, float y1) const {
@@ -170,7 +179,7 @@ int FloorPlan::FloorAt(float y, float z) const {
     int best = -1;
     for (size_t i = 0; i < floors.size(); ++i) {
         const Floor& f = floors[i];
-        if (f.top > y + t::kFloorSnapUp || z < f.z0 - t::kFloorSnap || z > f.z1 + t::kFloorSnap) continue;
+        if (f.low > y + t::kFloorSnapUp || z < f.z0 - t::kFloorSnap || z > f.z1 + t::kFloorSnap) continue;
         if (best < 0 || f.top > floors[best].top) best = static_cast<int>(i);
     }
     return best;

@@ -6,6 +6,7 @@
 //
 // Floors are the tops of the map's fixed boxes (y up, z along the play), cut where another box leaves no
 // headroom. All of it is plain data, so it is built and checked without a physics world.
+#include <limits>
 #include <vector>
 
 namespace rf {
@@ -17,12 +18,14 @@ class FloorPlan {
     /// A fixed box of the map, as the play plane sees it (world units).
     struct Box {
         float bottom = 0, top = 0, z0 = 0, z1 = 0;
+        /// The lowest point of the top face, below `top` only for a turned box (a ramp); NaN: level.
+        float low = std::numeric_limits<float>::quiet_NaN();
     };
     /// A stretch of walkable top.
     struct Floor {
         float top = 0, z0 = 0, z1 = 0;
-        /// Bottom of the box whose top it is: how far down its side faces reach.
-        float faceBottom = 0;
+        /// The low end of a ramp's top (top for a level floor): a stickman there stands on this floor.
+        float low = 0;
     };
     enum class Kind {
         Straight,     ///< same floor, or a point the plan does not know: walk straight at it

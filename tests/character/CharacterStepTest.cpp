@@ -133,7 +133,7 @@ class StanceTest : public LocomotionTest {
         step->rightElbow = bodies["ArmR"];
         step->leftHand = bodies["HandL"];
         step->rightHand = bodies["HandR"];
-        Frame();
+        Frames(static_cast<int>(CharacterStep::kStanceGround / kStep) + 2);
     }
 
     void ExpectRange(const std::string& name, float low, float high, float spring) {
@@ -171,7 +171,7 @@ TEST_F(StanceTest, StandingNarrowsEachLimbsRangeToItsSideAndLeavingRestoresIt) {
     step->side = -1;
     step->StopRunAnimation();
     Frame();
-    ASSERT_TRUE(step->InStance());
+    ASSERT_TRUE(step->InStance()) << "running on the spot does not leave the ground";
     ExpectRange("LegL", -100, -leg, legSpring);
     ExpectRange("LegR", leg, 35, legSpring);
 }
@@ -185,6 +185,7 @@ TEST_F(StanceTest, HeldOnlyWhileIdleOnTheGroundAndUpAndUnarmed) {
         {"standing", [] {}, true},
         {"a foot lifted for a moment", [&] { hub->sinceGrounded = 0.05f; }, true},
         {"airborne", [&] { hub->sinceGrounded = 0.2f; }, false},
+        {"just landed", [&] { step->groundedFor = 0.1f; }, false},
         {"running", [&] { step->running = true; }, false},
         {"knocked down", [&] { hub->isFallen = -1; }, false},
         {"frozen", [&] { hub->freeze = true; }, false},
@@ -196,6 +197,7 @@ TEST_F(StanceTest, HeldOnlyWhileIdleOnTheGroundAndUpAndUnarmed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         hub->sinceGrounded = 0;
+        step->groundedFor = 1;
         hub->isFallen = 1;
         hub->freeze = false;
         hub->isAlive = true;

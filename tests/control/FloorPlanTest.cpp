@@ -155,6 +155,20 @@ TEST(FloorPlan, GapsAreJumpedWhenNarrowAndClear) {
     }
 }
 
+TEST(FloorPlan, AFaceIsClimbedPastALipButNotUnderAnOverhang) {
+    struct Case {
+        const char* name;
+        float jut;  // how far the roof on top of the tower juts out towards the climber
+        Kind kind;
+    } cases[] = {{"flush", 0, Kind::Climb}, {"a lip", 0.2f, Kind::Climb}, {"an overhang", 0.75f, Kind::Unreachable}};
+    for (const Case& c : cases) {
+        FloorPlan plan;
+        // Ground up to a 7 m tower at z = 4, a roof on it.
+        plan.Build({{-6, -4, -10, 4}, {-4, 3, 4, 5.5f}, {3, 3.5f, 4 - c.jut, 6}});
+        EXPECT_EQ(plan.Route(-4, 0, 3.5f, 5).kind, c.kind) << c.name << Describe(plan);
+    }
+}
+
 TEST(FloorPlan, AnEmptyPlanKnowsNoFloorAndSendsEveryoneStraight) {
     FloorPlan plan;
     plan.Build({});
@@ -200,6 +214,8 @@ TEST_F(FloorPlanMaps, SceneBoxesAreTheFixedGroundOfAMapTurnedBoxesIncluded) {
     const int ramp = plan.FloorAt(0, 6.5f);
     ASSERT_GE(ramp, 0) << Describe(plan);
     EXPECT_NEAR(plan.Floors()[ramp].top, -3.6f + 3 * std::sin(20 * kDeg2Rad) + 0.3f * std::cos(20 * kDeg2Rad), 0.02f);
+    // Standing at its low end, level with the ground, is standing on the ramp.
+    EXPECT_TRUE(plan.FloorAt(-3.9f, 3.9f) == ramp || plan.FloorAt(-3.9f, 9.1f) == ramp) << Describe(plan);
     Destroy(map);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -61,6 +62,32 @@ TEST_F(Lifecycle, StartWaitsUntilTheComponentIsEnabled) {
     ASSERT_GE(gCalls.size(), 2u);
     EXPECT_EQ(gCalls[0], "a.OnEnable");
     EXPECT_EQ(gCalls[1], "a.Start");
+}
+
+TEST_F(Lifecycle, AComponentSwitchedOffBeforeItsFirstFrameStartsWhenSwitchedBackOn) {
+    // Enabled, then off before any frame: it waits with its start still due, through quiet frames where
+    // nothing else is enabled or destroyed, and starts on the frame it comes back on.
+    Recorder* r = Make("a");
+    r->SetEnabled(false);
+    Frames(3);
+    gCalls.clear();
+    r->SetEnabled(true);
+    Frames(1);
+    ASSERT_GE(gCalls.size(), 2u);
+    EXPECT_EQ(gCalls[0], "a.OnEnable");
+    EXPECT_EQ(gCalls[1], "a.Start");
+    // A waiting one destroyed never starts, and the others still do.
+    Recorder* gone = Make("b");
+    gone->SetEnabled(false);
+    Frames(1);
+    Destroy(&gone->gameObject());
+    Recorder* late = Make("c", false);
+    Frames(1);
+    gCalls.clear();
+    late->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "c.Start"), 1);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "b.Start"), 0);
 }
 
 TEST_F(Lifecycle, HiddenObjectsAwakeWhenFirstShown) {
