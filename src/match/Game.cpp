@@ -544,6 +544,7 @@ void Game::SpawnMap(int mapID) {
         return;
     }
     GameObject* go = Instantiate(*prefab, Vec3{0, 0, 0}, Quat::Identity());
+    log::Info("map {} ({})", mapID, go->name);
     playingMap = go->GetComponent<Map>();
     ShowBackground(playingMap->backgroundID);
 }

@@ -196,8 +196,12 @@ void Bullet::ReleaseImpactEffect() {
 void Bullet::Spend() {
     if (isSpent) return;
     isSpent = true;
-    for (Collider* c : GetComponentsInChildren<Collider>(true)) c->SetEnabled(false);
-    if (Rigidbody* b = body()) {
+    // A body that takes no part in collisions is met by nothing already; taking its colliders out would
+    // only rebuild its shape once more before it goes.
+    Rigidbody* own = body();
+    if (!own || own->detectCollisions())
+        for (Collider* c : GetComponentsInChildren<Collider>(true)) c->SetEnabled(false);
+    if (Rigidbody* b = own) {
         b->SetVelocity({});
         b->SetUseGravity(false);
     }

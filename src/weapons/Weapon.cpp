@@ -220,12 +220,27 @@ void Weapon::Update() {
 void Weapon::FixedUpdate() {
     Combatant* o = owner.Get();
     Rigidbody* b = body();
-    if (!o || !b) return;
+    if (!b) return;
+    if (!o) {
+        TipOverIfOnEnd(*b);
+        return;
+    }
     const float s = o->AimSide() >= 0 ? -1.0f : 1.0f;
     const Transform& t = transform();
     const Vec3 v = Cross(Vec3::Right(), t.right() * s);
     const Vec3 up = t.up();
     b->AddTorque(Cross(up, v) * Angle(v, up) * tw::kUprightTorque, ForceMode::Acceleration);
+}
+
+void Weapon::TipOverIfOnEnd(Rigidbody& b) {
+    const Vec3 barrel = transform().right();
+    if (std::abs(barrel.y) < tw::kOnEndSine) return;
+    if (b.velocity().SqrMagnitude() > tw::kTipRestSpeed * tw::kTipRestSpeed) return;  // still flying
+    if (b.angularVelocity().SqrMagnitude() > tw::kTipMaxSpin * tw::kTipMaxSpin) return;  // already falling
+    // About the view axis, towards the side the barrel leans (either side when it stands exactly upright).
+    const Vec3 flat{0, 0, barrel.z >= 0 ? 1.0f : -1.0f};
+    const Vec3 axis = Cross(barrel, flat).Normalized();
+    b.AddTorque(axis * tw::kTipTorque, ForceMode::Acceleration);
 }
 
 }  // namespace rf

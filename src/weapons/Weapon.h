@@ -107,10 +107,13 @@ class Weapon : public Component {
     void Awake() override;
     void Start() override;
     void Update() override;
-    /// While held, turns the weapon so it is never upside down.
+    /// While held, turns the weapon so it is never upside down; loose and standing still on end, tips it
+    /// over to lie flat.
     void FixedUpdate() override;
 
   private:
+    /// A box rests as well on its end as on its side; a loose weapon at rest on end is pushed over.
+    void TipOverIfOnEnd(Rigidbody& b);
     /// Fires `count` projectiles 0.05 s apart, all credited to the holder the burst started with.
     Routine coroBurstShot(int count);
     /// A projectile of `prefab` at the muzzle, not yet made ready; null without template or muzzle.

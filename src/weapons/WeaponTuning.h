@@ -23,6 +23,14 @@ inline constexpr float kFanStep = 10;
 inline constexpr float kBurstKick = 30;
 /// s of game time between the projectiles of a burst.
 inline constexpr float kBurstInterval = 0.05f;
+/// A loose weapon whose barrel rises more than this sine above the horizontal (30°) counts as on end.
+inline constexpr float kOnEndSine = 0.5f;
+/// units/s: slower than this a loose weapon is lying on something, not flying.
+inline constexpr float kTipRestSpeed = 1;
+/// rad/s: turning faster than this it is already falling over.
+inline constexpr float kTipMaxSpin = 3;
+/// 1/s²: angular acceleration that tips a weapon resting on end over.
+inline constexpr float kTipTorque = 60;
 /// N·s: extra launch impulse of a grenade along its forward axis.
 inline constexpr float kGrenadeLaunch = 15;
 

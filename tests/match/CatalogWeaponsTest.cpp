@@ -3,6 +3,7 @@
 // catalog's weapons.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +12,7 @@
 #include "character/AimHelper.h"
 #include "character/CharacterFighting.h"
 #include "match/MatchFixture.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "progress/Storage.h"
 #include "support/TempFolder.h"
@@ -93,6 +95,36 @@ TEST_F(CatalogWeapons, EveryShippedWeaponShootsFromAStickmansHand) {
         Destroy(&w->gameObject());
         Frames(1);
     }
+}
+
+TEST_F(CatalogWeapons, EveryShippedWeaponLeftOnTheGroundComesToLieFlat) {
+    GameObject* ground = scene().CreateObject("Ground");
+    ground->tag = "Ground";
+    ground->transform.SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->size = {1, 1, 40};
+    // Set down exactly on end, and dropped from a throw's spin: a box rests on its end as well as on its side.
+    struct Start {
+        float tilt;  // degrees of the barrel from horizontal, in the play plane
+        float spin;  // rad/s about the view axis
+    };
+    for (const CatalogWeapon& e : catalog->weapons)
+        for (const Start& s : {Start{90, 0}, Start{-90, 0}, Start{80, 0}, Start{90, 12}}) {
+            auto t = WeaponCatalog::LoadTemplate(e, runtime.assets());
+            ASSERT_TRUE(t) << e.itemName;
+            const Quat lie = Quat::Euler(0, 90, 0);
+            const Quat standing = Quat::AngleAxis(s.tilt, Vec3::Right()) * lie;
+            GameObject* o = Instantiate(*t, {0, 0.9f, 0}, standing);
+            Weapon* w = o->GetComponent<Weapon>();
+            Frames(1);
+            w->body()->SetAngularVelocity({s.spin, 0, 0});
+            Frames(240);  // 4 s
+            const Vec3 barrel = w->transform().right();
+            EXPECT_LT(std::abs(barrel.y), 0.2f) << e.itemName << " tilt " << s.tilt << " spin " << s.spin
+                                                 << ": barrel " << barrel.y;
+            EXPECT_LT(w->body()->velocity().Magnitude(), 0.1f) << e.itemName << " at rest";
+            Destroy(o);
+            Frames(1);
+        }
 }
 
 TEST_F(CatalogWeapons, AnEntryWhoseTemplateCannotFireIsRefusedWithItsReason) {
