@@ -9,6 +9,7 @@
 #include "platform/ads/SimulatedAdService.h"
 #include "match/BackKey.h"
 #include "match/FlowFixture.h"
+#include "support/OfflineAds.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "progress/PersistenData.h"
@@ -49,14 +50,7 @@ TEST_F(Back, EscapePausesTheFightAndResumesIt) {
 
 TEST_F(Back, PreGameAndPostGameLeaveForTheMenuWhichQuits) {
     // Offline, leaving the post-game panel shows no interstitial (which would take the key).
-    SimulatedAdSettings& ads = DefaultSimulatedAdService().settings();
-    const SimulatedAdSettings saved = ads;
-    ads.offline = true;
-    struct Restore {
-        SimulatedAdSettings& ads;
-        SimulatedAdSettings saved;
-        ~Restore() { ads = saved; }
-    } restore{ads, saved};
+    const OfflineAds offline;
     PersistenData::SetWeaponLevel(0, 0);
     PersistenData::SaveRewardProgress(0);  // today's gift taken: the back key waits while it shows
     Start(0, true);

@@ -8,6 +8,7 @@
 #include "engine/Tween.h"
 #include "platform/audio/AudioSystem.h"
 #include "match/FlowFixture.h"
+#include "support/OfflineAds.h"
 #include "platform/os/Url.h"
 #include "platform/ui/Image.h"
 #include "progress/PersistenData.h"
@@ -84,14 +85,7 @@ TEST_F(InGameScreens, PowerUpCountsTakeInShopPurchasesAndHideEmptyOnes) {
 
 TEST_F(InGameScreens, PostGamePaysAtOnceAndOffersTheAdvertBonus) {
     // The scene's advertising manager finds no network, so no rewarded advert is ready.
-    SimulatedAdSettings& ads = DefaultSimulatedAdService().settings();
-    const SimulatedAdSettings saved = ads;
-    ads.offline = true;
-    struct Restore {
-        SimulatedAdSettings& ads;
-        SimulatedAdSettings saved;
-        ~Restore() { ads = saved; }
-    } restore{ads, saved};
+    const OfflineAds offline;
     Start(0);
     ASSERT_TRUE(RunToFight());
     IngameUI* ui = game->ingameUI.Get();
