@@ -201,9 +201,9 @@ void Bullet::Spend() {
     Rigidbody* own = body();
     if (!own || own->detectCollisions())
         for (Collider* c : GetComponentsInChildren<Collider>(true)) c->SetEnabled(false);
-    if (Rigidbody* b = own) {
-        b->SetVelocity({});
-        b->SetUseGravity(false);
+    if (own) {
+        own->SetVelocity({});
+        own->SetUseGravity(false);
     }
     Destroy(&gameObject());
 }
