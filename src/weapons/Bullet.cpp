@@ -117,8 +117,9 @@ bool Bullet::SweepLeg(Vec3 origin, Vec3 dir, float length, uint32_t mask) {
     const Rigidbody* b = body();
     for (int i = 0; i <= kMaxSweepSkips && length > 0; ++i) {
         RaycastHit hit;
-        if (!Physics::Raycast(origin, dir, hit, length, mask)) return false;
-        if (hit.rigidbody == b || PassesThrough(hit.rigidbody)) {
+        // Its own body (a grenade's, in the world) is passed over by the cast itself, not by a second one.
+        if (!Physics::Raycast(origin, dir, hit, length, mask, b)) return false;
+        if (PassesThrough(hit.rigidbody)) {
             origin = hit.point + dir * kSweepStepOver;
             length -= hit.distance + kSweepStepOver;
             continue;

@@ -35,6 +35,9 @@ class Physics {
                         uint32_t layerMask = kDefaultRaycastLayers);
     static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                         uint32_t layerMask = kDefaultRaycastLayers);
+    /// The same, passing over every collider of `ignore` (a projectile's ray past its own body).
+    static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                        const Rigidbody* ignore);
     /// Every enabled collider touching or inside the sphere, each once, in a stable order.
     static std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, uint32_t layerMask = kAllLayers);
 };

@@ -27,15 +27,18 @@ bool InMask(const btBroadphaseProxy* proxy, uint32_t mask) {
 }
 
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, uint32_t m)
-        : ClosestRayResultCallback(from, to), mask(m) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return InMask(proxy, mask); }
+    RayCallback(const btVector3& from, const btVector3& to, uint32_t m, const btCollisionObject* skip)
+        : ClosestRayResultCallback(from, to), mask(m), ignore(skip) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return InMask(proxy, mask) && proxy->m_clientObject != ignore;
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         // For compound shapes Bullet reports the child in the triangle index.
         child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
     uint32_t mask;
+    const btCollisionObject* ignore;
     int child = -1;
 };
 
@@ -57,8 +60,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
-                           uint32_t layerMask) {
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                           const Rigidbody* ignore) {
     hit = RaycastHit{};
     Vec3 dir = direction.Normalized();
     if (IsZero(dir) || !(maxDistance > 0)) return false;
@@ -66,7 +69,9 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     p->RefreshLayers();
     float length = std::min(maxDistance, kLongestRay);
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    RayCallback cb(from, to, layerMask);
+    // A body's colliders are all in its one Bullet object, so passing over that object passes over them.
+    const BodyState* skip = ignore && ignore->world == this ? ignore->state : nullptr;
+    RayCallback cb(from, to, layerMask, skip && skip->inWorld ? skip->body.get() : nullptr);
     p->world.rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     ColliderState* c = QueryCollider(cb.m_collisionObject, cb.child);
@@ -107,6 +112,16 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
         return false;
     }
     return w->Raycast(origin, direction, hit, maxDistance, layerMask);
+}
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                      const Rigidbody* ignore) {
+    PhysicsWorld* w = PhysicsWorld::Current();
+    if (!w) {
+        hit = RaycastHit{};
+        return false;
+    }
+    return w->Raycast(origin, direction, hit, maxDistance, layerMask, ignore);
 }
 
 bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask) {

@@ -49,7 +49,9 @@ class PhysicsWorld : public IPhysicsSystem {
     /// Times a body was put where its transform had been moved to (game code editing a simulated pose).
     long PlacedByHandCount() const;
 
-    bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask);
+    /// Closest hit of the ray; `ignore`, when set, is a body whose colliders the ray passes through.
+    bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                 const Rigidbody* ignore = nullptr);
     void OverlapSphere(Vec3 centre, float radius, uint32_t layerMask, std::vector<Collider*>& out);
 
     PhysicsWorldImpl& impl() { return *p; }

@@ -150,6 +150,35 @@ TEST_F(Queries, RaycastFindsTheClosestHitInTheMask) {
     EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, 0, 0}, hit)) << "no direction";
 }
 
+TEST_F(Queries, RaycastPassesOverEveryColliderOfTheIgnoredBody) {
+    Ground();
+    // Two colliders on one body, stacked on the ray's way down, and a box below them.
+    GameObject* pair = scene().CreateObject("Pair");
+    pair->transform.SetPosition({0, 4, 0});
+    Rigidbody* near = pair->AddComponent<Rigidbody>();
+    near->SetIsKinematic(true);
+    pair->AddComponent<SphereCollider>()->radius = 0.5f;
+    auto* low = pair->AddComponent<BoxCollider>();
+    low->size = {1, 1, 1};
+    low->center = {0, -1, 0};
+    Rigidbody* below = Box({0, 1, 0});
+    below->SetIsKinematic(true);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 6, 0}, {0, -1, 0}, hit, 10, Physics::kAllLayers, nullptr));
+    EXPECT_EQ(hit.rigidbody, near);
+    ASSERT_TRUE(Physics::Raycast({0, 6, 0}, {0, -1, 0}, hit, 10, Physics::kAllLayers, below));
+    EXPECT_EQ(hit.rigidbody, near) << "ignoring another body changes nothing";
+    ASSERT_TRUE(Physics::Raycast({0, 6, 0}, {0, -1, 0}, hit, 10, Physics::kAllLayers, near));
+    EXPECT_EQ(hit.rigidbody, below) << "both of its colliders are passed over";
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+
+    near->SetDetectCollisions(false);  // out of the world: nothing to pass over, and nothing breaks
+    Steps(1);
+    ASSERT_TRUE(Physics::Raycast({0, 6, 0}, {0, -1, 0}, hit, 10, Physics::kAllLayers, near));
+    EXPECT_EQ(hit.rigidbody, below);
+}
+
 TEST_F(Queries, OverlapSphereReturnsEveryColliderOnce) {
     std::vector<Collider*> want;
     for (float x : {0.0f, 1.0f, 5.0f}) {
