@@ -168,8 +168,13 @@ void Scene::FlushStarts() {
 void Scene::CompactLive() {
     if (!liveHoles) return;
     for (int h = 0; h < 3; ++h) {
-        std::erase(live[h], nullptr);
-        for (size_t i = 0; i < live[h].size(); ++i) live[h][i]->liveSlot[h] = static_cast<int>(i);
+        std::vector<Component*>& list = live[h];
+        // Only entries behind the first hole move, so only they need their slot told again.
+        auto first = std::find(list.begin(), list.end(), nullptr);
+        if (first == list.end()) continue;
+        const size_t from = static_cast<size_t>(first - list.begin());
+        list.erase(std::remove(first, list.end(), nullptr), list.end());
+        for (size_t i = from; i < list.size(); ++i) list[i]->liveSlot[h] = static_cast<int>(i);
     }
     liveHoles = false;
 }
@@ -349,9 +354,10 @@ void Scene::Destroy(Component* component) {
     startsDue = true;
 }
 
-void Scene::MarkDestroyed(GameObject& o) {
+void Scene::MarkDestroyed(GameObject& o, std::vector<GameObject*>& doomed) {
+    if (!o.destroyed && o.ownerScene == this) doomed.push_back(&o);
     o.destroyed = true;
-    for (Transform* k : o.transform.children()) MarkDestroyed(k->gameObject());
+    for (Transform* k : o.transform.children()) MarkDestroyed(k->gameObject(), doomed);
 }
 
 void Scene::FlushDestroyed() {
@@ -377,14 +383,16 @@ void Scene::FlushDestroyed() {
             if (std::find(roots.begin(), roots.end(), o) != roots.end()) continue;
             roots.push_back(o);
         }
+        // The doomed are gathered from the marked subtrees rather than by a walk over every object of the
+        // scene, and put in scene order, the order they are told and freed in.
+        std::vector<GameObject*> doomed;
         for (GameObject* o : roots) {
-            MarkDestroyed(*o);
+            MarkDestroyed(*o, doomed);
             if (o->lifecycleActive) Deactivate(*o);
         }
+        std::sort(doomed.begin(), doomed.end(),
+                  [](const GameObject* a, const GameObject* b) { return a->sceneOrder < b->sceneOrder; });
         // OnDestroy for the whole subtrees, then free them.
-        std::vector<GameObject*> doomed;
-        for (auto& o : objects)
-            if (o->destroyed) doomed.push_back(o.get());
         for (GameObject* o : doomed)
             for (size_t i = 0; i < o->components.size(); ++i) {
                 Component* c = o->components[i].get();
@@ -401,8 +409,26 @@ void Scene::FlushDestroyed() {
         CleanupRoutines();
         for (GameObject* o : doomed)
             for (auto& c : o->components) RemoveFromTypeList(c.get());
-        // Pending starts and live entries of doomed components are gone with them.
-        std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
+        // Pending starts and live entries of doomed components are gone with them. The object list is in
+        // scene order too, so one merge from the first doomed object on frees them in that order.
+        if (!doomed.empty()) {
+            auto at = std::lower_bound(objects.begin(), objects.end(), doomed.front()->sceneOrder,
+                                       [](const std::unique_ptr<GameObject>& o, uint64_t order) {
+                                           return o->sceneOrder < order;
+                                       });
+            auto out = at;
+            size_t next = 0;
+            for (; at != objects.end(); ++at) {
+                if (next < doomed.size() && at->get() == doomed[next]) {
+                    at->reset();
+                    ++next;
+                    continue;
+                }
+                if (out != at) *out = std::move(*at);
+                ++out;
+            }
+            objects.erase(out, objects.end());
+        }
         CompactLive();
     }
 }

@@ -105,7 +105,8 @@ class Scene {
     void Deactivate(GameObject& o);
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);
-    void MarkDestroyed(GameObject& o);
+    /// Marks the object and its subtree, adding each object of this scene newly marked to `doomed`.
+    void MarkDestroyed(GameObject& o, std::vector<GameObject*>& doomed);
     void CleanupRoutines();
     void CompactLive();
     template <class Fn>

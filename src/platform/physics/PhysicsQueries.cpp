@@ -60,9 +60,11 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
+long gRayCount = 0;
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                            const Rigidbody* ignore) {
     hit = RaycastHit{};
+    ++gRayCount;
     Vec3 dir = direction.Normalized();
     if (IsZero(dir) || !(maxDistance > 0)) return false;
     if (p->NeedsSync()) p->Sync();

@@ -56,10 +56,11 @@ uint64_t ChainVersion(const Transform& t) {
     return v;
 }
 
-int TransformDepth(const Transform& t) {
-    int d = 0;
-    for (const Transform* at = t.parent(); at; at = at->parent()) ++d;
-    return d;
+uint64_t ParentChain(const Transform& t) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (const Transform* at = t.parent(); at; at = at->parent())
+        h = (h ^ reinterpret_cast<uintptr_t>(at)) * 0x100000001b3ull;
+    return h;
 }
 
 static btTransform TransformPose(const Transform& t) {
@@ -209,8 +210,31 @@ void PhysicsWorldImpl::AddBody(Rigidbody* rb) {
     ApplyConstraints(*s);
     s->layer = rb->gameObject().layer();
     ApplyCollisions(*s);
+    BodyState* added = s.get();
     bodies.push_back(std::move(s));
-    topologyDirty = writeOrderDirty = structureDirty = true;
+    topologyDirty = structureDirty = true;
+    if (!writeOrderDirty) InsertInWriteOrder(*added);
+}
+
+void PhysicsWorldImpl::InsertInWriteOrder(BodyState& s) {
+    // A body with other bodies below it changes their nearest body above: that takes the whole walk.
+    // Most new bodies (projectiles, crates) have none, and go in at their depth, after the bodies
+    // registered before them, where the walk would put them.
+    std::vector<const Transform*> below;
+    for (const Transform* k : s.comp->transform().children()) below.push_back(k);
+    while (!below.empty()) {
+        const Transform* t = below.back();
+        below.pop_back();
+        if (const Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->state && rb->world == &owner) {
+            writeOrderDirty = true;
+            return;
+        }
+        for (const Transform* k : t->children()) below.push_back(k);
+    }
+    PlaceInTree(s);
+    auto at = std::upper_bound(writeOrder.begin(), writeOrder.end(), s.depth,
+                               [](int depth, const BodyState* b) { return depth < b->depth; });
+    writeOrder.insert(at, &s);
 }
 
 void PhysicsWorldImpl::RemoveBody(Rigidbody* rb) {
@@ -224,12 +248,19 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody* rb) {
     s->colliders.clear();
     while (s->compound->getNumChildShapes() > 0)
         s->compound->removeChildShapeByIndex(s->compound->getNumChildShapes() - 1);
-    if (s->inWorld) world.removeRigidBody(s->body.get());
-    DropContacts([s](const ContactPair& c) { return c.b[0] == s || c.b[1] == s; });
+    if (s->inWorld) {
+        world.removeRigidBody(s->body.get());
+        // Contacts come from Bullet's world alone: a body outside it has none to drop.
+        DropContacts([s](const ContactPair& c) { return c.b[0] == s || c.b[1] == s; });
+    }
     std::erase(writeOrder, s);
-    writeOrderDirty = true;  // others may have had this one as their ancestor
+    // Bodies that had this one as their nearest body above need the walk to find their next one; the
+    // others keep their order without it.
     for (BodyState* b : writeOrder)
-        if (b->ancestor == s) b->ancestor = nullptr;
+        if (b->ancestor == s) {
+            b->ancestor = nullptr;
+            writeOrderDirty = true;
+        }
     rb->state = nullptr;
     std::erase_if(bodies, [s](const std::unique_ptr<BodyState>& b) { return b.get() == s; });
     topologyDirty = true;
@@ -348,7 +379,6 @@ void PhysicsWorldImpl::Sync() {
                 UpdateFilter(*c, true);
             }
         }
-        writeOrderDirty = true;
     }
     for (auto& b : bodies)
         if (b->shapeDirty) {
@@ -364,20 +394,26 @@ void PhysicsWorldImpl::Sync() {
 void PhysicsWorldImpl::RebuildWriteOrder() {
     writeOrderDirty = false;
     writeOrder.clear();
-    // The nearest body above, found on the way up; most bodies (projectiles, crates) have no parent at all.
     for (auto& b : bodies) {
-        b->depth = 0;
-        b->ancestor = nullptr;
-        for (const Transform* t = b->comp->transform().parent(); t; t = t->parent()) {
-            ++b->depth;
-            if (b->ancestor) continue;
-            if (const Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->state && rb->world == &owner)
-                b->ancestor = rb->state;
-        }
+        PlaceInTree(*b);
         writeOrder.push_back(b.get());
     }
     std::stable_sort(writeOrder.begin(), writeOrder.end(),
                      [](const BodyState* a, const BodyState* b) { return a->depth < b->depth; });
+}
+
+void PhysicsWorldImpl::PlaceInTree(BodyState& s) {
+    // The nearest body above, found on the way up; most bodies (projectiles, crates) have no parent at all.
+    s.depth = 0;
+    s.ancestor = nullptr;
+    const Transform& own = s.comp->transform();
+    for (const Transform* t = own.parent(); t; t = t->parent()) {
+        ++s.depth;
+        if (s.ancestor) continue;
+        if (const Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->state && rb->world == &owner)
+            s.ancestor = rb->state;
+    }
+    s.parentChain = ParentChain(own);
 }
 
 void PhysicsWorldImpl::RebuildShape(BodyState& s) {
@@ -550,7 +586,7 @@ void PhysicsWorldImpl::ReadTransforms() {
         uint64_t v = ChainVersion(t);
         if (v != s.chainVersion) {
             s.chainVersion = v;
-            if (TransformDepth(t) != s.depth) writeOrderDirty = true;  // re-parented
+            if (ParentChain(t) != s.parentChain) writeOrderDirty = true;  // re-parented, here or above
             PlaceBodyFromTransform(s);
         }
     }

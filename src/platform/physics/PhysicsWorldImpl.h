@@ -57,6 +57,7 @@ struct BodyState {
     bool inWorld = false;  // in Bullet's world; a body without collisions is moved by PrePass alone
     bool kinematic = false;     // what Bullet was last set to
     int depth = 0;              // transform depth, for parent-first pose writes
+    uint64_t parentChain = 0;   // which transforms are above it, when depth and ancestor were found
     uint64_t chainVersion = 0;  // versions up the transform chain after the last sync with the pose
     int layer = -1;
     uint32_t mask = 0;
@@ -149,6 +150,10 @@ struct PhysicsWorldImpl {
     void RebuildShape(BodyState& s);
     void PlaceBodyFromTransform(BodyState& s);
     void RebuildWriteOrder();
+    /// Puts a new body into a write order that is up to date, or marks the order for the full walk.
+    void InsertInWriteOrder(BodyState& s);
+    /// Finds the body's depth and nearest body above.
+    void PlaceInTree(BodyState& s);
     void UpdateFilter(BodyState& s, bool force);
     void UpdateFilter(ColliderState& c, bool force);
     void DetachCollider(ColliderState& c);
@@ -183,6 +188,7 @@ struct PhysicsWorldImpl {
 
 /// Combined version of a transform and its ancestors: changes whenever any of their local poses changes.
 uint64_t ChainVersion(const Transform& t);
-int TransformDepth(const Transform& t);
+/// Identity of the chain of transforms above one: changes when it, or anything above it, is re-parented.
+uint64_t ParentChain(const Transform& t);
 
 }  // namespace rf

@@ -360,3 +360,46 @@ TEST_F(Body, HeldOnThePlaneKeepsItsXThroughForcesHitsAndFreezes) {
     Steps(5);
     EXPECT_GT(rb->worldCenterOfMass().x, x + 0.1f) << "released, it moves along x again";
 }
+
+// A body asleep under a moving body is written back every step, so its transform stays where the
+// simulation holds it; that needs the moving body to be known as the one above it, however the two came
+// to be in that order.
+TEST_F(Body, ASleepingBodyUnderAMovingBodyStaysPut) {
+    enum class How { ParentBodyAddedAfter, ReparentedAtTheSameDepth };
+    struct Case {
+        const char* name;
+        How how;
+    };
+    const Case cases[] = {
+        {"the body above was added after the one below", How::ParentBodyAddedAfter},
+        {"moved from under a plain object to under the body, at the same depth", How::ReparentedAtTheSameDepth},
+    };
+    for (const Case& c : cases) {
+        GameObject* ground = Ground();
+        GameObject* top = scene().CreateObject("Top");
+        top->transform.SetPosition({0, 5, 0});
+        GameObject* plain = scene().CreateObject("Plain");
+        GameObject* lying = scene().CreateObject("Lying", c.how == How::ParentBodyAddedAfter ? &top->transform
+                                                                                          : &plain->transform);
+        lying->transform.SetPosition({0, 0.5f, 0});
+        lying->AddComponent<BoxCollider>();
+        Rigidbody* below = lying->AddComponent<Rigidbody>();
+        Steps(1);
+        top->AddComponent<SphereCollider>()->radius = 0.2f;
+        Rigidbody* above = top->AddComponent<Rigidbody>();
+        Free(above);
+        above->SetDetectCollisions(false);
+        if (c.how == How::ReparentedAtTheSameDepth) lying->transform.SetParent(&top->transform, true);
+        for (int i = 0; i < 200 && !below->IsSleeping(); ++i) Steps(1);
+        ASSERT_TRUE(below->IsSleeping()) << c.name;
+        const Vec3 rest = below->position();
+        above->SetVelocity({0, 0, 3});
+        Steps(10);
+        EXPECT_GT(top->transform.position().z, 0.5f) << c.name;
+        ExpectNear(lying->transform.position(), rest, 1e-3f, std::string(c.name) + ": the sleeper's transform");
+        Destroy(top);
+        Destroy(plain);
+        Destroy(ground);
+        Frames(1);
+    }
+}
