@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -52,6 +53,7 @@ struct BodyState {
     Quat writtenRotation{};
     bool direct = false;  // one collider: its shape is the body's shape, centred on the centre of mass
     btTransform com = btTransform::getIdentity();  // centre-of-mass frame in the object's frame
+    btTransform comInverse = btTransform::getIdentity();  // its inverse, taken once per shape build
     btVector3 localInertia{1, 1, 1};
     bool shapeDirty = true;
     bool inWorld = false;  // in Bullet's world; a body without collisions is moved by PrePass alone
@@ -71,6 +73,14 @@ int ShapeCount(const BodyState& s);
 const btConvexShape* ShapeAt(const BodyState& s, int i);
 btTransform ShapePose(const BodyState& s, int i);
 
+/// The twist limit and spring last given to a character joint's constraint.
+struct TwistSetting {
+    float lo = 0, hi = 0;
+    int side = 0;
+    float spring = 0, damper = 0;
+    bool operator==(const TwistSetting&) const = default;
+};
+
 struct JointState {
     Joint* comp = nullptr;
     uint32_t id = 0;
@@ -82,6 +92,7 @@ struct JointState {
     CharacterJoint* character = nullptr;  // comp as a character joint (twist spring), found once per build
     bool twistSpringOn = false;  // character joint: spring active beyond the range
     int twistSide = 0;           // +1 beyond high, -1 beyond low
+    std::optional<TwistSetting> twistApplied;  // none: not set since the constraint was built
 };
 
 struct ContactPair {
