@@ -1,11 +1,11 @@
 #pragma once
 // The world's internals: Bullet objects and the records that tie them to components. Only the physics
 // adapter's sources include this.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -103,6 +103,66 @@ struct ContactPair {
     bool asleep = false;
 };
 
+/// Contact pair key to its place in the step's list: open addressing over one flat array, since the list is
+/// taken afresh every step and a node-based map allocated once for every pair touching. Keys are never 0
+/// (collider ids start at 1), so 0 marks a free slot.
+class ContactKeyIndex {
+  public:
+    void clear() {
+        if (used == 0) return;
+        std::fill(slots.begin(), slots.end(), Slot{});
+        used = 0;
+    }
+    /// The index stored for `key`, storing `index` first when there is none; second is whether it was.
+    std::pair<size_t, bool> try_emplace(uint64_t key, size_t index) {
+        if (2 * (used + 1) > slots.size()) Grow();
+        Slot& s = Find(key);
+        if (s.key == key) return {s.index, false};
+        s = {key, index};
+        ++used;
+        return {index, true};
+    }
+    void assign(uint64_t key, size_t index) {
+        if (2 * (used + 1) > slots.size()) Grow();
+        Slot& s = Find(key);
+        if (s.key == 0) ++used;
+        s = {key, index};
+    }
+    bool contains(uint64_t key) const {
+        if (slots.empty()) return false;
+        const size_t mask = slots.size() - 1;
+        for (size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+            if (slots[i].key == key) return true;
+            if (slots[i].key == 0) return false;
+        }
+    }
+
+  private:
+    struct Slot {
+        uint64_t key = 0;
+        size_t index = 0;
+    };
+    static size_t Hash(uint64_t k) { return static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> 32); }
+    Slot& Find(uint64_t key) {
+        const size_t mask = slots.size() - 1;
+        size_t i = Hash(key) & mask;
+        while (slots[i].key != 0 && slots[i].key != key) i = (i + 1) & mask;
+        return slots[i];
+    }
+    void Grow() {
+        std::vector<Slot> old = std::move(slots);
+        slots.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+        used = 0;
+        for (const Slot& s : old)
+            if (s.key != 0) {
+                Find(s.key) = s;
+                ++used;
+            }
+    }
+    std::vector<Slot> slots;  // a power of two long, at most half full
+    size_t used = 0;
+};
+
 struct PhysicsWorldImpl {
     explicit PhysicsWorldImpl(PhysicsWorld& owner);
     ~PhysicsWorldImpl();
@@ -132,10 +192,10 @@ struct PhysicsWorldImpl {
     long placedByHand = 0;
 
     std::vector<ContactPair> contacts;  // touching after the last step
-    std::unordered_map<uint64_t, size_t> contactIndex;
+    ContactKeyIndex contactIndex;
     std::vector<ContactPair> previousContacts;
     std::vector<std::vector<ContactPoint>> sparePoints;
-    std::unordered_map<uint64_t, size_t> previousIndex;
+    ContactKeyIndex previousIndex;
 
     // Registration, called by the components.
     void AddBody(Rigidbody* rb);
@@ -184,7 +244,7 @@ struct PhysicsWorldImpl {
     void DropContacts(Pred gone) {
         if (std::erase_if(contacts, gone) == 0) return;
         contactIndex.clear();
-        for (size_t i = 0; i < contacts.size(); ++i) contactIndex[contacts[i].key] = i;
+        for (size_t i = 0; i < contacts.size(); ++i) contactIndex.assign(contacts[i].key, i);
     }
 
     BodyState* Find(const Rigidbody* rb) const;
