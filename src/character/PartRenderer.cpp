@@ -6,15 +6,24 @@ namespace rf {
 
 void PartRenderer::Start() {
     line = GetComponent<LineRenderer>();
-    if (LineRenderer* l = line.Get()) {
-        l->useWorldSpace = true;
-        l->SetPositionCount(static_cast<int>(transforms.size()));
-    }
+    LineRenderer* l = line.Get();
+    if (!l) return;
+    l->useWorldSpace = true;
+    l->SetPositionCount(static_cast<int>(transforms.size()));
+    // A disabled renderer leaves its line where it last was, as if its updates had stopped.
+    l->pointSource = [self = Ref<PartRenderer>(this)](LineRenderer&) {
+        if (PartRenderer* r = self.Get(); r && r->isActiveAndEnabled()) r->Refresh();
+    };
     Refresh();
+    l->SetEnabled(true);
 }
 
 void PartRenderer::Update() {
-    Refresh();
+    if (LineRenderer* l = line.Get()) l->SetEnabled(true);
+}
+
+void PartRenderer::OnDestroy() {
+    if (LineRenderer* l = line.Get()) l->pointSource = nullptr;
 }
 
 void PartRenderer::Refresh() {
@@ -26,9 +35,8 @@ void PartRenderer::Refresh() {
         const Transform* t = transforms[i].Get();
         if (!t) continue;
         const Vec3 p = t->position();
-        l->SetPosition(static_cast<int>(i), {0, p.y, p.z});  // drawn on the play plane whatever the depth
+        l->positions[i] = {0, p.y, p.z};  // drawn on the play plane whatever the depth
     }
-    l->SetEnabled(true);
 }
 
 }  // namespace rf

@@ -18,8 +18,11 @@ class PartRenderer : public Component {
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
   private:
+    /// Copies the parts' positions into the line. The line asks for it whenever its points are drawn or
+    /// read, so frames nobody draws cost nothing.
     void Refresh();
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <limits>
 
@@ -66,6 +67,12 @@ std::vector<FloorPlan::Box> FloorPlan::SceneBoxes(const Scene& scene) {
 }
 
 void FloorPlan::Build(const std::vector<Box>& mapBoxes) {
+    // Between waves the map stays put, and the same boxes make the same plan (compared bit for bit: a
+    // level box's `low` is NaN).
+    if (built && mapBoxes.size() == boxes.size() &&
+        (boxes.empty() || std::memcmp(mapBoxes.data(), boxes.data(), boxes.size() * sizeof(Box)) == 0))
+        return;
+    built = true;
     boxes = mapBoxes;
     floors.clear();
     for (size_t i = 0; i < boxes.size(); ++i) {

@@ -84,6 +84,7 @@ class FloorPlan {
     /// No box reaches into the rectangle (z0..z1, y0..y1) of the play plane.
     bool Clear(float z0, float z1, float y0, float y1) const;
 
+    bool built = false;
     std::vector<Box> boxes;
     std::vector<Floor> floors;
     float minZ = 0, maxZ = 0;

@@ -178,6 +178,28 @@ TEST(FloorPlan, AnEmptyPlanKnowsNoFloorAndSendsEveryoneStraight) {
     EXPECT_TRUE(plan.Reachable(0, 0, 50, 50));
 }
 
+
+// Opponents take the plan afresh every half second and the map is usually the same; a plan taken again
+// must still follow a map that changed in one box, or that went and came back.
+TEST(FloorPlan, TakenAgainItFollowsTheMapAsItIsNow) {
+    FloorPlan plan = Clearing();
+    const std::vector<Box> open{{-6, -4, -14, 14}};
+    plan.Build(open);
+    EXPECT_EQ(plan.Floors().size(), 1u) << Describe(plan);
+    plan.Build(open);
+    EXPECT_EQ(plan.Floors().size(), 1u) << Describe(plan);
+    std::vector<Box> raised = open;
+    raised[0].top = -3;  // the same box, one number changed
+    plan.Build(raised);
+    ASSERT_EQ(plan.Floors().size(), 1u);
+    EXPECT_EQ(plan.Floors()[0].top, -3);
+    plan.Build(open);  // and back
+    ASSERT_EQ(plan.Floors().size(), 1u);
+    EXPECT_EQ(plan.Floors()[0].top, -4);
+    EXPECT_EQ(plan.Route(-4, 3, -4, 9).kind, Kind::Straight);
+    plan.Build({});
+    EXPECT_TRUE(plan.Empty());
+}
 class FloorPlanMaps : public MatchTest {};
 
 TEST_F(FloorPlanMaps, SceneBoxesAreTheFixedGroundOfAMapTurnedBoxesIncluded) {

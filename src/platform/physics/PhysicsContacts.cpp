@@ -76,7 +76,7 @@ void PhysicsWorldImpl::GatherContacts() {
             // which object Bullet put first.
             bool swap = c0->id > c1->id;
             uint64_t key = swap ? (uint64_t(c1->id) << 32 | c0->id) : (uint64_t(c0->id) << 32 | c1->id);
-            auto [it, added] = contactIndex.try_emplace(key, contacts.size());
+            auto [slot, added] = contactIndex.try_emplace(key, contacts.size());
             if (added) {
                 ContactPair& p = contacts.emplace_back();
                 if (!sparePoints.empty()) {
@@ -90,7 +90,7 @@ void PhysicsWorldImpl::GatherContacts() {
                 p.b[1] = swap ? b0 : b1;
                 p.asleep = asleep;
             }
-            ContactPair& p = contacts[it->second];
+            ContactPair& p = contacts[slot];
             // m_normalWorldOnB points from B (object 1) towards A (object 0).
             btVector3 normal = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
             btVector3 at = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;

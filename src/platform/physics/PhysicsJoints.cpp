@@ -57,6 +57,32 @@ void SetAngular(btGeneric6DofSpring2Constraint& c, int i, JointMotion m, float l
         c.setLimit(i, 1, -1);
 }
 
+/// The twist (the first angle of the joint's XYZ Euler order) and its axis, worked out as the
+/// constraint's calculateTransforms would, without the rest of that pass: the solver does it all again
+/// before it uses any of it.
+void Twist(btGeneric6DofSpring2Constraint& d, btScalar& angle, btVector3& axis) {
+    if (d.getRotationOrder() != RO_XYZ) {
+        d.calculateTransforms();
+        angle = d.getAngle(0);
+        axis = d.getAxis(0);
+        return;
+    }
+    const btMatrix3x3 a = d.getRigidBodyA().getCenterOfMassTransform().getBasis() * d.getFrameOffsetA().getBasis();
+    const btMatrix3x3 b = d.getRigidBodyB().getCenterOfMassTransform().getBasis() * d.getFrameOffsetB().getBasis();
+    const btMatrix3x3 relative = a.inverse() * b;
+    const btScalar fi = relative[2][0];
+    if (fi < btScalar(1) && fi > btScalar(-1))
+        angle = btAtan2(-relative[2][1], relative[2][2]);
+    else if (fi < btScalar(1))
+        angle = -btAtan2(relative[0][1], relative[1][1]);
+    else
+        angle = btAtan2(relative[0][1], relative[1][1]);
+    const btVector3 axis0 = b.getColumn(0);
+    const btVector3 axis2 = a.getColumn(2);
+    axis = axis2.cross(axis0).cross(axis2);
+    axis.normalize();
+}
+
 }  // namespace
 
 void PhysicsWorldImpl::DestroyJoint(JointState& j) {
@@ -65,6 +91,7 @@ void PhysicsWorldImpl::DestroyJoint(JointState& j) {
     j.a = j.b = nullptr;
     j.twistSpringOn = false;
     j.twistSide = 0;
+    j.twistApplied.reset();
 }
 
 void PhysicsWorldImpl::DropJointsOf(BodyState& s) {
@@ -178,14 +205,19 @@ void PhysicsWorldImpl::UpdateTwistSprings(float h) {
         if (s.spring > 0) {
             // Bullet's limit stops a limb dead when this step would carry it past the edge, so a limb
             // pushed against the range never gets beyond it: switch on from the angle this step would reach.
-            d.calculateTransforms();
-            btVector3 axis = d.getAxis(0);
+            btScalar twist;
+            btVector3 axis;
+            Twist(d, twist, axis);
             float rate = (j.a->body->getAngularVelocity() -
                           (j.b ? j.b->body->getAngularVelocity() : btVector3(0, 0, 0)))
                              .dot(axis);
-            float angle = d.getAngle(0) + rate * h;
+            float angle = twist + rate * h;
             side = angle > hi - kEdge ? 1 : angle < lo + kEdge ? -1 : 0;
         }
+        // The setters only store what they are given: a joint whose twist settings are as last step's
+        // (nearly all of them, nearly always) is left alone.
+        const TwistSetting want{lo, hi, side, side != 0 ? s.spring : 0, side != 0 ? s.damper : 0};
+        if (j.twistApplied && *j.twistApplied == want) continue;
         if (side != 0) {
             // Beyond the range: the limit steps aside and the spring pulls back to the crossed edge.
             d.setLimit(3, side > 0 ? lo : -SIMD_PI, side > 0 ? SIMD_PI : hi);
@@ -197,6 +229,7 @@ void PhysicsWorldImpl::UpdateTwistSprings(float h) {
             if (j.twistSpringOn) d.enableSpring(3, false);
             d.setLimit(3, lo, hi);
         }
+        j.twistApplied = want;
         j.twistSpringOn = side != 0;
         j.twistSide = side;
     }

@@ -181,7 +181,7 @@ BodyState* PhysicsWorldImpl::Find(const Rigidbody* rb) const {
 }
 
 btTransform PhysicsWorldImpl::ObjectPose(const BodyState& s) const {
-    return s.body->getCenterOfMassTransform() * s.com.inverse();
+    return s.body->getCenterOfMassTransform() * s.comInverse;
 }
 
 void PhysicsWorldImpl::AddBody(Rigidbody* rb) {
@@ -462,6 +462,7 @@ void PhysicsWorldImpl::RebuildShape(BodyState& s) {
         s.com.setIdentity();
         s.localInertia = btVector3(0.1f, 0.1f, 0.1f);  // a solid ball of 0.5 m radius
     }
+    s.comInverse = s.com.inverse();
     s.body->setCollisionShape(s.direct ? s.colliders.front()->shape.get()
                                        : static_cast<btCollisionShape*>(&cs));
     ApplyMass(s);

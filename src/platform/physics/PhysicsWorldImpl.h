@@ -1,10 +1,11 @@
 #pragma once
 // The world's internals: Bullet objects and the records that tie them to components. Only the physics
 // adapter's sources include this.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <optional>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -52,6 +53,7 @@ struct BodyState {
     Quat writtenRotation{};
     bool direct = false;  // one collider: its shape is the body's shape, centred on the centre of mass
     btTransform com = btTransform::getIdentity();  // centre-of-mass frame in the object's frame
+    btTransform comInverse = btTransform::getIdentity();  // its inverse, taken once per shape build
     btVector3 localInertia{1, 1, 1};
     bool shapeDirty = true;
     bool inWorld = false;  // in Bullet's world; a body without collisions is moved by PrePass alone
@@ -72,6 +74,14 @@ int ShapeCount(const BodyState& s);
 const btConvexShape* ShapeAt(const BodyState& s, int i);
 btTransform ShapePose(const BodyState& s, int i);
 
+/// The twist limit and spring last given to a character joint's constraint.
+struct TwistSetting {
+    float lo = 0, hi = 0;
+    int side = 0;
+    float spring = 0, damper = 0;
+    bool operator==(const TwistSetting&) const = default;
+};
+
 struct JointState {
     Joint* comp = nullptr;
     uint32_t id = 0;
@@ -83,6 +93,7 @@ struct JointState {
     CharacterJoint* character = nullptr;  // comp as a character joint (twist spring), found once per build
     bool twistSpringOn = false;  // character joint: spring active beyond the range
     int twistSide = 0;           // +1 beyond high, -1 beyond low
+    std::optional<TwistSetting> twistApplied;  // none: not set since the constraint was built
 };
 
 struct ContactPair {
@@ -91,6 +102,66 @@ struct ContactPair {
     BodyState* b[2] = {nullptr, nullptr};
     std::vector<ContactPoint> points;  // normals point towards side 0
     bool asleep = false;
+};
+
+/// Contact pair key to its place in the step's list: open addressing over one flat array, since the list is
+/// taken afresh every step and a node-based map allocated once for every pair touching. Keys are never 0
+/// (collider ids start at 1), so 0 marks a free slot.
+class ContactKeyIndex {
+  public:
+    void clear() {
+        if (used == 0) return;
+        std::fill(slots.begin(), slots.end(), Slot{});
+        used = 0;
+    }
+    /// The index stored for `key`, storing `index` first when there is none; second is whether it was.
+    std::pair<size_t, bool> try_emplace(uint64_t key, size_t index) {
+        if (2 * (used + 1) > slots.size()) Grow();
+        Slot& s = Find(key);
+        if (s.key == key) return {s.index, false};
+        s = {key, index};
+        ++used;
+        return {index, true};
+    }
+    void assign(uint64_t key, size_t index) {
+        if (2 * (used + 1) > slots.size()) Grow();
+        Slot& s = Find(key);
+        if (s.key == 0) ++used;
+        s = {key, index};
+    }
+    bool contains(uint64_t key) const {
+        if (slots.empty()) return false;
+        const size_t mask = slots.size() - 1;
+        for (size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+            if (slots[i].key == key) return true;
+            if (slots[i].key == 0) return false;
+        }
+    }
+
+  private:
+    struct Slot {
+        uint64_t key = 0;
+        size_t index = 0;
+    };
+    static size_t Hash(uint64_t k) { return static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> 32); }
+    Slot& Find(uint64_t key) {
+        const size_t mask = slots.size() - 1;
+        size_t i = Hash(key) & mask;
+        while (slots[i].key != 0 && slots[i].key != key) i = (i + 1) & mask;
+        return slots[i];
+    }
+    void Grow() {
+        std::vector<Slot> old = std::move(slots);
+        slots.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+        used = 0;
+        for (const Slot& s : old)
+            if (s.key != 0) {
+                Find(s.key) = s;
+                ++used;
+            }
+    }
+    std::vector<Slot> slots;  // a power of two long, at most half full
+    size_t used = 0;
 };
 
 struct PhysicsWorldImpl {
@@ -122,10 +193,10 @@ struct PhysicsWorldImpl {
     long placedByHand = 0;
 
     std::vector<ContactPair> contacts;  // touching after the last step
-    std::unordered_map<uint64_t, size_t> contactIndex;
+    ContactKeyIndex contactIndex;
     std::vector<ContactPair> previousContacts;
     std::vector<std::vector<ContactPoint>> sparePoints;
-    std::unordered_map<uint64_t, size_t> previousIndex;
+    ContactKeyIndex previousIndex;
 
     // Registration, called by the components.
     void AddBody(Rigidbody* rb);
@@ -178,7 +249,7 @@ struct PhysicsWorldImpl {
     void DropContacts(Pred gone) {
         if (std::erase_if(contacts, gone) == 0) return;
         contactIndex.clear();
-        for (size_t i = 0; i < contacts.size(); ++i) contactIndex[contacts[i].key] = i;
+        for (size_t i = 0; i < contacts.size(); ++i) contactIndex.assign(contacts[i].key, i);
     }
 
     BodyState* Find(const Rigidbody* rb) const;

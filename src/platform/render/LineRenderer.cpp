@@ -16,11 +16,13 @@ void LineRenderer::SetPosition(int i, Vec3 p) {
     positions[i] = p;
 }
 
-Vec3 LineRenderer::GetPosition(int i) const {
+Vec3 LineRenderer::GetPosition(int i) {
+    if (pointSource) pointSource(*this);
     return i >= 0 && i < positionCount() ? positions[i] : Vec3{};
 }
 
 void LineRenderer::Draw(DrawList& list, const ViewMapping& view, float alpha) {
+    if (pointSource) pointSource(*this);
     if (positions.empty() || width <= 0) return;
     thread_local std::vector<Vec2> pts;
     pts.clear();

@@ -24,10 +24,15 @@ class LineRenderer : public Renderer {
     float outlineWidth = 0;
     Color outlineColor{0.06f, 0.06f, 0.09f, 1};
 
+    /// Fills the points just before they are drawn or read. A line that follows moving objects sets this
+    /// rather than copying their positions every frame: a headless run draws almost none of its frames.
+    std::function<void(LineRenderer&)> pointSource;
+
     int positionCount() const { return static_cast<int>(positions.size()); }
     void SetPositionCount(int n) { positions.resize(n < 0 ? 0 : n); }
     void SetPosition(int i, Vec3 p);
-    Vec3 GetPosition(int i) const;
+    /// The point as drawn now (after the point source, if any, filled it).
+    Vec3 GetPosition(int i);
 
     void Draw(DrawList& list, const ViewMapping& view, float alpha) override;
 

@@ -1,6 +1,7 @@
 // Contacts: enter and stay, normals for each side, impact speed, what the other side is, layers, and
 // changes made from inside callbacks.
 #include "PhysicsFixture.h"
+#include "platform/physics/PhysicsWorldImpl.h"
 
 using namespace rf;
 using namespace rf::test;
@@ -232,3 +233,29 @@ TEST_F(OneShape, ACapsuleLandsAsItWouldInACompound) {
 }
 
 }  // namespace
+
+// The index the contact lists are looked up through: keys that collide in the table, growth past its
+// first size, a key met again in the same step, and a step taken afresh.
+TEST(ContactKeyIndex, FindsEveryPairOnceAndForgetsThemAtEachStep) {
+    ContactKeyIndex index;
+    std::vector<uint64_t> keys;
+    for (uint64_t a = 1; a <= 40; ++a)
+        for (uint64_t b : {a + 1, a + 64, a + 4096}) keys.push_back(a << 32 | b);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        auto [at, added] = index.try_emplace(keys[i], i);
+        EXPECT_TRUE(added);
+        EXPECT_EQ(at, i);
+    }
+    for (size_t i = 0; i < keys.size(); ++i) {
+        auto [at, added] = index.try_emplace(keys[i], 999);
+        EXPECT_FALSE(added) << "pair " << i << " met again";
+        EXPECT_EQ(at, i);
+        EXPECT_TRUE(index.contains(keys[i]));
+    }
+    EXPECT_FALSE(index.contains(uint64_t{41} << 32 | 42));
+    index.assign(keys[5], 7);
+    EXPECT_EQ(index.try_emplace(keys[5], 0).first, 7u);
+    index.clear();
+    for (uint64_t k : keys) EXPECT_FALSE(index.contains(k));
+    EXPECT_TRUE(index.try_emplace(keys[0], 3).second);
+}
