@@ -115,19 +115,21 @@ void WalkRay(const btDbvt& tree, const btVector3& from, const btVector3& lo, con
              const btVector3& inverse, const unsigned signs[3], btScalar lambdaMax,
              std::vector<const btDbvtNode*>& stack, Leaf&& leaf) {
     if (!tree.m_root) return;
-    stack.clear();
-    stack.push_back(tree.m_root);
-    while (!stack.empty()) {
-        const btDbvtNode* node = stack.back();
-        stack.pop_back();
+    // The walk never holds more nodes than the tree has, so the stack is sized once and indexed freely.
+    const size_t most = 2 * static_cast<size_t>(tree.m_leaves) + 2;
+    if (stack.size() < most) stack.resize(most);
+    const btDbvtNode** top = stack.data();
+    *top++ = tree.m_root;
+    while (top != stack.data()) {
+        const btDbvtNode* node = *--top;
         const btVector3& mins = node->volume.Mins();
         const btVector3& maxs = node->volume.Maxs();
         if (node->isinternal()) {
             if (mins.x() > hi.x() || mins.y() > hi.y() || mins.z() > hi.z() || maxs.x() < lo.x() ||
                 maxs.y() < lo.y() || maxs.z() < lo.z())
                 continue;
-            stack.push_back(node->childs[0]);
-            stack.push_back(node->childs[1]);
+            *top++ = node->childs[0];
+            *top++ = node->childs[1];
             continue;
         }
         const btVector3 bounds[2] = {mins, maxs};
