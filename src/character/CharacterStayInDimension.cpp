@@ -38,9 +38,12 @@ void CharacterStayInDimension::LateUpdate() {
         if (rb && rb->IsSimulated() && !rb->isKinematic()) {
             // The solver keeps a held body's x; only a move by hand (a respawn, a teleport) takes its centre
             // of mass off the plane. That is read from the transform, so a part its parent already moved
-            // back is seen as back.
-            float x = rb->centerOfMassByTransform().x;
-            if (std::fabs(x) > kPlaneTolerance) t.SetPosition(t.position() - Vec3{x, 0, 0});
+            // back is seen as back. A body untouched since the step, and on the plane there, is where the
+            // transform says, and is passed without rebuilding its pose from the chain above.
+            if (rb->MovedByHand() || std::fabs(rb->worldCenterOfMass().x) > kPlaneTolerance) {
+                float x = rb->centerOfMassByTransform().x;
+                if (std::fabs(x) > kPlaneTolerance) t.SetPosition(t.position() - Vec3{x, 0, 0});
+            }
         } else {
             Vec3 p = t.position();
             if (std::fabs(p.x) > kRoundingTolerance) t.SetPosition({0, p.y, p.z});
