@@ -39,7 +39,8 @@ uint32_t CollidingLayers(int layer) {
 }  // namespace
 
 Rigidbody* Bullet::body() const {
-    return rig ? rig.Get() : GetComponent<Rigidbody>();
+    if (Rigidbody* r = rig.Get()) return r;
+    return GetComponent<Rigidbody>();
 }
 
 void Bullet::Awake() {
@@ -108,17 +109,16 @@ void Bullet::SweepAhead() {
             length += Distance(from, origin);
             origin = from;
         }
-        if (!SweepLeg(origin, dir, length, mask)) return;
+        if (!SweepLeg(*b, origin, dir, length, mask)) return;
         if (isSpent || Dot(b->velocity().Normalized(), dir) > kSameWay) return;
     }
 }
 
-bool Bullet::SweepLeg(Vec3 origin, Vec3 dir, float length, uint32_t mask) {
-    const Rigidbody* b = body();
+bool Bullet::SweepLeg(const Rigidbody& own, Vec3 origin, Vec3 dir, float length, uint32_t mask) {
     for (int i = 0; i <= kMaxSweepSkips && length > 0; ++i) {
         RaycastHit hit;
         // Its own body (a grenade's, in the world) is passed over by the cast itself, not by a second one.
-        if (!Physics::Raycast(origin, dir, hit, length, mask, b)) return false;
+        if (!Physics::Raycast(origin, dir, hit, length, mask, &own)) return false;
         if (PassesThrough(hit.rigidbody)) {
             origin = hit.point + dir * kSweepStepOver;
             length -= hit.distance + kSweepStepOver;

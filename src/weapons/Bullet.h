@@ -90,8 +90,9 @@ class Bullet : public Component {
     /// The ray along this step's flight; the first relevant collider it meets is handled as a touch. A
     /// touch that turns the projectile (a rebound) has the new way swept as well.
     void SweepAhead();
-    /// One ray of the sweep; true when it met something and handled it as a touch.
-    bool SweepLeg(Vec3 origin, Vec3 dir, float length, uint32_t mask);
+    /// One ray of the sweep past the projectile's own body; true when it met something and handled it as
+    /// a touch.
+    bool SweepLeg(const Rigidbody& own, Vec3 origin, Vec3 dir, float length, uint32_t mask);
     /// Goes at the end of the frame and touches nothing more.
     void Spend();
     /// Plays the impact effect where the projectile is, and lets it outlive the projectile.
