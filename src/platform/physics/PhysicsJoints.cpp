@@ -88,6 +88,8 @@ void Twist(btGeneric6DofSpring2Constraint& d, btScalar& angle, btVector3& axis) 
 void PhysicsWorldImpl::DestroyJoint(JointState& j) {
     if (j.constraint) world.removeConstraint(j.constraint.get());
     j.constraint.reset();
+    if (j.a) --j.a->joints;
+    if (j.b) --j.b->joints;
     j.a = j.b = nullptr;
     j.twistSpringOn = false;
     j.twistSide = 0;
@@ -95,6 +97,7 @@ void PhysicsWorldImpl::DestroyJoint(JointState& j) {
 }
 
 void PhysicsWorldImpl::DropJointsOf(BodyState& s) {
+    if (s.joints == 0) return;  // most bodies (projectiles, crates) have none: no walk over every joint
     for (auto& j : joints)
         if (j->constraint && (j->a == &s || j->b == &s)) {
             DestroyJoint(*j);
@@ -184,6 +187,8 @@ void PhysicsWorldImpl::BuildJoint(JointState& j) {
     }
     j.a = a;
     j.b = b;
+    ++a->joints;
+    if (b) ++b->joints;
     j.pivotA = frameA.getOrigin();
     j.pivotB = b ? frameB.getOrigin() : ToBt(worldConnected);
     j.dirty = false;

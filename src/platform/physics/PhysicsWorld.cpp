@@ -213,6 +213,16 @@ void PhysicsWorldImpl::AddBody(Rigidbody* rb) {
     BodyState* added = s.get();
     bodies.push_back(std::move(s));
     topologyDirty = structureDirty = true;
+    // Colliders on it and below it may belong to it now rather than to a body higher up or to the scenery.
+    std::vector<const GameObject*> under{&rb->gameObject()};
+    while (!under.empty()) {
+        const GameObject* o = under.back();
+        under.pop_back();
+        for (auto& comp : o->Components())
+            if (auto* c = ComponentCast<Collider>(comp.get()); c && c->state && c->world == &owner)
+                MarkOwnerPending(*c->state);
+        for (const Transform* k : o->transform.children()) under.push_back(&k->gameObject());
+    }
     if (!writeOrderDirty) InsertInWriteOrder(*added);
 }
 
@@ -244,6 +254,7 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody* rb) {
     for (ColliderState* c : s->colliders) {
         c->body = nullptr;
         c->childIndex = -1;
+        MarkOwnerPending(*c);
     }
     s->colliders.clear();
     while (s->compound->getNumChildShapes() > 0)
@@ -254,13 +265,14 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody* rb) {
         DropContacts([s](const ContactPair& c) { return c.b[0] == s || c.b[1] == s; });
     }
     std::erase(writeOrder, s);
+    if (s->ancestor) --s->ancestor->below;
     // Bodies that had this one as their nearest body above need the walk to find their next one; the
     // others keep their order without it.
-    for (BodyState* b : writeOrder)
-        if (b->ancestor == s) {
-            b->ancestor = nullptr;
-            writeOrderDirty = true;
-        }
+    if (s->below > 0) {
+        for (BodyState* b : writeOrder)
+            if (b->ancestor == s) b->ancestor = nullptr;
+        writeOrderDirty = true;
+    }
     rb->state = nullptr;
     std::erase_if(bodies, [s](const std::unique_ptr<BodyState>& b) { return b.get() == s; });
     topologyDirty = true;
@@ -272,8 +284,15 @@ void PhysicsWorldImpl::AddCollider(Collider* c) {
     s->comp = c;
     s->id = nextId++;
     c->state = s.get();  // the shape is built at the next sync, once the caller has set its fields
+    MarkOwnerPending(*s);
     colliders.push_back(std::move(s));
+}
+
+void PhysicsWorldImpl::MarkOwnerPending(ColliderState& c) {
     topologyDirty = true;
+    if (c.ownerPending) return;
+    c.ownerPending = true;
+    ownerPending.push_back(&c);
 }
 
 void PhysicsWorldImpl::DetachCollider(ColliderState& c) {
@@ -298,6 +317,7 @@ void PhysicsWorldImpl::RemoveCollider(Collider* c) {
     DetachCollider(*s);
     if (body) RebuildShape(*body);
     DropContacts([s](const ContactPair& p) { return p.c[0] == s || p.c[1] == s; });
+    if (s->ownerPending) std::erase(ownerPending, s);
     c->state = nullptr;
     std::erase_if(colliders, [s](const std::unique_ptr<ColliderState>& p) { return p.get() == s; });
 }
@@ -346,7 +366,14 @@ void PhysicsWorldImpl::Sync() {
     if (topologyDirty) {
         topologyDirty = false;
         filtersStale = true;
-        for (auto& c : colliders) {
+        // Only colliders that came, or whose body came or went, can have a new owner; taken in
+        // registration order, as a pass over every collider would meet them.
+        std::vector<ColliderState*> pending = std::move(ownerPending);
+        ownerPending.clear();
+        std::sort(pending.begin(), pending.end(),
+                  [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });
+        for (ColliderState* c : pending) {
+            c->ownerPending = false;
             if (!c->shape) {
                 Vec3 scale = c->comp->transform().lossyScale();
                 c->shapeScale = AbsScale(scale);
@@ -359,7 +386,7 @@ void PhysicsWorldImpl::Sync() {
             DetachCollider(*c);
             if (want) {
                 c->body = want;
-                want->colliders.push_back(c.get());
+                want->colliders.push_back(c);
                 want->shapeDirty = true;
             } else {
                 c->staticObject = std::make_unique<btCollisionObject>();
@@ -371,7 +398,7 @@ void PhysicsWorldImpl::Sync() {
                 o.setFriction(0.6f);
                 // Bullet multiplies the two sides' restitution: scenery at 1 lets the body's own value rule.
                 o.setRestitution(1);
-                o.setUserPointer(c.get());
+                o.setUserPointer(c);
                 o.setUserIndex(kKindStatic);
                 c->chainVersion = ChainVersion(c->comp->transform());
                 c->layer = c->comp->gameObject().layer();
@@ -394,6 +421,7 @@ void PhysicsWorldImpl::Sync() {
 void PhysicsWorldImpl::RebuildWriteOrder() {
     writeOrderDirty = false;
     writeOrder.clear();
+    for (auto& b : bodies) b->below = 0;
     for (auto& b : bodies) {
         PlaceInTree(*b);
         writeOrder.push_back(b.get());
@@ -414,6 +442,7 @@ void PhysicsWorldImpl::PlaceInTree(BodyState& s) {
             s.ancestor = rb->state;
     }
     s.parentChain = ParentChain(own);
+    if (s.ancestor) ++s.ancestor->below;
 }
 
 void PhysicsWorldImpl::RebuildShape(BodyState& s) {

@@ -39,6 +39,7 @@ struct ColliderState {
     uint64_t chainVersion = 0;  // static: versions up the transform chain when last placed
     int layer = -1;             // static: layer the proxy was filtered with
     uint32_t mask = 0;
+    bool ownerPending = false;  // its owning body (or none) is to be found again at the next sync
 };
 
 struct BodyState {
@@ -48,6 +49,8 @@ struct BodyState {
     std::unique_ptr<btCompoundShape> compound;
     std::vector<ColliderState*> colliders;  // compound children, in order
     BodyState* ancestor = nullptr;          // nearest body above in the transform tree, for pose writes
+    int below = 0;                          // bodies that have this one as their ancestor
+    int joints = 0;                         // built joints that tie this body
     int writtenStep = -1;                   // step whose pose went into the transform
     Vec3 writtenPosition{};
     Quat writtenRotation{};
@@ -180,6 +183,8 @@ struct PhysicsWorldImpl {
     std::vector<std::unique_ptr<JointState>> joints;
     std::vector<ConstantForce*> constantForces;
     std::vector<BodyState*> writeOrder;  // bodies parent first
+    // Colliders whose owner may have changed: new ones, those of a body that came or went.
+    std::vector<ColliderState*> ownerPending;
     bool topologyDirty = false;
     // What the filters were last refreshed against; ray casts refresh them only when one has changed.
     uint64_t filteredLayerChanges = ~0ull;
@@ -228,6 +233,8 @@ struct PhysicsWorldImpl {
     void UpdateFilter(BodyState& s, bool force);
     void UpdateFilter(ColliderState& c, bool force);
     void DetachCollider(ColliderState& c);
+    /// The collider's owner is found again at the next sync.
+    void MarkOwnerPending(ColliderState& c);
     void DropJointsOf(BodyState& s);
     void BuildJoint(JointState& j);
     void DestroyJoint(JointState& j);

@@ -428,3 +428,29 @@ TEST_F(Body, ASleepingBodyUnderAMovingBodyStaysPut) {
         Frames(1);
     }
 }
+
+// A collider belongs to the nearest simulated body at or above it, found again whenever a body comes or
+// goes around it, whichever order things were made in.
+TEST_F(Body, ACollidersBodyFollowsBodiesComingAndGoingAboveIt) {
+    GameObject* outer = scene().CreateObject("Outer");
+    GameObject* inner = scene().CreateObject("Inner", &outer->transform);
+    GameObject* part = scene().CreateObject("Part", &inner->transform);
+    auto* c = part->AddComponent<SphereCollider>();
+    EXPECT_EQ(c->attachedRigidbody(), nullptr) << "scenery while no body is above it";
+
+    Rigidbody* top = outer->AddComponent<Rigidbody>();
+    EXPECT_EQ(c->attachedRigidbody(), top) << "a body added two levels up takes it";
+    Rigidbody* near = inner->AddComponent<Rigidbody>();
+    EXPECT_EQ(c->attachedRigidbody(), near) << "a nearer body added later takes it from the farther one";
+    near->SetEnabled(false);
+    EXPECT_EQ(c->attachedRigidbody(), top) << "back to the farther one when the nearer one goes";
+    top->SetEnabled(false);
+    EXPECT_EQ(c->attachedRigidbody(), nullptr) << "scenery again with no body left";
+    near->SetEnabled(true);
+    EXPECT_EQ(c->attachedRigidbody(), near);
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 3, 0}, {0, -1, 0}, hit, 5, Physics::kAllLayers));
+    EXPECT_EQ(hit.collider, c);
+    EXPECT_EQ(hit.rigidbody, near) << "the simulation agrees";
+}

@@ -11,6 +11,7 @@
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/ConstantForce.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorldImpl.h"
 
 using namespace rf;
 using namespace rf::test;
@@ -148,6 +149,78 @@ TEST_F(Queries, RaycastFindsTheClosestHitInTheMask) {
 
     EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 3.4f, Physics::kAllLayers)) << "too short";
     EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, 0, 0}, hit)) << "no direction";
+}
+
+// The cast walks the broadphase itself and leaves out spheres and capsules it clearly passes by; over
+// many rays through every kind of shape it must answer exactly as Bullet's own ray test does.
+TEST_F(Queries, RaycastAnswersExactlyAsBulletsOwnRayTest) {
+    Ground();
+    Random random(3);
+    auto place = [&](GameObject* o) {
+        o->transform.SetPosition({random.Range(-0.3f, 0.3f), random.Range(0.5f, 6.0f), random.Range(-6.0f, 6.0f)});
+        o->transform.SetRotation(Quat::Euler(random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f), 0));
+    };
+    for (int i = 0; i < 24; ++i) {
+        GameObject* o = scene().CreateObject("Shape");
+        place(o);
+        switch (i % 6) {
+            case 0: o->AddComponent<SphereCollider>()->radius = random.Range(0.1f, 0.6f); break;
+            case 1:
+            case 2: {
+                auto* c = o->AddComponent<CapsuleCollider>();
+                c->radius = random.Range(0.05f, 0.3f);
+                c->height = random.Range(0.7f, 2.0f);
+                c->direction = i % 3;
+                break;
+            }
+            case 3: o->AddComponent<BoxCollider>()->size = {random.Range(0.1f, 1.0f), random.Range(0.1f, 1.0f), 0.5f}; break;
+            case 4: {  // two shapes on one body
+                o->AddComponent<SphereCollider>()->radius = 0.3f;
+                GameObject* k = scene().CreateObject("Part", &o->transform);
+                k->transform.SetLocalPosition({0, 0.6f, 0});
+                k->AddComponent<CapsuleCollider>()->radius = 0.15f;
+                break;
+            }
+            default: o->AddComponent<BoxCollider>()->size = {0.3f, 2, 0.2f}; break;  // scenery
+        }
+        if (i % 6 != 5) o->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        if (i % 4 == 0) o->SetLayer(8);
+    }
+    Steps(1);
+    btCollisionWorld& bullet = world.impl().world;
+    int hits = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const Vec3 from{random.Range(-0.2f, 0.2f), random.Range(-0.5f, 7.0f), random.Range(-7.0f, 7.0f)};
+        const float a = random.Range(0.0f, 360.0f) * kDeg2Rad;
+        const Vec3 dir{i % 7 == 0 ? 0.3f : 0.0f, std::sin(a), std::cos(a)};
+        const float length = i % 5 == 0 ? 20.0f : random.Range(0.05f, 3.0f);
+        const uint32_t mask = i % 3 == 0 ? ~(1u << 8) : Physics::kAllLayers;
+        RaycastHit got;
+        const bool hit = Physics::Raycast(from, dir, got, length, mask);
+        const Vec3 unit = dir.Normalized();
+        const btVector3 a0 = ToBt(from), a1 = ToBt(from + unit * length);
+        struct Want : btCollisionWorld::ClosestRayResultCallback {
+            using ClosestRayResultCallback::ClosestRayResultCallback;
+            uint32_t mask = 0;
+            bool needsCollision(btBroadphaseProxy* p) const override {
+                return (static_cast<uint32_t>(p->m_collisionFilterGroup) & mask) != 0;
+            }
+        } want(a0, a1);
+        want.mask = mask;
+        bullet.rayTest(a0, a1, want);
+        ASSERT_EQ(hit, want.hasHit()) << "ray " << i;
+        if (!hit) continue;
+        ++hits;
+        EXPECT_EQ(got.point, FromBt(want.m_hitPointWorld)) << "ray " << i;
+        EXPECT_EQ(got.distance, want.m_closestHitFraction * length) << "ray " << i;
+        const auto* o = want.m_collisionObject;
+        const bool onBody = o->getUserIndex() == kKindBody;
+        if (onBody)
+            EXPECT_EQ(got.rigidbody, static_cast<const BodyState*>(o->getUserPointer())->comp) << "ray " << i;
+        else
+            EXPECT_EQ(got.collider, static_cast<const ColliderState*>(o->getUserPointer())->comp) << "ray " << i;
+    }
+    EXPECT_GT(hits, 300) << "the rays must meet things often enough to compare";
 }
 
 TEST_F(Queries, RaycastPassesOverEveryColliderOfTheIgnoredBody) {
