@@ -149,7 +149,7 @@ PlayBox CameraFraming::Required() {
         PlayBox body;
         for (const Ref<Rigidbody>& r : c->rigidbodies)
             if (const Rigidbody* rb = r.Get()) {
-                Vec3 w = rb->position();
+                Vec3 w = rb->steppedPosition();
                 body.Add(w.z, w.y);
             }
         if (!body.valid) continue;

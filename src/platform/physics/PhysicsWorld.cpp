@@ -657,6 +657,7 @@ void PhysicsWorldImpl::PlaceBodyFromTransform(BodyState& s) {
     btTransform objectPose = TransformPose(s.comp->transform());
     if (SamePose(objectPose, ObjectPose(s))) return;
     ++placedByHand;
+    s.writtenStep = -1;  // the written pose is out of date until the next write
     btTransform target = objectPose * s.com;
     btRigidBody& b = *s.body;
     if (s.kinematic) {

@@ -106,6 +106,12 @@ Vec3 Rigidbody::worldCenterOfMass() const {
     return s ? FromBt(s->body->getCenterOfMassPosition()) : transform().position();
 }
 
+Vec3 Rigidbody::steppedPosition() const {
+    const BodyState* s = Live(*this, world);
+    if (!s || s->kinematic || s->writtenStep < 0 || MovedByHand()) return transform().position();
+    return s->writtenPosition;
+}
+
 bool Rigidbody::MovedByHand() const {
     return state && ChainVersion(transform()) != state->chainVersion;
 }

@@ -63,6 +63,10 @@ class Rigidbody : public Component {
     /// World position of the centre of mass (the object's position when it has no collider).
     Vec3 worldCenterOfMass() const;
     Vec3 position() const { return transform().position(); }
+    /// The object's position as the last step wrote it, which is where the transform has it, to rounding,
+    /// unless it was moved by hand since (then it is the transform's). For readers that only look, such
+    /// as the camera: it spares rebuilding the transform chain.
+    Vec3 steppedPosition() const;
     Quat rotation() const { return transform().rotation(); }
 
     void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);

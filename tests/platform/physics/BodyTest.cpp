@@ -157,6 +157,31 @@ TEST_F(Body, KinematicIgnoresForcesKeepsPoseAndComesBackAtRest) {
     EXPECT_NEAR(rb->velocity().y, -9.81f * kStep, 1e-4f);
 }
 
+// The camera reads where the last step put each body rather than rebuilding transforms: that has to be the
+// transform's position whenever the two could differ (a move by hand, a kinematic body, a child whose parent
+// body moved), and the step's pose otherwise.
+TEST_F(Body, SteppedPositionIsWhereTheTransformIsAfterEveryKindOfMove) {
+    Rigidbody* rb = Ball({0, 10, 0});
+    Rigidbody* child = Ball({0, 12, 0});
+    child->transform().SetParent(&rb->transform());
+    Steps(3);
+    ExpectNear(rb->steppedPosition(), rb->position(), 1e-5f, "after a step");
+    ExpectNear(child->steppedPosition(), child->position(), 1e-5f, "a child after a step");
+    rb->transform().SetPosition({0, 20, 3});
+    EXPECT_EQ(rb->steppedPosition(), rb->position()) << "moved by hand";
+    EXPECT_EQ(child->steppedPosition(), child->position()) << "its parent moved by hand";
+    Steps(1);
+    ExpectNear(rb->steppedPosition(), rb->position(), 1e-5f, "stepped after the move");
+    rb->SetIsKinematic(true);
+    Steps(1);
+    rb->transform().SetPosition({0, 5, 0});
+    Steps(1);
+    EXPECT_EQ(rb->steppedPosition(), rb->position()) << "kinematic";
+    rb->SetIsKinematic(false);
+    Steps(1);
+    ExpectNear(rb->steppedPosition(), rb->position(), 1e-5f, "dynamic again");
+}
+
 TEST_F(Body, WithoutCollisionsABodyStillMovesButMeetsNothingUntilTurnedBack) {
     Ground();
     Rigidbody* rb = Ball({0, 2, 0}, 0.25f);
