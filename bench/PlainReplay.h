@@ -25,7 +25,7 @@ inline double Mean(const std::vector<double>& v) {
 
 class PlainReplay {
   public:
-    explicit PlainReplay(rf::PhysicsWorld& w) : world(w.impl().world) {
+    explicit PlainReplay(rf::PhysicsWorld& w) : game(w), world(w.impl().world) {
         world.setInternalTickCallback(&PlainReplay::PreTick, this, true);
         world.setInternalTickCallback(&PlainReplay::PostTick, this, false);
     }
@@ -37,6 +37,25 @@ class PlainReplay {
     PlainReplay& operator=(const PlainReplay&) = delete;
 
     void SetRecording(bool on) { recording = on; }
+
+    /// The game's side of a pair: wall-clock microseconds and physics steps of the frames `run` plays.
+    struct Timed {
+        double us = 0;
+        int steps = 0;
+    };
+    /// Plays the game's frames through `run` while recording them; the snapshots' own time is left out.
+    template <class Run>
+    Timed Record(Run&& run) {
+        const int before = game.StepCount();
+        const double snapshotBefore = snapshotUs;
+        SetRecording(true);
+        const auto t0 = std::chrono::steady_clock::now();
+        run();
+        const auto t1 = std::chrono::steady_clock::now();
+        SetRecording(false);
+        return {std::chrono::duration<double, std::micro>(t1 - t0).count() - (snapshotUs - snapshotBefore),
+                game.StepCount() - before};
+    }
     int Recorded() const { return static_cast<int>(steps.size()); }
 
     /// Replays the recorded steps on the bare world and forgets them; returns the microseconds of each
@@ -178,6 +197,7 @@ class PlainReplay {
         btVector3 at, normal;
         const btCollisionObject *a, *b;
     };
+    rf::PhysicsWorld& game;
     btDiscreteDynamicsWorld& world;
     bool recording = false;
     std::vector<Snapshot> steps;

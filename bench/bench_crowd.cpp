@@ -8,7 +8,6 @@
 //
 //   build/bench/bench_crowd [measured frames per count=1200] [data folder]
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -35,7 +34,6 @@ using namespace rf;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmupFrames = 240;  // past the opponents' start delay, into the fight
 constexpr int kSegmentFrames = 60;  // game frames recorded before each plain replay
@@ -121,17 +119,11 @@ Result RunCrowd(int count, int frames, const std::string& data) {
     std::vector<double> plain;
     long contacts = 0;
     for (int done = 0; done < frames; done += kSegmentFrames) {
-        int stepsBefore = world.StepCount();
-        const double snapshotBefore = replay.SnapshotUs();
-        replay.SetRecording(true);
-        auto t0 = Clock::now();
-        for (int f = 0; f < kSegmentFrames; ++f) runtime.Frame(kFrame);
-        auto t1 = Clock::now();
-        replay.SetRecording(false);
-        // The snapshots are the bench's cost, not the game's.
-        gameUs += std::chrono::duration<double, std::micro>(t1 - t0).count() -
-                  (replay.SnapshotUs() - snapshotBefore);
-        gameSteps += world.StepCount() - stepsBefore;
+        const bench::PlainReplay::Timed segment = replay.Record([&] {
+            for (int f = 0; f < kSegmentFrames; ++f) runtime.Frame(kFrame);
+        });
+        gameUs += segment.us;
+        gameSteps += segment.steps;
         std::vector<double> us = replay.Replay();
         plain.insert(plain.end(), us.begin(), us.end());
         contacts += replay.ContactPoints();

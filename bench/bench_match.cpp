@@ -10,7 +10,6 @@
 //
 //   build/bench/bench_match [measured frames=7200] [seed=1] [data folder]
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -36,7 +35,6 @@
 using namespace rf;
 
 namespace {
-using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmupFrames = 300;
 constexpr int kSegmentFrames = 60;
@@ -85,16 +83,9 @@ int main(int argc, char** argv) {
         std::vector<double> segmentPlain;
         for (int f = 0; f < kSegmentFrames; ++f) {
             // Each frame's steps replay at once, before the match can add or remove a body.
-            const int before = world.StepCount();
-            const double snapshotBefore = replay.SnapshotUs();
-            replay.SetRecording(true);
-            auto t0 = Clock::now();
-            runtime.Frame(kFrame);
-            auto t1 = Clock::now();
-            replay.SetRecording(false);
-            segmentUs += std::chrono::duration<double, std::micro>(t1 - t0).count() -
-                         (replay.SnapshotUs() - snapshotBefore);
-            segmentSteps += world.StepCount() - before;
+            const bench::PlainReplay::Timed frame = replay.Record([&] { runtime.Frame(kFrame); });
+            segmentUs += frame.us;
+            segmentSteps += frame.steps;
             std::vector<double> us = replay.Replay();
             segmentPlain.insert(segmentPlain.end(), us.begin(), us.end());
         }
