@@ -25,11 +25,7 @@ class StepTest : public LocomotionTest {
         kneeJointL = AddBody("KneeL")->gameObject().AddComponent<CharacterJoint>();
         AddHub();
         hub->sinceGrounded = 0.05f;
-        step = root->AddComponent<CharacterStep>();
-        step->info = hub;
-        step->hip = &hip->transform();
-        step->leftLeg = bodies["LegL"];
-        step->rightLeg = bodies["LegR"];
+        step = AddStep();
         step->rightHand = bodies["Hand"];
         step->leftKnee = kneeJointL;
         step->torque = 100;
@@ -124,11 +120,7 @@ class StanceTest : public LocomotionTest {
         hub->sinceGrounded = 0;
         fighting = root->AddComponent<CharacterFighting>();
         fighting->sincePunch = 10;
-        step = root->AddComponent<CharacterStep>();
-        step->info = hub;
-        step->hip = &hip->transform();
-        step->leftLeg = bodies["LegL"];
-        step->rightLeg = bodies["LegR"];
+        step = AddStep();
         step->leftElbow = bodies["ArmL"];
         step->rightElbow = bodies["ArmR"];
         step->leftHand = bodies["HandL"];

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "character/CharacterInformation.h"
+#include "character/CharacterStep.h"
 #include "drills/DrillDriver.h"
 #include "engine/Runtime.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -55,6 +56,16 @@ class LocomotionTest : public ::testing::Test {
         hub->sinceJumped = 1;
         hub->sinceGrounded = 1;
         return hub;
+    }
+
+    /// The step component on the root, on the hub and the "Hip", "LegL" and "LegR" bodies.
+    CharacterStep* AddStep() {
+        auto* step = root->AddComponent<CharacterStep>();
+        step->info = hub;
+        step->hip = &bodies.at("Hip")->transform();
+        step->leftLeg = bodies.at("LegL");
+        step->rightLeg = bodies.at("LegR");
+        return step;
     }
 
     /// One frame of exactly one physics step.
