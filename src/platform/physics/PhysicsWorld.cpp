@@ -214,33 +214,27 @@ void PhysicsWorldImpl::AddBody(Rigidbody* rb) {
     bodies.push_back(std::move(s));
     topologyDirty = structureDirty = true;
     // Colliders on it and below it may belong to it now rather than to a body higher up or to the scenery.
+    bool bodiesBelow = false;
     std::vector<const GameObject*> under{&rb->gameObject()};
     while (!under.empty()) {
         const GameObject* o = under.back();
         under.pop_back();
-        for (auto& comp : o->Components())
+        for (auto& comp : o->Components()) {
             if (auto* c = ComponentCast<Collider>(comp.get()); c && c->state && c->world == &owner)
                 MarkOwnerPending(*c->state);
+            else if (auto* b = ComponentCast<Rigidbody>(comp.get()); b && b != rb && b->state && b->world == &owner)
+                bodiesBelow = true;
+        }
         for (const Transform* k : o->transform.children()) under.push_back(&k->gameObject());
     }
+    // A body with other bodies below it changes their nearest body above: that takes the whole walk.
+    if (bodiesBelow) writeOrderDirty = true;
     if (!writeOrderDirty) InsertInWriteOrder(*added);
 }
 
 void PhysicsWorldImpl::InsertInWriteOrder(BodyState& s) {
-    // A body with other bodies below it changes their nearest body above: that takes the whole walk.
-    // Most new bodies (projectiles, crates) have none, and go in at their depth, after the bodies
-    // registered before them, where the walk would put them.
-    std::vector<const Transform*> below;
-    for (const Transform* k : s.comp->transform().children()) below.push_back(k);
-    while (!below.empty()) {
-        const Transform* t = below.back();
-        below.pop_back();
-        if (const Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->state && rb->world == &owner) {
-            writeOrderDirty = true;
-            return;
-        }
-        for (const Transform* k : t->children()) below.push_back(k);
-    }
+    // A body with no bodies below it (most new ones: projectiles, crates) goes in at its depth, after the
+    // bodies registered before them, where the walk would put it.
     PlaceInTree(s);
     auto at = std::upper_bound(writeOrder.begin(), writeOrder.end(), s.depth,
                                [](int depth, const BodyState* b) { return depth < b->depth; });

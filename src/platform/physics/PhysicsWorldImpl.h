@@ -119,27 +119,12 @@ class ContactKeyIndex {
     }
     /// The index stored for `key`, storing `index` first when there is none; second is whether it was.
     std::pair<size_t, bool> try_emplace(uint64_t key, size_t index) {
-        if (2 * (used + 1) > slots.size()) Grow();
-        Slot& s = Find(key);
-        if (s.key == key) return {s.index, false};
-        s = {key, index};
-        ++used;
-        return {index, true};
+        auto [slot, added] = Claim(key);
+        if (added) slot->index = index;
+        return {slot->index, added};
     }
-    void assign(uint64_t key, size_t index) {
-        if (2 * (used + 1) > slots.size()) Grow();
-        Slot& s = Find(key);
-        if (s.key == 0) ++used;
-        s = {key, index};
-    }
-    bool contains(uint64_t key) const {
-        if (slots.empty()) return false;
-        const size_t mask = slots.size() - 1;
-        for (size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
-            if (slots[i].key == key) return true;
-            if (slots[i].key == 0) return false;
-        }
-    }
+    void assign(uint64_t key, size_t index) { Claim(key).first->index = index; }
+    bool contains(uint64_t key) const { return !slots.empty() && slots[Probe(key)].key == key; }
 
   private:
     struct Slot {
@@ -147,11 +132,21 @@ class ContactKeyIndex {
         size_t index = 0;
     };
     static size_t Hash(uint64_t k) { return static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> 32); }
-    Slot& Find(uint64_t key) {
+    /// The slot holding `key`, or the free one where it would go.
+    size_t Probe(uint64_t key) const {
         const size_t mask = slots.size() - 1;
         size_t i = Hash(key) & mask;
         while (slots[i].key != 0 && slots[i].key != key) i = (i + 1) & mask;
-        return slots[i];
+        return i;
+    }
+    /// The slot for `key`, taken for it when it had none (second: it was).
+    std::pair<Slot*, bool> Claim(uint64_t key) {
+        if (2 * (used + 1) > slots.size()) Grow();
+        Slot& s = slots[Probe(key)];
+        if (s.key == key) return {&s, false};
+        s.key = key;
+        ++used;
+        return {&s, true};
     }
     void Grow() {
         std::vector<Slot> old = std::move(slots);
@@ -159,7 +154,7 @@ class ContactKeyIndex {
         used = 0;
         for (const Slot& s : old)
             if (s.key != 0) {
-                Find(s.key) = s;
+                slots[Probe(s.key)] = s;
                 ++used;
             }
     }
@@ -226,7 +221,7 @@ struct PhysicsWorldImpl {
     void RebuildShape(BodyState& s);
     void PlaceBodyFromTransform(BodyState& s);
     void RebuildWriteOrder();
-    /// Puts a new body into a write order that is up to date, or marks the order for the full walk.
+    /// Puts a new body with no bodies below it into a write order that is up to date.
     void InsertInWriteOrder(BodyState& s);
     /// Finds the body's depth and nearest body above.
     void PlaceInTree(BodyState& s);
