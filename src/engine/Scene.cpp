@@ -410,24 +410,15 @@ void Scene::FlushDestroyed() {
         for (GameObject* o : doomed)
             for (auto& c : o->components) RemoveFromTypeList(c.get());
         // Pending starts and live entries of doomed components are gone with them. The object list is in
-        // scene order too, so one merge from the first doomed object on frees them in that order.
+        // scene order too, so nothing before the first doomed object needs looking at.
         if (!doomed.empty()) {
             auto at = std::lower_bound(objects.begin(), objects.end(), doomed.front()->sceneOrder,
                                        [](const std::unique_ptr<GameObject>& o, uint64_t order) {
                                            return o->sceneOrder < order;
                                        });
-            auto out = at;
-            size_t next = 0;
-            for (; at != objects.end(); ++at) {
-                if (next < doomed.size() && at->get() == doomed[next]) {
-                    at->reset();
-                    ++next;
-                    continue;
-                }
-                if (out != at) *out = std::move(*at);
-                ++out;
-            }
-            objects.erase(out, objects.end());
+            objects.erase(std::remove_if(at, objects.end(),
+                                         [](const std::unique_ptr<GameObject>& o) { return o->destroyed; }),
+                          objects.end());
         }
         CompactLive();
     }

@@ -235,12 +235,7 @@ Transform* RaycastHit::transform() const {
 }
 
 bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask) {
-    PhysicsWorld* w = PhysicsWorld::Current();
-    if (!w) {
-        hit = RaycastHit{};
-        return false;
-    }
-    return w->Raycast(origin, direction, hit, maxDistance, layerMask);
+    return Raycast(origin, direction, hit, maxDistance, layerMask, nullptr);
 }
 
 bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
