@@ -111,12 +111,8 @@ void Scene::EnableComponent(Component* c) {
 void Scene::DisableComponent(Component* c) {
     if (!c->enableDone) return;
     c->enableDone = false;
-    for (int h = 0; h < 3; ++h) {
-        if (c->liveSlot[h] < 0) continue;
-        live[h][c->liveSlot[h]] = nullptr;
-        c->liveSlot[h] = -1;
-        liveHoles = true;
-    }
+    for (int h = 0; h < 3; ++h)
+        if (c->liveSlot[h] >= 0) Unlist(h, c);
     c->OnDisable();
 }
 
@@ -165,18 +161,36 @@ void Scene::FlushStarts() {
     }
 }
 
+void Scene::Unlist(int hook, Component* c) {
+    const size_t slot = static_cast<size_t>(c->liveSlot[hook]);
+    live[hook][slot] = nullptr;
+    c->liveSlot[hook] = -1;
+    firstHole[hook] = std::min(firstHole[hook], slot);
+}
+
 void Scene::CompactLive() {
-    if (!liveHoles) return;
     for (int h = 0; h < 3; ++h) {
+        if (firstHole[h] == kNoHole) continue;
         std::vector<Component*>& list = live[h];
         // Only entries behind the first hole move, so only they need their slot told again.
-        auto first = std::find(list.begin(), list.end(), nullptr);
-        if (first == list.end()) continue;
-        const size_t from = static_cast<size_t>(first - list.begin());
-        list.erase(std::remove(first, list.end(), nullptr), list.end());
-        for (size_t i = from; i < list.size(); ++i) list[i]->liveSlot[h] = static_cast<int>(i);
+        const size_t from = firstHole[h];
+        firstHole[h] = kNoHole;
+        size_t to = from;
+        for (size_t i = from; i < list.size(); ++i) {
+            Component* c = list[i];
+            if (!c) continue;
+            list[to] = c;
+            c->liveSlot[h] = static_cast<int>(to);
+            ++to;
+        }
+        list.resize(to);
     }
-    liveHoles = false;
+}
+
+void Scene::LearnHooks(Component* c) {
+    const uint32_t type = c->TypeId();
+    if (type >= typeNoHooks.size()) typeNoHooks.resize(type + 1, 0);
+    typeNoHooks[type] |= c->noHooks;
 }
 
 template <class Fn>
@@ -187,11 +201,11 @@ void Scene::RunHook(int hook, uint8_t noHookBit, Fn fn) {
         Component* c = list[i];
         if (!c || !c->HasStarted()) continue;
         fn(c);
-        // The base hook ran: this type has none, so it leaves the list (wherever a re-enable put it).
+        // The base hook ran: this type has none, so it leaves the list (wherever a re-enable put it), and
+        // the type's later components never join it.
         if ((c->noHooks & noHookBit) && c->liveSlot[hook] >= 0) {
-            list[c->liveSlot[hook]] = nullptr;
-            c->liveSlot[hook] = -1;
-            liveHoles = true;
+            Unlist(hook, c);
+            LearnHooks(c);
         }
     }
     CompactLive();
@@ -314,21 +328,42 @@ void Scene::CleanupRoutines() {
 }
 
 void Scene::Invoke(Component* owner, std::function<void()> fn, float seconds) {
-    delayed.push_back(DelayedCall{Ref<Component>(owner), true,
-                                  Time::Get().time + static_cast<double>(seconds), std::move(fn)});
+    if (!fn) return;  // nothing would ever run
+    const double due = Time::Get().time + static_cast<double>(seconds);
+    if (delayed.size() == spentDelayed || due < nextDue) nextDue = due;
+    delayed.push_back(DelayedCall{Ref<Component>(owner), true, due, std::move(fn)});
 }
 
 void Scene::CancelInvokes(Component* owner) {
     for (auto& d : delayed)
-        if (d.needsOwner && d.owner.Raw() == owner) d.fn = nullptr;
+        if (d.fn && d.needsOwner && d.owner.Raw() == owner) {
+            d.fn = nullptr;
+            ++spentDelayed;
+        }
 }
 
 void Scene::RunDelayedCalls(double gameTime) {
+    if (delayed.size() == spentDelayed || gameTime < nextDue) return;
     // Calls added by a call wait for the next pass, so a call that re-invokes itself at 0 s cannot spin.
     std::vector<DelayedCall> due;
-    for (auto& d : delayed)
-        if (d.fn && d.due <= gameTime) due.push_back(std::move(d));
-    std::erase_if(delayed, [](const DelayedCall& d) { return !d.fn; });
+    double next = 0;
+    bool waiting = false;
+    for (auto& d : delayed) {
+        if (!d.fn) continue;
+        if (d.due <= gameTime) {
+            due.push_back(std::move(d));
+            d.fn = nullptr;
+            ++spentDelayed;
+        } else if (!waiting || d.due < next) {
+            next = d.due;
+            waiting = true;
+        }
+    }
+    nextDue = next;
+    if (spentDelayed * 2 > delayed.size()) {
+        std::erase_if(delayed, [](const DelayedCall& d) { return !d.fn; });
+        spentDelayed = 0;
+    }
     for (auto& d : due) {
         if (d.needsOwner && !d.owner) continue;
         d.fn();
@@ -339,7 +374,9 @@ void Scene::Destroy(GameObject* object, float delay) {
     if (!object || object->destroyed) return;
     if (delay > 0) {
         Ref<GameObject> ref(object);
-        delayed.push_back(DelayedCall{{}, false, Time::Get().time + static_cast<double>(delay), [this, ref] {
+        const double due = Time::Get().time + static_cast<double>(delay);
+        if (delayed.size() == spentDelayed || due < nextDue) nextDue = due;
+        delayed.push_back(DelayedCall{{}, false, due, [this, ref] {
                                           if (ref) Destroy(ref.Get());
                                       }});
         return;
@@ -369,6 +406,7 @@ void Scene::FlushDestroyed() {
             if (c->enableDone) DisableComponent(c);
             StopAllRoutines(c);
             if (c->awakeDone) c->OnDestroy();
+            LearnHooks(c);
             RemoveFromTypeList(c);
             auto& v = c->owner->components;
             std::erase_if(v, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -376,7 +414,10 @@ void Scene::FlushDestroyed() {
 
         auto queue = std::move(destroyQueue);
         destroyQueue.clear();
-        std::vector<GameObject*> roots;
+        // The spare lists are taken, not shared: an OnDestroy that flushes again gets empty ones.
+        std::vector<GameObject*> roots, doomed;
+        roots.swap(spareRoots);
+        doomed.swap(spareDoomed);
         for (auto& ref : queue) {
             GameObject* o = ref.Get();
             if (!o) continue;
@@ -385,7 +426,6 @@ void Scene::FlushDestroyed() {
         }
         // The doomed are gathered from the marked subtrees rather than by a walk over every object of the
         // scene, and put in scene order, the order they are told and freed in.
-        std::vector<GameObject*> doomed;
         for (GameObject* o : roots) {
             MarkDestroyed(*o, doomed);
             if (o->lifecycleActive) Deactivate(*o);
@@ -407,8 +447,7 @@ void Scene::FlushDestroyed() {
             if (p && !p->gameObject().destroyed) std::erase(p->kids, &o->transform);
         }
         CleanupRoutines();
-        for (GameObject* o : doomed)
-            for (auto& c : o->components) RemoveFromTypeList(c.get());
+        RemoveDoomedFromTypeLists(doomed);
         // Pending starts and live entries of doomed components are gone with them. The object list is in
         // scene order too, so nothing before the first doomed object needs looking at.
         if (!doomed.empty()) {
@@ -421,6 +460,10 @@ void Scene::FlushDestroyed() {
                           objects.end());
         }
         CompactLive();
+        roots.clear();
+        doomed.clear();
+        spareRoots.swap(roots);
+        spareDoomed.swap(doomed);
     }
 }
 
@@ -453,11 +496,44 @@ bool Scene::SceneBefore(const Component* a, const Component* b) {
 void Scene::AddToTypeList(Component* c) {
     uint32_t type = c->TypeId();
     if (type >= byType.size()) byType.resize(type + 1);
+    // Before it is first enabled: it joins only the per-frame lists of hooks its type has.
+    if (type < typeNoHooks.size()) c->noHooks |= typeNoHooks[type];
     TypeList& list = byType[type];
     if (list.items.empty()) ++typeSetVersion;
     auto at = std::upper_bound(list.items.begin(), list.items.end(), c, SceneBefore);
     list.items.insert(at, c);
     ++list.version;
+}
+
+void Scene::RemoveDoomedFromTypeLists(const std::vector<GameObject*>& doomed) {
+    // Each type's first doomed component in scene order: its list needs looking at from there on.
+    std::vector<uint32_t> types;
+    types.swap(spareTypes);
+    for (GameObject* o : doomed)
+        for (auto& ptr : o->components) {
+            Component* c = ptr.get();
+            LearnHooks(c);
+            const uint32_t type = c->TypeId();
+            if (type >= byType.size()) continue;
+            TypeList& list = byType[type];
+            if (!list.firstDoomed) {
+                list.firstDoomed = c;
+                types.push_back(type);
+            } else if (SceneBefore(c, list.firstDoomed)) {
+                list.firstDoomed = c;
+            }
+        }
+    for (uint32_t type : types) {
+        TypeList& list = byType[type];
+        auto at = std::lower_bound(list.items.begin(), list.items.end(), list.firstDoomed, SceneBefore);
+        list.firstDoomed = nullptr;
+        // Everyone in the list from there whose object is marked goes in this pass.
+        list.items.erase(std::remove_if(at, list.items.end(), [](const Component* c) { return c->owner->destroyed; }),
+                         list.items.end());
+        ++list.version;
+    }
+    types.clear();
+    spareTypes.swap(types);
 }
 
 void Scene::RemoveFromTypeList(Component* c) {

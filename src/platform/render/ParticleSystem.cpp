@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ProjectSettings.h"
+#include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/ViewMapping.h"
@@ -12,9 +13,22 @@ namespace rf {
 
 static uint64_t gParticleSeed = 0x5eed;
 
-std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
-    if (!withChildren) return {this};
-    return gameObject().GetComponentsInChildren<ParticleSystem>(true);
+template <class Fn>
+void ParticleSystem::ForFamily(bool withChildren, Fn fn) {
+    if (!withChildren) {
+        fn(*this);
+        return;
+    }
+    // Depth first, as GetComponentsInChildren lists them, without building the list: every projectile
+    // restarts its impact effect once.
+    struct Walk {
+        static void Visit(const GameObject& o, Fn& f) {
+            for (const auto& c : o.Components())
+                if (auto* p = ComponentCast<ParticleSystem>(c.get())) f(*p);
+            for (Transform* k : o.transform.children()) Visit(k->gameObject(), f);
+        }
+    };
+    Walk::Visit(gameObject(), fn);
 }
 
 void ParticleSystem::Awake() {
@@ -29,26 +43,26 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Play(bool withChildren) {
-    for (ParticleSystem* p : Family(withChildren)) {
-        if (p->playing) continue;
-        p->playing = true;
-        p->cycleTime = 0;
-        p->emitCarry = 0;
-        p->nextBurst = 0;
-        std::sort(p->bursts.begin(), p->bursts.end(),
+    ForFamily(withChildren, [](ParticleSystem& p) {
+        if (p.playing) return;
+        p.playing = true;
+        p.cycleTime = 0;
+        p.emitCarry = 0;
+        p.nextBurst = 0;
+        std::sort(p.bursts.begin(), p.bursts.end(),
                   [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
-    }
+    });
 }
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
-    for (ParticleSystem* p : Family(withChildren)) {
-        p->playing = false;
-        if (clear) p->particles.clear();
-    }
+    ForFamily(withChildren, [clear](ParticleSystem& p) {
+        p.playing = false;
+        if (clear) p.particles.clear();
+    });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    for (ParticleSystem* p : Family(withChildren)) p->particles.clear();
+    ForFamily(withChildren, [](ParticleSystem& p) { p.particles.clear(); });
 }
 
 void ParticleSystem::Restart(bool withChildren) {
@@ -57,25 +71,33 @@ void ParticleSystem::Restart(bool withChildren) {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) EmitOne();
-}
-
-void ParticleSystem::EmitOne() {
-    if (static_cast<int>(particles.size()) >= maxParticles) return;
-    Particle p;
-    // A direction within the cone around forward: tilt from forward, then spin around it.
-    float tilt = RandomRange(0.0f, std::clamp(coneAngle, 0.0f, 180.0f)) * kDeg2Rad;
-    float spin = RandomRange(0.0f, 2 * kPi);
-    Vec3 local{std::sin(tilt) * std::cos(spin), std::sin(tilt) * std::sin(spin), std::cos(tilt)};
-    Quat rot = transform().rotation();
-    Vec3 dir = rot * local;
-    p.position = transform().position();
-    if (shapeRadius > 0) p.position += dir * RandomRange(0.0f, shapeRadius);
-    p.velocity = dir * startSpeed;
-    p.lifetime = std::max(0.01f, startLifetime);
-    p.size = startSize;
-    p.color = startColor;
-    particles.push_back(p);
+    const size_t have = particles.size();
+    const int room = maxParticles - static_cast<int>(have);
+    const int n = std::min(count, room);
+    if (n <= 0) return;
+    // A burst grows the list once; a steady rate still grows it geometrically, up to the cap.
+    const size_t need = have + static_cast<size_t>(n);
+    if (need > particles.capacity())
+        particles.reserve(std::max(need, std::min(static_cast<size_t>(maxParticles), 2 * particles.capacity())));
+    // The object does not move while it emits: one look at its pose serves the whole burst.
+    const float cone = std::clamp(coneAngle, 0.0f, 180.0f);
+    const Quat rot = transform().rotation();
+    const Vec3 origin = transform().position();
+    const float lifetime = std::max(0.01f, startLifetime);
+    for (int i = 0; i < n; ++i) {
+        // A direction within the cone around forward: tilt from forward, then spin around it.
+        const float tilt = RandomRange(0.0f, cone) * kDeg2Rad;
+        const float spin = RandomRange(0.0f, 2 * kPi);
+        const Vec3 local{std::sin(tilt) * std::cos(spin), std::sin(tilt) * std::sin(spin), std::cos(tilt)};
+        const Vec3 dir = rot * local;
+        Particle& p = particles.emplace_back();
+        p.position = origin;
+        if (shapeRadius > 0) p.position += dir * RandomRange(0.0f, shapeRadius);
+        p.velocity = dir * startSpeed;
+        p.lifetime = lifetime;
+        p.size = startSize;
+        p.color = startColor;
+    }
 }
 
 float ParticleSystem::RandomRange(float lo, float hi) {
@@ -90,18 +112,44 @@ float ParticleSystem::RandomRange(float lo, float hi) {
 
 void ParticleSystem::Update() {
     Simulate(Time::Get().deltaTime);
+    if (destroyWhenDone && !IsAlive() && !gameObject().IsDestroyed()) {
+        const GameObject& o = gameObject();
+        if (OnlyFinishedEffects(o))
+            Destroy(&gameObject());
+        else if (std::any_of(o.Components().begin(), o.Components().end(),
+                             [](const auto& c) { return !ComponentCast<ParticleSystem>(c.get()); }))
+            destroyWhenDone = false;  // something else lives here: its owner decides when it goes
+    }
+}
+
+bool ParticleSystem::OnlyFinishedEffects(const GameObject& o) const {
+    for (const auto& c : o.Components()) {
+        const auto* p = ComponentCast<ParticleSystem>(c.get());
+        if (!p || p->IsAlive()) return false;
+    }
+    for (const Transform* k : o.transform.children())
+        if (!OnlyFinishedEffects(k->gameObject())) return false;
+    return true;
 }
 
 void ParticleSystem::Simulate(float dt) {
     // Most systems wait idle on their projectile or crate for the one moment they play.
     if (dt <= 0 || (particles.empty() && !playing)) return;
-    Vec3 g = ProjectSettings::Current().gravity * gravityModifier;
-    for (Particle& p : particles) {
-        p.age += dt;
-        p.velocity += g * dt;
-        p.position += p.velocity * dt;
+    if (!particles.empty()) {
+        // One pass ages, moves and drops the spent, keeping the order of the rest.
+        const Vec3 gdt = ProjectSettings::Current().gravity * gravityModifier * dt;
+        size_t kept = 0;
+        for (size_t i = 0, n = particles.size(); i < n; ++i) {
+            Particle& p = particles[i];
+            p.age += dt;
+            if (p.age >= p.lifetime) continue;
+            p.velocity += gdt;
+            p.position += p.velocity * dt;
+            if (kept != i) particles[kept] = p;
+            ++kept;
+        }
+        particles.resize(kept);
     }
-    std::erase_if(particles, [](const Particle& p) { return p.age >= p.lifetime; });
 
     if (!playing) return;
     float cycle = std::max(0.01f, duration);

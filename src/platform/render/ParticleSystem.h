@@ -47,6 +47,11 @@ class ParticleSystem : public Renderer {
     void Clear(bool withChildren = true);
     /// Emits `count` particles now.
     void Emit(int count);
+    /// Lets the object go at the end of the frame in which this system and every one below it have finished
+    /// (not playing, no particles left): for an effect its owner has let go of, which would otherwise wait,
+    /// drawing nothing, for a timed destroy. An object that also carries anything but particle systems is
+    /// left alone. Refs to the object read empty from then on.
+    void DestroyWhenDone() { destroyWhenDone = true; }
     bool isPlaying() const { return playing; }
     /// Playing or still has particles.
     bool IsAlive() const { return playing || !particles.empty(); }
@@ -68,14 +73,18 @@ class ParticleSystem : public Renderer {
         float age = 0, lifetime = 1, size = 0.2f;
         Color color;
     };
-    void EmitOne();
-    std::vector<ParticleSystem*> Family(bool withChildren);
+    /// Calls fn for this system, and with `withChildren` for every system on its object and below.
+    template <class Fn>
+    void ForFamily(bool withChildren, Fn fn);
+    /// True when every component of the object and below is a finished particle system.
+    bool OnlyFinishedEffects(const GameObject& o) const;
 
     std::vector<Particle> particles;
     bool playing = false;
     float cycleTime = 0;
     float emitCarry = 0;
     size_t nextBurst = 0;
+    bool destroyWhenDone = false;
     /// The effect's own random stream (splitmix64): every projectile carries an impact effect, and a
     /// Mersenne twister's 2.5 KB state cost more to seed and first draw from than the effect's whole life.
     uint64_t rngState = 0;
