@@ -327,42 +327,54 @@ void Scene::CleanupRoutines() {
     });
 }
 
+void Scene::AddDelayed(DelayedCall call) {
+    uint32_t slot;
+    if (!freeDelayedSlots.empty()) {
+        slot = freeDelayedSlots.back();
+        freeDelayedSlots.pop_back();
+        delayedCalls[slot] = std::move(call);
+    } else {
+        slot = static_cast<uint32_t>(delayedCalls.size());
+        delayedCalls.push_back(std::move(call));
+    }
+    const DelayedKey key{delayedCalls[slot].due, nextDelayedOrder++, slot};
+    // Most calls are due after every waiting one: the search ends at the back.
+    auto at = std::upper_bound(delayed.begin() + static_cast<std::ptrdiff_t>(delayedHead), delayed.end(), key.due,
+                               [](double due, const DelayedKey& k) { return due < k.due; });
+    delayed.insert(at, key);
+}
+
 void Scene::Invoke(Component* owner, std::function<void()> fn, float seconds) {
     if (!fn) return;  // nothing would ever run
-    const double due = Time::Get().time + static_cast<double>(seconds);
-    if (delayed.size() == spentDelayed || due < nextDue) nextDue = due;
-    delayed.push_back(DelayedCall{Ref<Component>(owner), true, due, std::move(fn)});
+    AddDelayed(DelayedCall{Ref<Component>(owner), true, Time::Get().time + static_cast<double>(seconds), std::move(fn)});
 }
 
 void Scene::CancelInvokes(Component* owner) {
-    for (auto& d : delayed)
-        if (d.fn && d.needsOwner && d.owner.Raw() == owner) {
-            d.fn = nullptr;
-            ++spentDelayed;
-        }
+    for (size_t i = delayedHead; i < delayed.size(); ++i) {
+        DelayedCall& d = delayedCalls[delayed[i].slot];
+        if (d.needsOwner && d.owner.Raw() == owner) d.fn = nullptr;
+    }
 }
 
 void Scene::RunDelayedCalls(double gameTime) {
-    if (delayed.size() == spentDelayed || gameTime < nextDue) return;
-    // Calls added by a call wait for the next pass, so a call that re-invokes itself at 0 s cannot spin.
+    if (delayedHead == delayed.size() || delayed[delayedHead].due > gameTime) return;
+    const size_t from = delayedHead;
+    while (delayedHead < delayed.size() && delayed[delayedHead].due <= gameTime) ++delayedHead;
+    std::sort(delayed.begin() + static_cast<std::ptrdiff_t>(from), delayed.begin() + static_cast<std::ptrdiff_t>(delayedHead),
+              [](const DelayedKey& x, const DelayedKey& y) { return x.order < y.order; });
+    // Taken out of their slots before any runs: calls added by a call wait for the next pass, so a call
+    // that re-invokes itself at 0 s cannot spin.
     std::vector<DelayedCall> due;
-    double next = 0;
-    bool waiting = false;
-    for (auto& d : delayed) {
-        if (!d.fn) continue;
-        if (d.due <= gameTime) {
-            due.push_back(std::move(d));
-            d.fn = nullptr;
-            ++spentDelayed;
-        } else if (!waiting || d.due < next) {
-            next = d.due;
-            waiting = true;
-        }
+    due.reserve(delayedHead - from);
+    for (size_t i = from; i < delayedHead; ++i) {
+        DelayedCall& d = delayedCalls[delayed[i].slot];
+        if (d.fn) due.push_back(std::move(d));
+        d = DelayedCall{};
+        freeDelayedSlots.push_back(delayed[i].slot);
     }
-    nextDue = next;
-    if (spentDelayed * 2 > delayed.size()) {
-        std::erase_if(delayed, [](const DelayedCall& d) { return !d.fn; });
-        spentDelayed = 0;
+    if (delayedHead * 2 > delayed.size()) {
+        delayed.erase(delayed.begin(), delayed.begin() + static_cast<std::ptrdiff_t>(delayedHead));
+        delayedHead = 0;
     }
     for (auto& d : due) {
         if (d.needsOwner && !d.owner) continue;
@@ -374,11 +386,9 @@ void Scene::Destroy(GameObject* object, float delay) {
     if (!object || object->destroyed) return;
     if (delay > 0) {
         Ref<GameObject> ref(object);
-        const double due = Time::Get().time + static_cast<double>(delay);
-        if (delayed.size() == spentDelayed || due < nextDue) nextDue = due;
-        delayed.push_back(DelayedCall{{}, false, due, [this, ref] {
-                                          if (ref) Destroy(ref.Get());
-                                      }});
+        AddDelayed(DelayedCall{{}, false, Time::Get().time + static_cast<double>(delay), [this, ref] {
+                                   if (ref) Destroy(ref.Get());
+                               }});
         return;
     }
     destroyQueue.emplace_back(object);

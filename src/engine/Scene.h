@@ -107,6 +107,13 @@ class Scene {
         double due = 0;
         std::function<void()> fn;
     };
+    /// Where a delayed call waits: small and plain, so the queue moves cheaply.
+    struct DelayedKey {
+        double due;
+        uint64_t order;  // calls due in one pass run in the order they were asked for
+        uint32_t slot;   // in delayedCalls
+    };
+    void AddDelayed(DelayedCall call);
 
     void Activate(GameObject& o);
     void Deactivate(GameObject& o);
@@ -133,12 +140,14 @@ class Scene {
     // most frames nothing is, and scanning the waiting ones every pass cost more than the starts.
     bool startsDue = false;
     std::vector<std::unique_ptr<RoutineEntry>> routines;
-    std::vector<DelayedCall> delayed;
-    // Nothing in `delayed` is due before this; a pass before it has nothing to look at.
-    double nextDue = 0;
-    // Entries run or cancelled wait in `delayed` until they are the greater part, so a frame that runs a
-    // few calls does not move all the others down.
-    size_t spentDelayed = 0;
+    // Delayed calls stay in their slot; the queue orders them by due time, ties in the order asked for.
+    // Keys before delayedHead are spent and dropped once they are the greater part, so a pass that runs a
+    // few calls moves none of the others.
+    std::vector<DelayedCall> delayedCalls;
+    std::vector<uint32_t> freeDelayedSlots;
+    std::vector<DelayedKey> delayed;
+    size_t delayedHead = 0;
+    uint64_t nextDelayedOrder = 0;
     std::vector<Ref<GameObject>> destroyQueue;
     std::vector<Component*> componentDestroyQueue;
     uint64_t nextRoutineId = 1;

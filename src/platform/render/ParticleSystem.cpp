@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/ProjectSettings.h"
 #include "engine/Runtime.h"
@@ -37,9 +38,37 @@ void ParticleSystem::Awake() {
     if (playOnAwake) Play(false);
 }
 
+ParticleSystem::Quad::Quad() {
+    for (int l = 0; l < 4; ++l) ClearLane(l);
+}
+
+void ParticleSystem::Quad::ClearLane(int l) {
+    px[l] = py[l] = pz[l] = vx[l] = vy[l] = vz[l] = age[l] = size[l] = 0;
+    lifetime[l] = std::numeric_limits<float>::infinity();
+    color[l] = Color{};
+}
+
+void ParticleSystem::Quad::CopyLane(int to, const Quad& from, int l) {
+    px[to] = from.px[l];
+    py[to] = from.py[l];
+    pz[to] = from.pz[l];
+    vx[to] = from.vx[l];
+    vy[to] = from.vy[l];
+    vz[to] = from.vz[l];
+    age[to] = from.age[l];
+    lifetime[to] = from.lifetime[l];
+    size[to] = from.size[l];
+    color[to] = from.color[l];
+}
+
+void ParticleSystem::ClearParticles() {
+    quads.clear();
+    count = 0;
+}
+
 void ParticleSystem::OnDisable() {
     playing = false;
-    particles.clear();
+    ClearParticles();
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -57,12 +86,12 @@ void ParticleSystem::Play(bool withChildren) {
 void ParticleSystem::Stop(bool withChildren, bool clear) {
     ForFamily(withChildren, [clear](ParticleSystem& p) {
         p.playing = false;
-        if (clear) p.particles.clear();
+        if (clear) p.ClearParticles();
     });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    ForFamily(withChildren, [](ParticleSystem& p) { p.particles.clear(); });
+    ForFamily(withChildren, [](ParticleSystem& p) { p.ClearParticles(); });
 }
 
 void ParticleSystem::Restart(bool withChildren) {
@@ -70,33 +99,40 @@ void ParticleSystem::Restart(bool withChildren) {
     Play(withChildren);
 }
 
-void ParticleSystem::Emit(int count) {
-    const size_t have = particles.size();
-    const int room = maxParticles - static_cast<int>(have);
-    const int n = std::min(count, room);
+void ParticleSystem::Emit(int emitCount) {
+    const int n = std::min(emitCount, maxParticles - count);
     if (n <= 0) return;
     // A burst grows the list once; a steady rate still grows it geometrically, up to the cap.
-    const size_t need = have + static_cast<size_t>(n);
-    if (need > particles.capacity())
-        particles.reserve(std::max(need, std::min(static_cast<size_t>(maxParticles), 2 * particles.capacity())));
+    const size_t need = static_cast<size_t>(count + n + 3) / 4;
+    if (need > quads.capacity())
+        quads.reserve(std::max(need, std::min(static_cast<size_t>(maxParticles + 3) / 4, 2 * quads.capacity())));
     // The object does not move while it emits: one look at its pose serves the whole burst.
     const float cone = std::clamp(coneAngle, 0.0f, 180.0f);
     const Quat rot = transform().rotation();
     const Vec3 origin = transform().position();
     const float lifetime = std::max(0.01f, startLifetime);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i, ++count) {
         // A direction within the cone around forward: tilt from forward, then spin around it.
         const float tilt = RandomRange(0.0f, cone) * kDeg2Rad;
         const float spin = RandomRange(0.0f, 2 * kPi);
         const Vec3 local{std::sin(tilt) * std::cos(spin), std::sin(tilt) * std::sin(spin), std::cos(tilt)};
         const Vec3 dir = rot * local;
-        Particle& p = particles.emplace_back();
-        p.position = origin;
-        if (shapeRadius > 0) p.position += dir * RandomRange(0.0f, shapeRadius);
-        p.velocity = dir * startSpeed;
-        p.lifetime = lifetime;
-        p.size = startSize;
-        p.color = startColor;
+        Vec3 position = origin;
+        if (shapeRadius > 0) position += dir * RandomRange(0.0f, shapeRadius);
+        const Vec3 velocity = dir * startSpeed;
+        if (count % 4 == 0) quads.emplace_back();
+        Quad& q = quads.back();
+        const int l = count % 4;
+        q.px[l] = position.x;
+        q.py[l] = position.y;
+        q.pz[l] = position.z;
+        q.vx[l] = velocity.x;
+        q.vy[l] = velocity.y;
+        q.vz[l] = velocity.z;
+        q.age[l] = 0;
+        q.lifetime[l] = lifetime;
+        q.size[l] = startSize;
+        q.color[l] = startColor;
     }
 }
 
@@ -134,21 +170,24 @@ bool ParticleSystem::OnlyFinishedEffects(const GameObject& o) const {
 
 void ParticleSystem::Simulate(float dt) {
     // Most systems wait idle on their projectile or crate for the one moment they play.
-    if (dt <= 0 || (particles.empty() && !playing)) return;
-    if (!particles.empty()) {
-        // One pass ages, moves and drops the spent, keeping the order of the rest.
+    if (dt <= 0 || (count == 0 && !playing)) return;
+    if (count > 0) {
+        // Every lane moves, the spare ones too (they stay still), and the spent are dropped after.
         const Vec3 gdt = ProjectSettings::Current().gravity * gravityModifier * dt;
-        size_t kept = 0;
-        for (size_t i = 0, n = particles.size(); i < n; ++i) {
-            Particle& p = particles[i];
-            p.age += dt;
-            if (p.age >= p.lifetime) continue;
-            p.velocity += gdt;
-            p.position += p.velocity * dt;
-            if (kept != i) particles[kept] = p;
-            ++kept;
+        const Lanes step = Lanes{} + dt, gx = Lanes{} + gdt.x, gy = Lanes{} + gdt.y, gz = Lanes{} + gdt.z;
+        using Mask = decltype(step < step);
+        Mask spent{};
+        for (Quad& q : quads) {
+            q.age += step;
+            spent |= q.age >= q.lifetime;
+            q.vx += gx;
+            q.vy += gy;
+            q.vz += gz;
+            q.px += q.vx * step;
+            q.py += q.vy * step;
+            q.pz += q.vz * step;
         }
-        particles.resize(kept);
+        if (spent[0] | spent[1] | spent[2] | spent[3]) DropSpent();
     }
 
     if (!playing) return;
@@ -174,17 +213,35 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
+void ParticleSystem::DropSpent() {
+    // Kept in order: the survivors close up over the lanes of the spent.
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        const Quad& from = quads[static_cast<size_t>(i / 4)];
+        const int l = i % 4;
+        if (from.age[l] >= from.lifetime[l]) continue;
+        if (kept != i) quads[static_cast<size_t>(kept / 4)].CopyLane(kept % 4, from, l);
+        ++kept;
+    }
+    count = kept;
+    quads.resize(static_cast<size_t>(count + 3) / 4);
+    if (count % 4 != 0)
+        for (int l = count % 4; l < 4; ++l) quads.back().ClearLane(l);
+}
+
 void ParticleSystem::Draw(DrawList& list, const ViewMapping& view, float alpha) {
-    if (particles.empty()) return;
+    if (count == 0) return;
     float k = view.PixelsPerUnit();
     list.Begin(SortingLayerIndex(), sortingOrder, view.Depth(transform().position()), sprite.get());
-    for (const Particle& p : particles) {
-        float f = Clamp01(p.age / p.lifetime);
-        Color c = p.color * Color::Lerp(Color::White(), endColor, f);
+    for (int i = 0; i < count; ++i) {
+        const Quad& q = quads[static_cast<size_t>(i / 4)];
+        const int l = i % 4;
+        float f = Clamp01(q.age[l] / q.lifetime[l]);
+        Color c = q.color[l] * Color::Lerp(Color::White(), endColor, f);
         c.a *= alpha;
         if (c.a <= 0.002f) continue;
-        float half = p.size * Lerp(1.0f, endSize, f) * 0.5f * k;
-        Vec2 s = view.WorldToScreen(p.position);
+        float half = q.size[l] * Lerp(1.0f, endSize, f) * 0.5f * k;
+        Vec2 s = view.WorldToScreen({q.px[l], q.py[l], q.pz[l]});
         list.Rect({s.x - half, s.y - half}, {s.x + half, s.y + half}, c);
     }
 }
