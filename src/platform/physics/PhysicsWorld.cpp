@@ -184,11 +184,12 @@ btTransform PhysicsWorldImpl::ObjectPose(const BodyState& s) const {
     return s.body->getCenterOfMassTransform() * s.comInverse;
 }
 
-/// Takes one record out of a registration list, keeping the order of the rest. The newest records (short-lived
-/// projectiles) are at the end, so the search starts there.
+/// Takes one record out of a registration list, keeping the order of the rest. The newest records
+/// (short-lived projectiles) are at the end, so the search starts there.
 template <class State>
 static void EraseState(std::vector<std::unique_ptr<State>>& list, const State* s) {
-    auto at = std::find_if(list.rbegin(), list.rend(), [s](const std::unique_ptr<State>& p) { return p.get() == s; });
+    auto at = std::find_if(list.rbegin(), list.rend(),
+                           [s](const std::unique_ptr<State>& p) { return p.get() == s; });
     if (at != list.rend()) list.erase(std::next(at).base());
 }
 
@@ -242,8 +243,9 @@ void PhysicsWorldImpl::AddBody(Rigidbody* rb) {
 void PhysicsWorldImpl::EraseFromWriteOrder(const BodyState& s) {
     // Sorted by depth, the order has the body among those of its depth, the newest last.
     if (!writeOrderDirty) {
-        auto [from, to] = std::equal_range(writeOrder.begin(), writeOrder.end(), &s,
-                                           [](const BodyState* a, const BodyState* b) { return a->depth < b->depth; });
+        auto [from, to] =
+            std::equal_range(writeOrder.begin(), writeOrder.end(), &s,
+                             [](const BodyState* a, const BodyState* b) { return a->depth < b->depth; });
         for (auto at = to; at != from; --at)
             if (*(at - 1) == &s) {
                 writeOrder.erase(at - 1);
@@ -418,7 +420,7 @@ void PhysicsWorldImpl::Sync() {
                 c->chainVersion = ChainVersion(c->comp->transform());
                 c->layer = c->comp->gameObject().layer();
                 world.addCollisionObject(&o, 0, 0);
-                UpdateFilter(*c, true);
+                UpdateFilter(*c, true, ProjectSettings::Current().collisionMatrix);
             }
         }
     }
@@ -475,7 +477,9 @@ void PhysicsWorldImpl::RebuildShape(BodyState& s) {
     std::sort(s.colliders.begin(), s.colliders.end(),
               [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });
     btTransform toObject = transformPose.inverse();
-    auto localPose = [&](const ColliderState& c) { return toObject * TransformPose(c.comp->transform()) * c.offset; };
+    auto localPose = [&](const ColliderState& c) {
+        return toObject * TransformPose(c.comp->transform()) * c.offset;
+    };
     s.direct = s.colliders.size() == 1;
     if (s.direct) {
         // A single convex shape collides much faster on its own than as a compound of one.
@@ -493,7 +497,8 @@ void PhysicsWorldImpl::RebuildShape(BodyState& s) {
             c->childIndex = static_cast<int>(i);
             cs.addChildShape(localPose(*c), c->shape.get());
             float v = c->comp->Volume(c->shapeScale);
-            masses.push_back(totalVolume > 0 ? v / totalVolume : 1.0f / static_cast<float>(s.colliders.size()));
+            masses.push_back(totalVolume > 0 ? v / totalVolume
+                                             : 1.0f / static_cast<float>(s.colliders.size()));
         }
         btTransform principal;
         btVector3 inertia;
@@ -532,7 +537,7 @@ void PhysicsWorldImpl::ApplyCollisions(BodyState& s) {
     if (want) {
         world.addRigidBody(s.body.get(), 0, 0);
         s.inWorld = true;
-        UpdateFilter(s, true);
+        UpdateFilter(s, true, ProjectSettings::Current().collisionMatrix);
         return;
     }
     world.removeRigidBody(s.body.get());
@@ -569,7 +574,8 @@ void PhysicsWorldImpl::ApplyKinematic(BodyState& s) {
         b.forceActivationState(ACTIVE_TAG);
         b.activate(true);
     }
-    if (s.inWorld) UpdateFilter(s, true);  // pairs were filtered by whether the body moves
+    // Pairs were filtered by whether the body moves.
+    if (s.inWorld) UpdateFilter(s, true, ProjectSettings::Current().collisionMatrix);
 }
 
 void PhysicsWorldImpl::ApplyConstraints(BodyState& s) {
@@ -585,9 +591,9 @@ void PhysicsWorldImpl::ApplyConstraints(BodyState& s) {
         btVector3(f & kFreezeRotationX ? 0 : 1, f & kFreezeRotationY ? 0 : 1, f & kFreezeRotationZ ? 0 : 1));
 }
 
-void PhysicsWorldImpl::UpdateFilter(BodyState& s, bool force) {
+void PhysicsWorldImpl::UpdateFilter(BodyState& s, bool force, const LayerMatrix& matrix) {
     int layer = s.comp->gameObject().layer();
-    uint32_t mask = s.colliders.empty() ? 0u : ProjectSettings::Current().collisionMatrix[layer];
+    uint32_t mask = s.colliders.empty() ? 0u : matrix[layer];
     if (!force && layer == s.layer && mask == s.mask) return;
     s.layer = layer;
     s.mask = mask;
@@ -598,9 +604,9 @@ void PhysicsWorldImpl::UpdateFilter(BodyState& s, bool force) {
     world.refreshBroadphaseProxy(s.body.get());
 }
 
-void PhysicsWorldImpl::UpdateFilter(ColliderState& c, bool force) {
+void PhysicsWorldImpl::UpdateFilter(ColliderState& c, bool force, const LayerMatrix& matrix) {
     int layer = c.comp->gameObject().layer();
-    uint32_t mask = ProjectSettings::Current().collisionMatrix[layer];
+    uint32_t mask = matrix[layer];
     if (!force && layer == c.layer && mask == c.mask) return;
     c.layer = layer;
     c.mask = mask;
@@ -665,13 +671,13 @@ void PhysicsWorldImpl::RefreshLayers() {
     // walking every body for each of a hundred projectiles' rays cost more than the rays. Bodies and
     // colliders that come, go or are rebuilt need no pass: whatever puts a proxy into Bullet's world
     // filters it there and then.
-    const std::array<uint32_t, 32>& matrix = ProjectSettings::Current().collisionMatrix;
+    const LayerMatrix& matrix = ProjectSettings::Current().collisionMatrix;
     if (filteredLayerChanges == GameObject::LayerChanges() && filteredMatrix == matrix) return;
     filteredLayerChanges = GameObject::LayerChanges();
     filteredMatrix = matrix;
-    for (auto& s : bodies) UpdateFilter(*s, false);
+    for (auto& s : bodies) UpdateFilter(*s, false, matrix);
     for (auto& c : colliders)
-        if (c->staticObject) UpdateFilter(*c, false);
+        if (c->staticObject) UpdateFilter(*c, false, matrix);
 }
 
 void PhysicsWorldImpl::PlaceBodyFromTransform(BodyState& s) {

@@ -24,6 +24,9 @@ class Joint;
 class Rigidbody;
 struct BodyState;
 
+/// Which layers each layer collides with, as the project settings hold it.
+using LayerMatrix = std::array<uint32_t, 32>;
+
 // btCollisionObject user index: what the user pointer is.
 enum ObjectKind : int { kKindBody = 1, kKindStatic = 2 };
 
@@ -176,7 +179,7 @@ struct PhysicsWorldImpl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
-    btCompoundShape noShape{true, 0};  // the shape of every body without colliders
+    btCompoundShape noShape{true, 0};                       // the shape of every body without colliders
     std::vector<std::unique_ptr<BodyState>> bodies;         // registration order
     std::vector<std::unique_ptr<ColliderState>> colliders;  // registration order
     std::vector<std::unique_ptr<JointState>> joints;
@@ -187,7 +190,7 @@ struct PhysicsWorldImpl {
     bool topologyDirty = false;
     // What the filters were last refreshed against; ray casts refresh them only when one has changed.
     uint64_t filteredLayerChanges = ~0ull;
-    std::array<uint32_t, 32> filteredMatrix{};
+    LayerMatrix filteredMatrix{};
     bool structureDirty = false;  // some body's shape or some joint waits for the next Sync
     bool writeOrderDirty = true;
     uint32_t nextId = 1;
@@ -228,8 +231,9 @@ struct PhysicsWorldImpl {
     void EraseFromWriteOrder(const BodyState& s);
     /// Finds the body's depth and nearest body above.
     void PlaceInTree(BodyState& s);
-    void UpdateFilter(BodyState& s, bool force);
-    void UpdateFilter(ColliderState& c, bool force);
+    /// Sets the proxy's group and mask from the object's layer and the matrix (force: even when unchanged).
+    void UpdateFilter(BodyState& s, bool force, const LayerMatrix& matrix);
+    void UpdateFilter(ColliderState& c, bool force, const LayerMatrix& matrix);
     void DetachCollider(ColliderState& c);
     /// The collider's owner is found again at the next sync.
     void MarkOwnerPending(ColliderState& c);
