@@ -217,7 +217,8 @@ void PhysicsWorldImpl::AddBody(Rigidbody* rb) {
     ApplyKinematic(*s);
     ApplyConstraints(*s);
     s->layer = rb->gameObject().layer();
-    ApplyCollisions(*s);
+    // It enters Bullet's world at the next sync, with its shape: put in shapeless now, it would only be
+    // taken out again there.
     BodyState* added = s.get();
     bodies.push_back(std::move(s));
     topologyDirty = structureDirty = true;
