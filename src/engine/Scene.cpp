@@ -7,6 +7,29 @@
 
 namespace rf {
 
+namespace {
+/// A copy of an object's children, for walks whose hooks may re-parent or create objects; a few are
+/// copied without allocating.
+class ChildSnapshot {
+  public:
+    explicit ChildSnapshot(const std::vector<Transform*>& kids) : n(kids.size()) {
+        if (n <= kFew) {
+            std::copy(kids.begin(), kids.end(), few);
+        } else {
+            many = kids;
+        }
+    }
+    Transform* const* begin() const { return n <= kFew ? few : many.data(); }
+    Transform* const* end() const { return begin() + n; }
+
+  private:
+    static constexpr size_t kFew = 8;
+    size_t n;
+    Transform* few[kFew];
+    std::vector<Transform*> many;
+};
+}  // namespace
+
 struct Scene::RoutineEntry {
     RoutineId id;
     Routine::Handle handle;
@@ -70,7 +93,7 @@ void Scene::Activate(GameObject& o) {
         if (c->isEnabled && !c->destroyed) EnableComponent(c);
     }
     // Children snapshot: an Awake may re-parent or create objects.
-    auto kids = o.transform.children();
+    const ChildSnapshot kids(o.transform.children());
     for (Transform* k : kids) {
         GameObject& child = k->gameObject();
         if (child.active && !child.destroyed && child.ownerScene == this && o.lifecycleActive) {
@@ -86,7 +109,7 @@ void Scene::Deactivate(GameObject& o) {
         if (c->enableDone) DisableComponent(c);
         StopAllRoutines(c);
     }
-    auto kids = o.transform.children();
+    const ChildSnapshot kids(o.transform.children());
     for (Transform* k : kids)
         if (k->gameObject().lifecycleActive) Deactivate(k->gameObject());
 }
@@ -139,8 +162,10 @@ void Scene::FlushStarts() {
     startsDue = false;
     // Starts may enable more components; loop until nothing new is pending.
     while (!pendingStarts.empty()) {
-        auto batch = std::move(pendingStarts);
-        pendingStarts.clear();
+        // The batch takes the waiting list and leaves the spare one's room behind for new entries.
+        std::vector<Ref<Component>> batch;
+        batch.swap(spareStarts);
+        batch.swap(pendingStarts);
         std::vector<Ref<Component>> keep;
         for (auto& ref : batch) {
             Component* c = ref.Get();
@@ -153,6 +178,8 @@ void Scene::FlushStarts() {
             c->startPending = false;
             c->Start();
         }
+        batch.clear();
+        spareStarts.swap(batch);
         if (pendingStarts.empty()) {
             pendingStarts = std::move(keep);
             break;
@@ -386,8 +413,9 @@ void Scene::Destroy(GameObject* object, float delay) {
     if (!object || object->destroyed) return;
     if (delay > 0) {
         Ref<GameObject> ref(object);
-        AddDelayed(DelayedCall{{}, false, Time::Get().time + static_cast<double>(delay), [this, ref] {
-                                   if (ref) Destroy(ref.Get());
+        // The handle alone fits in the function's own storage: no allocation per timed destroy.
+        AddDelayed(DelayedCall{{}, false, Time::Get().time + static_cast<double>(delay), [ref] {
+                                   if (ref && ref->scene()) ref->scene()->Destroy(ref.Get());
                                }});
         return;
     }
@@ -410,8 +438,9 @@ void Scene::MarkDestroyed(GameObject& o, std::vector<GameObject*>& doomed) {
 void Scene::FlushDestroyed() {
     while (!destroyQueue.empty() || !componentDestroyQueue.empty()) {
         startsDue = true;  // waiting components may be among the freed
-        auto comps = std::move(componentDestroyQueue);
-        componentDestroyQueue.clear();
+        std::vector<Component*> comps;
+        comps.swap(spareComponentQueue);
+        comps.swap(componentDestroyQueue);
         for (Component* c : comps) {
             if (c->enableDone) DisableComponent(c);
             StopAllRoutines(c);
@@ -422,8 +451,9 @@ void Scene::FlushDestroyed() {
             std::erase_if(v, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
 
-        auto queue = std::move(destroyQueue);
-        destroyQueue.clear();
+        std::vector<Ref<GameObject>> queue;
+        queue.swap(spareDestroyQueue);
+        queue.swap(destroyQueue);
         // The spare lists are taken, not shared: an OnDestroy that flushes again gets empty ones.
         std::vector<GameObject*> roots, doomed;
         roots.swap(spareRoots);
@@ -472,8 +502,12 @@ void Scene::FlushDestroyed() {
         CompactLive();
         roots.clear();
         doomed.clear();
+        comps.clear();
+        queue.clear();
         spareRoots.swap(roots);
         spareDoomed.swap(doomed);
+        spareComponentQueue.swap(comps);
+        spareDestroyQueue.swap(queue);
     }
 }
 

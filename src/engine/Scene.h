@@ -164,6 +164,9 @@ class Scene {
     std::vector<uint8_t> typeNoHooks;
     // Spare lists for the end-of-frame pass, kept between frames so it allocates nothing.
     std::vector<GameObject*> spareDoomed, spareRoots;
+    std::vector<Component*> spareComponentQueue;
+    std::vector<Ref<GameObject>> spareDestroyQueue;
+    std::vector<Ref<Component>> spareStarts;
     std::vector<uint32_t> spareTypes;
     uint64_t typeSetVersion = 0;  // moves on when a type gets its first component
     uint64_t nextSceneOrder = 1;
