@@ -169,12 +169,21 @@ bool ShapeEntry(const btCollisionShape& shape, const btTransform& pose, const bt
     }
 }
 
-/// Every leaf of the tree whose box the ray crosses, in the order Bullet's own walk meets them.
+/// Every leaf of the tree whose box the ray crosses before `reach`, in the order Bullet's own walk meets them.
+/// `reach` may shrink as leaves are met: a leaf whose box starts farther than the closest hit so far cannot
+/// hold a closer one.
 template <class Leaf>
 void WalkRay(const btDbvt& tree, const btVector3& from, const btVector3& lo, const btVector3& hi,
-             const btVector3& inverse, const unsigned signs[3], btScalar lambdaMax,
+             const btVector3& inverse, const unsigned signs[3], const btScalar& reach,
              std::vector<const btDbvtNode*>& stack, Leaf&& leaf) {
-    if (!tree.m_root) return;
+    // Children are tested before they are stacked, so the many a short ray passes by never go on the stack.
+    auto touches = [&](const btDbvtNode* node) {
+        const btVector3& mins = node->volume.Mins();
+        const btVector3& maxs = node->volume.Maxs();
+        return !(mins.x() > hi.x() || mins.y() > hi.y() || mins.z() > hi.z() || maxs.x() < lo.x() ||
+                 maxs.y() < lo.y() || maxs.z() < lo.z());
+    };
+    if (!tree.m_root || !touches(tree.m_root)) return;
     // The walk never holds more nodes than the tree has, so the stack is sized once and indexed freely.
     const size_t most = 2 * static_cast<size_t>(tree.m_leaves) + 2;
     if (stack.size() < most) stack.resize(most);
@@ -182,19 +191,14 @@ void WalkRay(const btDbvt& tree, const btVector3& from, const btVector3& lo, con
     *top++ = tree.m_root;
     while (top != stack.data()) {
         const btDbvtNode* node = *--top;
-        const btVector3& mins = node->volume.Mins();
-        const btVector3& maxs = node->volume.Maxs();
         if (node->isinternal()) {
-            if (mins.x() > hi.x() || mins.y() > hi.y() || mins.z() > hi.z() || maxs.x() < lo.x() ||
-                maxs.y() < lo.y() || maxs.z() < lo.z())
-                continue;
-            *top++ = node->childs[0];
-            *top++ = node->childs[1];
+            if (touches(node->childs[0])) *top++ = node->childs[0];
+            if (touches(node->childs[1])) *top++ = node->childs[1];
             continue;
         }
-        const btVector3 bounds[2] = {mins, maxs};
+        const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
         btScalar tmin = 1;
-        if (btRayAabb2(from, inverse, signs, bounds, tmin, 0, lambdaMax)) leaf(node);
+        if (btRayAabb2(from, inverse, signs, bounds, tmin, 0, reach)) leaf(node);
     }
 }
 
@@ -213,6 +217,15 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     uint32_t mask;
     std::vector<ColliderState*> found;
 };
+
+/// Brings the broadphase groups up to date for a query. Queries read only the groups, which follow layers and
+/// which bodies and colliders there are; a change to the collision matrix alone touches the masks, which the
+/// next step refreshes, so a ray need not compare the whole matrix each time.
+void RefreshGroups(PhysicsWorldImpl& w) {
+    if (w.filtersStale || w.filteredLayerChanges != GameObject::LayerChanges() ||
+        w.filteredBodies != w.bodies.size() || w.filteredColliders != w.colliders.size())
+        w.RefreshLayers();
+}
 
 }  // namespace
 
@@ -272,7 +285,8 @@ static ClosestHit CastRay(PhysicsWorldImpl& w, const btVector3& from, const btVe
                      dir, length, best);
     };
     static thread_local std::vector<const btDbvtNode*> stack;
-    for (const btDbvt& tree : w.broadphase.m_sets) WalkRay(tree, from, lo, hi, inverse, signs, length, stack, leaf);
+    for (const btDbvt& tree : w.broadphase.m_sets)
+        WalkRay(tree, from, lo, hi, inverse, signs, best.distance, stack, leaf);
     return best;
 }
 
@@ -282,7 +296,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     Vec3 dir = direction.Normalized();
     if (IsZero(dir) || !(maxDistance > 0)) return false;
     if (p->NeedsSync()) p->Sync();
-    p->RefreshLayers();
+    RefreshGroups(*p);
     const float length = std::min(maxDistance, kLongestRay);
     const btVector3 from = ToBt(origin), unit = ToBt(dir);
     // A body's colliders are all in its one Bullet object, so passing over that object passes over them.
@@ -303,7 +317,7 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, uint32_t layerMask, 
     out.clear();
     if (!(radius >= 0)) return;
     if (p->NeedsSync()) p->Sync();
-    p->RefreshLayers();
+    RefreshGroups(*p);
     btSphereShape sphere(radius);
     btCollisionObject query;
     query.setCollisionShape(&sphere);
