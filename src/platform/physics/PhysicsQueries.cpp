@@ -40,16 +40,16 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 
 // Projectiles cast a hundred short rays every step, so the cast walks the broadphase itself rather than
 // through Bullet's generic one: inner nodes are passed over by a plain box test against the ray's box, which
-// is looser but far cheaper than the ray's slab test; the leaves take the same slab test as Bullet's walk and
-// come in the same order (right child first). Spheres, capsules and boxes then take exact tests in their own
-// frame: Bullet's convex cast costs thousands of instructions each and reports hits a few centimetres
-// outside turned boxes, which stopped bullets short of them.
+// is looser but far cheaper than the ray's slab test; the leaves take the same slab test as Bullet's walk, in
+// the same order (right child first). Spheres, capsules and boxes then take exact tests in their own frame:
+// Bullet's convex cast costs thousands of instructions each and reports hits centimetres outside turned
+// boxes, which stopped bullets short of them.
 
 /// The closest hit found so far along a ray.
 struct ClosestHit {
     btScalar distance = 0;  // metres along the unit direction; the ray's length until something is met
     const btCollisionObject* object = nullptr;
-    int child = -1;          // compound child, -1 for a single shape
+    int child = -1;             // compound child, -1 for a single shape
     btVector3 normal{0, 0, 0};  // world, unit, facing the ray
 };
 
@@ -136,14 +136,14 @@ bool CapsuleEntry(const btVector3& o, const btVector3& d, int axis, btScalar r, 
 
 /// The exact test for a sphere, capsule or box at `pose`, with the world normal; false for a miss. `known`
 /// is false for any other shape.
-bool ShapeEntry(const btCollisionShape& shape, const btTransform& pose, const btVector3& from, const btVector3& dir,
-                btScalar limit, btScalar& t, btVector3& normal, bool& known) {
+bool ShapeEntry(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
+                const btVector3& dir, btScalar limit, btScalar& t, btVector3& normal, bool& known) {
     known = true;
     switch (shape.getShapeType()) {
         case SPHERE_SHAPE_PROXYTYPE:
             // The margin is the radius: the surface is exactly the sphere.
-            return SphereEntry(from, dir, pose.getOrigin(), static_cast<const btSphereShape&>(shape).getRadius(),
-                               limit, t, normal);
+            return SphereEntry(from, dir, pose.getOrigin(),
+                               static_cast<const btSphereShape&>(shape).getRadius(), limit, t, normal);
         case BOX_SHAPE_PROXYTYPE: {
             // Bullet's box is the sharp box of the half extents with the margin, which is drawn inside it.
             const btMatrix3x3& basis = pose.getBasis();
@@ -169,9 +169,9 @@ bool ShapeEntry(const btCollisionShape& shape, const btTransform& pose, const bt
     }
 }
 
-/// Every leaf of the tree whose box the ray crosses before `reach`, in the order Bullet's own walk meets them.
-/// `reach` may shrink as leaves are met: a leaf whose box starts farther than the closest hit so far cannot
-/// hold a closer one.
+/// Every leaf of the tree whose box the ray crosses before `reach`, in the order Bullet's own walk meets
+/// them. `reach` may shrink as leaves are met: a leaf whose box starts farther than the closest hit so far
+/// cannot hold a closer one.
 template <class Leaf>
 void WalkRay(const btDbvt& tree, const btVector3& from, const btVector3& lo, const btVector3& hi,
              const btVector3& inverse, const unsigned signs[3], const btScalar& reach,
@@ -231,7 +231,8 @@ void RefreshGroups(PhysicsWorldImpl& w) {
 
 /// Tries one shape of `object` at `pose` against the closest hit so far.
 static void TryShape(const btCollisionObject& object, const btCollisionShape& shape, const btTransform& pose,
-                     int child, const btVector3& from, const btVector3& dir, btScalar length, ClosestHit& best) {
+                     int child, const btVector3& from, const btVector3& dir, btScalar length,
+                     ClosestHit& best) {
     btScalar t;
     btVector3 normal;
     bool known;
@@ -246,8 +247,11 @@ static void TryShape(const btCollisionObject& object, const btCollisionShape& sh
     btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
     fromPose.setOrigin(from);
     toPose.setOrigin(to);
-    btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(&object), &shape, pose, cb);
-    if (cb.hasHit()) best = {cb.m_closestHitFraction * length, &object, child >= 0 ? child : cb.child, cb.m_hitNormalWorld};
+    btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(&object), &shape, pose,
+                                    cb);
+    if (cb.hasHit())
+        best = {cb.m_closestHitFraction * length, &object, child >= 0 ? child : cb.child,
+                cb.m_hitNormalWorld};
 }
 
 /// The closest hit along the ray from `from` (unit `dir`, `length` metres) on objects in `mask` but `ignore`.
@@ -281,8 +285,8 @@ static ClosestHit CastRay(PhysicsWorldImpl& w, const btVector3& from, const btVe
         }
         const auto& compound = static_cast<const btCompoundShape&>(shape);
         for (int i = 0; i < compound.getNumChildShapes(); ++i)
-            TryShape(o, *compound.getChildShape(i), o.getWorldTransform() * compound.getChildTransform(i), i, from,
-                     dir, length, best);
+            TryShape(o, *compound.getChildShape(i), o.getWorldTransform() * compound.getChildTransform(i), i,
+                     from, dir, length, best);
     };
     static thread_local std::vector<const btDbvtNode*> stack;
     for (const btDbvt& tree : w.broadphase.m_sets)
@@ -290,8 +294,8 @@ static ClosestHit CastRay(PhysicsWorldImpl& w, const btVector3& from, const btVe
     return best;
 }
 
-bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
-                           const Rigidbody* ignore) {
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
+                           uint32_t layerMask, const Rigidbody* ignore) {
     hit = RaycastHit{};
     Vec3 dir = direction.Normalized();
     if (IsZero(dir) || !(maxDistance > 0)) return false;
@@ -301,7 +305,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     const btVector3 from = ToBt(origin), unit = ToBt(dir);
     // A body's colliders are all in its one Bullet object, so passing over that object passes over them.
     const BodyState* skip = ignore && ignore->world == this ? ignore->state : nullptr;
-    const ClosestHit best = CastRay(*p, from, unit, length, layerMask, skip && skip->inWorld ? skip->body.get() : nullptr);
+    const ClosestHit best =
+        CastRay(*p, from, unit, length, layerMask, skip && skip->inWorld ? skip->body.get() : nullptr);
     if (!best.object) return false;
     ColliderState* c = QueryCollider(best.object, best.child);
     if (!c) return false;

@@ -177,7 +177,7 @@ struct Solid {
     Collider* collider = nullptr;
     enum Kind { kSphere, kCapsule, kBox } kind = kSphere;
     D3 centre, axes[3];
-    D3 half;          // box
+    D3 half;                       // box
     double radius = 0, reach = 0;  // sphere and capsule; capsule: end centres at ±reach along axes[up]
     int up = 1;
 
@@ -185,8 +185,11 @@ struct Solid {
         const D3 d = p - centre;
         D3 l{Dot(d, axes[0]), Dot(d, axes[1]), Dot(d, axes[2])};
         switch (kind) {
-            case kSphere: return Length(l) - radius;
-            case kCapsule: l[up] -= std::clamp(l[up], -reach, reach); return Length(l) - radius;
+            case kSphere:
+                return Length(l) - radius;
+            case kCapsule:
+                l[up] -= std::clamp(l[up], -reach, reach);
+                return Length(l) - radius;
             case kBox: {
                 D3 q{std::fabs(l.x) - half.x, std::fabs(l.y) - half.y, std::fabs(l.z) - half.z};
                 const double inside = std::min(std::max({q.x, q.y, q.z}), 0.0);
@@ -259,14 +262,15 @@ Collider* ColliderOn(GameObject* o) {
     return o->GetComponent<Collider>();
 }
 
-// Over many rays through turned spheres, capsules, boxes, two-shape bodies and scenery, with masks and an
-// ignored body, the cast must find the surface the reference finds, on the same collider.
+// Over many rays through turned spheres, capsules, boxes, bodies of three shapes and scenery, with masks and
+// an ignored body, the cast must find the surface the reference finds, on the same collider.
 TEST_F(Queries, RaycastMeetsTheFirstSurfaceOfEveryKindOfShape) {
     Ground();
     Random random(3);
     std::vector<Rigidbody*> bodies;
     auto place = [&](GameObject* o) {
-        o->transform.SetPosition({random.Range(-0.3f, 0.3f), random.Range(0.5f, 6.0f), random.Range(-6.0f, 6.0f)});
+        o->transform.SetPosition(
+            {random.Range(-0.3f, 0.3f), random.Range(0.5f, 6.0f), random.Range(-6.0f, 6.0f)});
         o->transform.SetRotation(
             Quat::Euler(random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f)));
     };
@@ -274,7 +278,9 @@ TEST_F(Queries, RaycastMeetsTheFirstSurfaceOfEveryKindOfShape) {
         GameObject* o = scene().CreateObject("Shape");
         place(o);
         switch (i % 6) {
-            case 0: o->AddComponent<SphereCollider>()->radius = random.Range(0.1f, 0.6f); break;
+            case 0:
+                o->AddComponent<SphereCollider>()->radius = random.Range(0.1f, 0.6f);
+                break;
             case 1:
             case 2: {
                 auto* c = o->AddComponent<CapsuleCollider>();
@@ -283,7 +289,10 @@ TEST_F(Queries, RaycastMeetsTheFirstSurfaceOfEveryKindOfShape) {
                 c->direction = i % 3;
                 break;
             }
-            case 3: o->AddComponent<BoxCollider>()->size = {random.Range(0.1f, 1.0f), random.Range(0.1f, 1.0f), 0.5f}; break;
+            case 3:
+                o->AddComponent<BoxCollider>()->size = {random.Range(0.1f, 1.0f), random.Range(0.1f, 1.0f),
+                                                        0.5f};
+                break;
             case 4: {  // three shapes on one body, one on a turned child with an offset centre
                 o->AddComponent<SphereCollider>()->radius = 0.3f;
                 auto* low = o->AddComponent<BoxCollider>();
@@ -298,10 +307,14 @@ TEST_F(Queries, RaycastMeetsTheFirstSurfaceOfEveryKindOfShape) {
                 arm->center = {0.2f, 0, 0};
                 break;
             }
-            default: o->AddComponent<BoxCollider>()->size = {0.3f, 2, 0.2f}; break;  // scenery
+            default:  // scenery
+                o->AddComponent<BoxCollider>()->size = {0.3f, 2, 0.2f};
+                break;
         }
-        if (i % 6 != 5) bodies.push_back(o->AddComponent<Rigidbody>());
-        if (i % 6 != 5) bodies.back()->SetIsKinematic(true);
+        if (i % 6 != 5) {
+            bodies.push_back(o->AddComponent<Rigidbody>());
+            bodies.back()->SetIsKinematic(true);
+        }
         if (i % 4 == 0) o->SetLayer(8);
     }
     Steps(1);
@@ -315,7 +328,8 @@ TEST_F(Queries, RaycastMeetsTheFirstSurfaceOfEveryKindOfShape) {
         const Vec3 dir = Vec3{i % 7 == 0 ? 0.3f : 0.0f, std::sin(a), std::cos(a)}.Normalized();
         const float length = i % 5 == 0 ? 20.0f : random.Range(0.05f, 3.0f);
         const uint32_t mask = i % 3 == 0 ? ~(1u << 8) : Physics::kAllLayers;
-        const Rigidbody* ignore = i % 4 == 1 ? bodies[random.Range(0, static_cast<int>(bodies.size()) - 1)] : nullptr;
+        const Rigidbody* ignore =
+            i % 4 == 1 ? bodies[random.Range(0, static_cast<int>(bodies.size()) - 1)] : nullptr;
         std::vector<const Solid*> candidates;
         for (const Solid& s : solids) {
             // A body's shapes are filtered by the body's layer.
@@ -357,8 +371,11 @@ TEST_F(Queries, RaycastPassesByJustOutsideATurnedBox) {
     struct Case {
         Vec3 size;
         float turn, heading;  // degrees about z: the box, and the ray's direction in the x-y plane
-    } cases[] = {{{1, 0.5f, 0.5f}, 15, 90}, {{1, 0.5f, 0.5f}, 30, 105}, {{1, 1, 0.5f}, 60, 180},
-                 {{1, 1, 0.5f}, 75, 15},    {{2, 0.5f, 0.5f}, 60, 135}};
+    } cases[] = {{{1, 0.5f, 0.5f}, 15, 90},
+                 {{1, 0.5f, 0.5f}, 30, 105},
+                 {{1, 1, 0.5f}, 60, 180},
+                 {{1, 1, 0.5f}, 75, 15},
+                 {{2, 0.5f, 0.5f}, 60, 135}};
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << "turn " << k.turn << " heading " << k.heading);
         GameObject* o = scene().CreateObject("Turned");
@@ -373,7 +390,8 @@ TEST_F(Queries, RaycastPassesByJustOutsideATurnedBox) {
         float reach = 0;
         for (float sx : {-0.5f, 0.5f})
             for (float sy : {-0.5f, 0.5f})
-                reach = std::max(reach, Dot(o->transform.TransformDirection({sx * k.size.x, sy * k.size.y, 0}), side));
+                reach = std::max(
+                    reach, Dot(o->transform.TransformDirection({sx * k.size.x, sy * k.size.y, 0}), side));
         for (float clearance : {0.05f, 0.01f}) {
             const Vec3 from = Vec3{0, 2, 0} - dir * 3 + side * (reach + clearance);
             EXPECT_FALSE(Physics::Raycast(from, dir, 6, Physics::kAllLayers)) << clearance << " m outside";
@@ -397,13 +415,15 @@ TEST_F(Queries, RaycastStartingInsideAShapeMeetsOnlyWhatLiesBeyond) {
         std::function<void(GameObject*)> add;
     } cases[] = {
         {"sphere", [](GameObject* o) { o->AddComponent<SphereCollider>()->radius = 0.5f; }},
-        {"capsule along x", [](GameObject* o) {
+        {"capsule along x",
+         [](GameObject* o) {
              auto* c = o->AddComponent<CapsuleCollider>();
              c->direction = 0;
              c->radius = 0.3f;
          }},
         {"capsule along y", [](GameObject* o) { o->AddComponent<CapsuleCollider>()->radius = 0.3f; }},
-        {"turned box", [](GameObject* o) {
+        {"turned box",
+         [](GameObject* o) {
              o->transform.SetRotation(Quat::Euler(20, 30, 40));
              o->AddComponent<BoxCollider>()->size = {1, 0.8f, 0.6f};
          }},
