@@ -184,13 +184,21 @@ btTransform PhysicsWorldImpl::ObjectPose(const BodyState& s) const {
     return s.body->getCenterOfMassTransform() * s.comInverse;
 }
 
+/// Takes one record out of a registration list, keeping the order of the rest. The newest records
+/// (short-lived projectiles) are at the end, so the search starts there.
+template <class State>
+static void EraseState(std::vector<std::unique_ptr<State>>& list, const State* s) {
+    auto at = std::find_if(list.rbegin(), list.rend(),
+                           [s](const std::unique_ptr<State>& p) { return p.get() == s; });
+    if (at != list.rend()) list.erase(std::next(at).base());
+}
+
 void PhysicsWorldImpl::AddBody(Rigidbody* rb) {
     if (rb->state) return;
     auto s = std::make_unique<BodyState>();
     s->comp = rb;
     s->id = nextId++;
-    s->compound = std::make_unique<btCompoundShape>(true, 0);
-    btRigidBody::btRigidBodyConstructionInfo info(rb->massKg, nullptr, s->compound.get(), btVector3(1, 1, 1));
+    btRigidBody::btRigidBodyConstructionInfo info(rb->massKg, nullptr, &noShape, btVector3(1, 1, 1));
     info.m_linearDamping = info.m_angularDamping = 0;
     info.m_friction = 0.6f;
     info.m_restitution = rb->bounce;
@@ -209,7 +217,8 @@ void PhysicsWorldImpl::AddBody(Rigidbody* rb) {
     ApplyKinematic(*s);
     ApplyConstraints(*s);
     s->layer = rb->gameObject().layer();
-    ApplyCollisions(*s);
+    // It enters Bullet's world at the next sync, with its shape: put in shapeless now, it would only be
+    // taken out again there.
     BodyState* added = s.get();
     bodies.push_back(std::move(s));
     topologyDirty = structureDirty = true;
@@ -232,6 +241,21 @@ void PhysicsWorldImpl::AddBody(Rigidbody* rb) {
     if (!writeOrderDirty) InsertInWriteOrder(*added);
 }
 
+void PhysicsWorldImpl::EraseFromWriteOrder(const BodyState& s) {
+    // Sorted by depth, the order has the body among those of its depth, the newest last.
+    if (!writeOrderDirty) {
+        auto [from, to] =
+            std::equal_range(writeOrder.begin(), writeOrder.end(), &s,
+                             [](const BodyState* a, const BodyState* b) { return a->depth < b->depth; });
+        for (auto at = to; at != from; --at)
+            if (*(at - 1) == &s) {
+                writeOrder.erase(at - 1);
+                return;
+            }
+    }
+    std::erase(writeOrder, &s);
+}
+
 void PhysicsWorldImpl::InsertInWriteOrder(BodyState& s) {
     // A body with no bodies below it (most new ones: projectiles, crates) goes in at its depth, after the
     // bodies registered before them, where the walk would put it.
@@ -251,14 +275,12 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody* rb) {
         MarkOwnerPending(*c);
     }
     s->colliders.clear();
-    while (s->compound->getNumChildShapes() > 0)
-        s->compound->removeChildShapeByIndex(s->compound->getNumChildShapes() - 1);
     if (s->inWorld) {
         world.removeRigidBody(s->body.get());
         // Contacts come from Bullet's world alone: a body outside it has none to drop.
         DropContacts([s](const ContactPair& c) { return c.b[0] == s || c.b[1] == s; });
     }
-    std::erase(writeOrder, s);
+    EraseFromWriteOrder(*s);
     if (s->ancestor) --s->ancestor->below;
     // Bodies that had this one as their nearest body above need the walk to find their next one; the
     // others keep their order without it.
@@ -268,7 +290,7 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody* rb) {
         writeOrderDirty = true;
     }
     rb->state = nullptr;
-    std::erase_if(bodies, [s](const std::unique_ptr<BodyState>& b) { return b.get() == s; });
+    EraseState(bodies, s);
     topologyDirty = true;
 }
 
@@ -308,12 +330,15 @@ void PhysicsWorldImpl::RemoveCollider(Collider* c) {
     // The owning body keeps simulating with its other colliders; rebuild its shape now so that
     // contacts and queries stop seeing this one at once.
     BodyState* body = s->body;
+    // Only scenery and the colliders of a body in Bullet's world touch anything (a projectile's body goes
+    // first, and out of the world).
+    const bool mayTouch = s->staticObject || (body && body->inWorld);
     DetachCollider(*s);
     if (body) RebuildShape(*body);
-    DropContacts([s](const ContactPair& p) { return p.c[0] == s || p.c[1] == s; });
+    if (mayTouch) DropContacts([s](const ContactPair& p) { return p.c[0] == s || p.c[1] == s; });
     if (s->ownerPending) std::erase(ownerPending, s);
     c->state = nullptr;
-    std::erase_if(colliders, [s](const std::unique_ptr<ColliderState>& p) { return p.get() == s; });
+    EraseState(colliders, s);
 }
 
 void PhysicsWorldImpl::AddJoint(Joint* j) {
@@ -359,7 +384,6 @@ static Rigidbody* OwnerOf(const Collider& c) {
 void PhysicsWorldImpl::Sync() {
     if (topologyDirty) {
         topologyDirty = false;
-        filtersStale = true;
         // Only colliders that came, or whose body came or went, can have a new owner; taken in
         // registration order, as a pass over every collider would meet them.
         std::vector<ColliderState*> pending = std::move(ownerPending);
@@ -397,15 +421,12 @@ void PhysicsWorldImpl::Sync() {
                 c->chainVersion = ChainVersion(c->comp->transform());
                 c->layer = c->comp->gameObject().layer();
                 world.addCollisionObject(&o, 0, 0);
-                UpdateFilter(*c, true);
+                UpdateFilter(*c, true, ProjectSettings::Current().collisionMatrix);
             }
         }
     }
     for (auto& b : bodies)
-        if (b->shapeDirty) {
-            RebuildShape(*b);
-            filtersStale = true;  // a body's filter depends on whether it has colliders
-        }
+        if (b->shapeDirty) RebuildShape(*b);
     for (auto& j : joints)
         if (j->dirty) BuildJoint(*j);
     structureDirty = false;
@@ -448,30 +469,38 @@ void PhysicsWorldImpl::RebuildShape(BodyState& s) {
     btTransform transformPose = TransformPose(t);
     btTransform objectPose = ChainVersion(t) != s.chainVersion ? transformPose : ObjectPose(s);
     if (s.inWorld) world.removeRigidBody(s.body.get());
-    btCompoundShape& cs = *s.compound;
-    while (cs.getNumChildShapes() > 0) cs.removeChildShapeByIndex(cs.getNumChildShapes() - 1);
+    // Only a body of several colliders has a compound of its own; one collider is the body's shape.
+    if (s.colliders.size() > 1 && !s.compound) s.compound = std::make_unique<btCompoundShape>(true, 0);
+    if (s.compound) {
+        btCompoundShape& cs = *s.compound;
+        while (cs.getNumChildShapes() > 0) cs.removeChildShapeByIndex(cs.getNumChildShapes() - 1);
+    }
     std::sort(s.colliders.begin(), s.colliders.end(),
               [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });
     btTransform toObject = transformPose.inverse();
-    std::vector<btScalar> masses;
-    float totalVolume = 0;
-    for (ColliderState* c : s.colliders) totalVolume += c->comp->Volume(c->shapeScale);
-    for (size_t i = 0; i < s.colliders.size(); ++i) {
-        ColliderState* c = s.colliders[i];
-        c->childIndex = static_cast<int>(i);
-        btTransform local = toObject * TransformPose(c->comp->transform()) * c->offset;
-        cs.addChildShape(local, c->shape.get());
-        float v = c->comp->Volume(c->shapeScale);
-        masses.push_back(totalVolume > 0 ? v / totalVolume : 1.0f / static_cast<float>(s.colliders.size()));
-    }
+    auto localPose = [&](const ColliderState& c) {
+        return toObject * TransformPose(c.comp->transform()) * c.offset;
+    };
     s.direct = s.colliders.size() == 1;
     if (s.direct) {
         // A single convex shape collides much faster on its own than as a compound of one.
         ColliderState* c = s.colliders.front();
-        s.com = cs.getChildTransform(0);
+        c->childIndex = 0;
+        s.com = localPose(*c);
         c->shape->calculateLocalInertia(1, s.localInertia);
-        while (cs.getNumChildShapes() > 0) cs.removeChildShapeByIndex(0);
     } else if (!s.colliders.empty()) {
+        btCompoundShape& cs = *s.compound;
+        std::vector<btScalar> masses;
+        float totalVolume = 0;
+        for (ColliderState* c : s.colliders) totalVolume += c->comp->Volume(c->shapeScale);
+        for (size_t i = 0; i < s.colliders.size(); ++i) {
+            ColliderState* c = s.colliders[i];
+            c->childIndex = static_cast<int>(i);
+            cs.addChildShape(localPose(*c), c->shape.get());
+            float v = c->comp->Volume(c->shapeScale);
+            masses.push_back(totalVolume > 0 ? v / totalVolume
+                                             : 1.0f / static_cast<float>(s.colliders.size()));
+        }
         btTransform principal;
         btVector3 inertia;
         cs.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
@@ -486,11 +515,16 @@ void PhysicsWorldImpl::RebuildShape(BodyState& s) {
         s.localInertia = btVector3(0.1f, 0.1f, 0.1f);  // a solid ball of 0.5 m radius
     }
     s.comInverse = s.com.inverse();
-    s.body->setCollisionShape(s.direct ? s.colliders.front()->shape.get()
-                                       : static_cast<btCollisionShape*>(&cs));
+    btCollisionShape* shape = &noShape;
+    if (s.direct)
+        shape = s.colliders.front()->shape.get();
+    else if (!s.colliders.empty())
+        shape = s.compound.get();
+    s.body->setCollisionShape(shape);
     ApplyMass(s);
     btVector3 v = s.body->getLinearVelocity(), w = s.body->getAngularVelocity();
     s.body->setCenterOfMassTransform(objectPose * s.com);
+    s.basisWritten = false;
     s.body->setLinearVelocity(v);
     s.body->setAngularVelocity(w);
     s.inWorld = false;
@@ -504,7 +538,7 @@ void PhysicsWorldImpl::ApplyCollisions(BodyState& s) {
     if (want) {
         world.addRigidBody(s.body.get(), 0, 0);
         s.inWorld = true;
-        UpdateFilter(s, true);
+        UpdateFilter(s, true, ProjectSettings::Current().collisionMatrix);
         return;
     }
     world.removeRigidBody(s.body.get());
@@ -524,6 +558,7 @@ void PhysicsWorldImpl::ApplyKinematic(BodyState& s) {
     bool want = s.comp->kinematic;
     if (want == s.kinematic) return;
     s.kinematic = want;
+    s.basisWritten = false;
     b.setLinearVelocity(btVector3(0, 0, 0));
     b.setAngularVelocity(btVector3(0, 0, 0));
     s.dvLin = s.dvAng = s.accLin = s.accAng = btVector3(0, 0, 0);
@@ -540,7 +575,8 @@ void PhysicsWorldImpl::ApplyKinematic(BodyState& s) {
         b.forceActivationState(ACTIVE_TAG);
         b.activate(true);
     }
-    if (s.inWorld) UpdateFilter(s, true);  // pairs were filtered by whether the body moves
+    // Pairs were filtered by whether the body moves.
+    if (s.inWorld) UpdateFilter(s, true, ProjectSettings::Current().collisionMatrix);
 }
 
 void PhysicsWorldImpl::ApplyConstraints(BodyState& s) {
@@ -556,9 +592,9 @@ void PhysicsWorldImpl::ApplyConstraints(BodyState& s) {
         btVector3(f & kFreezeRotationX ? 0 : 1, f & kFreezeRotationY ? 0 : 1, f & kFreezeRotationZ ? 0 : 1));
 }
 
-void PhysicsWorldImpl::UpdateFilter(BodyState& s, bool force) {
+void PhysicsWorldImpl::UpdateFilter(BodyState& s, bool force, const LayerMatrix& matrix) {
     int layer = s.comp->gameObject().layer();
-    uint32_t mask = s.colliders.empty() ? 0u : ProjectSettings::Current().collisionMatrix[layer];
+    uint32_t mask = s.colliders.empty() ? 0u : matrix[layer];
     if (!force && layer == s.layer && mask == s.mask) return;
     s.layer = layer;
     s.mask = mask;
@@ -569,9 +605,9 @@ void PhysicsWorldImpl::UpdateFilter(BodyState& s, bool force) {
     world.refreshBroadphaseProxy(s.body.get());
 }
 
-void PhysicsWorldImpl::UpdateFilter(ColliderState& c, bool force) {
+void PhysicsWorldImpl::UpdateFilter(ColliderState& c, bool force, const LayerMatrix& matrix) {
     int layer = c.comp->gameObject().layer();
-    uint32_t mask = ProjectSettings::Current().collisionMatrix[layer];
+    uint32_t mask = matrix[layer];
     if (!force && layer == c.layer && mask == c.mask) return;
     c.layer = layer;
     c.mask = mask;
@@ -583,7 +619,7 @@ void PhysicsWorldImpl::UpdateFilter(ColliderState& c, bool force) {
 }
 
 int ShapeCount(const BodyState& s) {
-    return s.direct ? 1 : s.compound->getNumChildShapes();
+    return s.direct ? 1 : s.colliders.empty() ? 0 : s.compound->getNumChildShapes();
 }
 
 const btConvexShape* ShapeAt(const BodyState& s, int i) {
@@ -610,6 +646,7 @@ void PhysicsWorldImpl::ReadTransforms() {
         uint64_t v = ChainVersion(t);
         if (v != s.chainVersion) {
             s.chainVersion = v;
+            s.basisWritten = false;  // its transform may have been turned, however little
             if (ParentChain(t) != s.parentChain) writeOrderDirty = true;  // re-parented, here or above
             PlaceBodyFromTransform(s);
         }
@@ -631,20 +668,17 @@ void PhysicsWorldImpl::ReadTransforms() {
 }
 
 void PhysicsWorldImpl::RefreshLayers() {
-    // Nothing to do when no layer, matrix, body or collider changed since the last pass: every ray cast
-    // asks, and walking every body for each of a hundred projectiles' rays cost more than the rays.
-    const std::array<uint32_t, 32>& matrix = ProjectSettings::Current().collisionMatrix;
-    if (!filtersStale && filteredLayerChanges == GameObject::LayerChanges() && filteredBodies == bodies.size() &&
-        filteredColliders == colliders.size() && filteredMatrix == matrix)
-        return;
-    filtersStale = false;
+    // Nothing to do when no layer and no matrix entry changed since the last pass: every ray cast asks, and
+    // walking every body for each of a hundred projectiles' rays cost more than the rays. Bodies and
+    // colliders that come, go or are rebuilt need no pass: whatever puts a proxy into Bullet's world
+    // filters it there and then.
+    const LayerMatrix& matrix = ProjectSettings::Current().collisionMatrix;
+    if (filteredLayerChanges == GameObject::LayerChanges() && filteredMatrix == matrix) return;
     filteredLayerChanges = GameObject::LayerChanges();
     filteredMatrix = matrix;
-    filteredBodies = bodies.size();
-    filteredColliders = colliders.size();
-    for (auto& s : bodies) UpdateFilter(*s, false);
+    for (auto& s : bodies) UpdateFilter(*s, false, matrix);
     for (auto& c : colliders)
-        if (c->staticObject) UpdateFilter(*c, false);
+        if (c->staticObject) UpdateFilter(*c, false, matrix);
 }
 
 void PhysicsWorldImpl::PlaceBodyFromTransform(BodyState& s) {
@@ -652,6 +686,7 @@ void PhysicsWorldImpl::PlaceBodyFromTransform(BodyState& s) {
     if (SamePose(objectPose, ObjectPose(s))) return;
     ++placedByHand;
     s.writtenStep = -1;  // the written pose is out of date until the next write
+    s.basisWritten = false;
     btTransform target = objectPose * s.com;
     btRigidBody& b = *s.body;
     if (s.kinematic) {
@@ -696,12 +731,23 @@ void PhysicsWorldImpl::PrePass(float h) {
         if (!s.inWorld) {
             // Outside Bullet's world nothing else moves it: the step is its velocity alone (most such
             // bodies fly without turning).
-            btTransform next = b.getCenterOfMassTransform();
-            if (w.isZero())
-                next.setOrigin(next.getOrigin() + v * h);
-            else
+            if (w.isZero()) {
+                // What proceedToTransform does, less the inertia tensor: a move that does not turn the
+                // body leaves it as it was.
+                btTransform& pose = b.getWorldTransform();
+                const btTransform next(pose.getBasis(), pose.getOrigin() + v * h);
+                b.setInterpolationWorldTransform(next);
+                b.setInterpolationLinearVelocity(v);
+                b.setInterpolationAngularVelocity(w);
+                pose.setOrigin(next.getOrigin());
+            } else {
+                btTransform next = b.getCenterOfMassTransform();
                 b.predictIntegratedTransform(h, next);
-            b.proceedToTransform(next);
+                b.proceedToTransform(next);
+                s.basisWritten = false;
+            }
+        } else {
+            s.basisWritten = false;  // the solver may turn it
         }
         if (s.pending) {
             s.dvLin = s.dvAng = s.accLin = s.accAng = btVector3(0, 0, 0);
@@ -717,14 +763,24 @@ void PhysicsWorldImpl::WritePoses() {
     for (BodyState* s : writeOrder) {
         if (s->kinematic) continue;
         if (!s->body->isActive() && !(s->ancestor && s->ancestor->writtenStep == steps)) continue;
+        Transform& t = s->comp->transform();
+        Transform* parent = t.parent();
+        if (!parent && !s->inWorld && s->basisWritten && s->writtenStep == steps - 1) {
+            // Moved without turning since its last write (a projectile): the rotation written then, and
+            // still in its transform, is the one its unchanged basis gives.
+            const Vec3 p = FromBt(s->body->getCenterOfMassTransform()(s->comInverse.getOrigin()));
+            s->writtenStep = steps;
+            s->writtenPosition = p;
+            t.SetLocalPosition(p);
+            continue;
+        }
         btTransform pose = ObjectPose(*s);
         Vec3 p = FromBt(pose.getOrigin());
         Quat q = FromBt(pose.getRotation());
         s->writtenStep = steps;
         s->writtenPosition = p;
         s->writtenRotation = q;
-        Transform& t = s->comp->transform();
-        Transform* parent = t.parent();
+        s->basisWritten = true;
         if (!parent) {
             t.SetLocalPosition(p);
             t.SetLocalRotation(q);

@@ -24,6 +24,9 @@ class Joint;
 class Rigidbody;
 struct BodyState;
 
+/// Which layers each layer collides with, as the project settings hold it.
+using LayerMatrix = std::array<uint32_t, 32>;
+
 // btCollisionObject user index: what the user pointer is.
 enum ObjectKind : int { kKindBody = 1, kKindStatic = 2 };
 
@@ -46,7 +49,7 @@ struct BodyState {
     Rigidbody* comp = nullptr;
     uint32_t id = 0;
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCompoundShape> compound;  // made for a body of several colliders
     std::vector<ColliderState*> colliders;  // compound children, in order
     BodyState* ancestor = nullptr;          // nearest body above in the transform tree, for pose writes
     int below = 0;                          // bodies that have this one as their ancestor
@@ -54,6 +57,9 @@ struct BodyState {
     int writtenStep = -1;                   // step whose pose went into the transform
     Vec3 writtenPosition{};
     Quat writtenRotation{};
+    // writtenRotation is what the body's basis gives now: set by a write, cleared by anything that may
+    // turn the body (the solver, a turning step outside the world, a shape rebuild, a move by hand).
+    bool basisWritten = false;
     bool direct = false;  // one collider: its shape is the body's shape, centred on the centre of mass
     btTransform com = btTransform::getIdentity();  // centre-of-mass frame in the object's frame
     btTransform comInverse = btTransform::getIdentity();  // its inverse, taken once per shape build
@@ -173,6 +179,7 @@ struct PhysicsWorldImpl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
+    btCompoundShape noShape{true, 0};                       // the shape of every body without colliders
     std::vector<std::unique_ptr<BodyState>> bodies;         // registration order
     std::vector<std::unique_ptr<ColliderState>> colliders;  // registration order
     std::vector<std::unique_ptr<JointState>> joints;
@@ -183,9 +190,7 @@ struct PhysicsWorldImpl {
     bool topologyDirty = false;
     // What the filters were last refreshed against; ray casts refresh them only when one has changed.
     uint64_t filteredLayerChanges = ~0ull;
-    std::array<uint32_t, 32> filteredMatrix{};
-    size_t filteredBodies = 0, filteredColliders = 0;
-    bool filtersStale = true;  // bodies or colliders were attached, detached or rebuilt since
+    LayerMatrix filteredMatrix{};
     bool structureDirty = false;  // some body's shape or some joint waits for the next Sync
     bool writeOrderDirty = true;
     uint32_t nextId = 1;
@@ -223,10 +228,12 @@ struct PhysicsWorldImpl {
     void RebuildWriteOrder();
     /// Puts a new body with no bodies below it into a write order that is up to date.
     void InsertInWriteOrder(BodyState& s);
+    void EraseFromWriteOrder(const BodyState& s);
     /// Finds the body's depth and nearest body above.
     void PlaceInTree(BodyState& s);
-    void UpdateFilter(BodyState& s, bool force);
-    void UpdateFilter(ColliderState& c, bool force);
+    /// Sets the proxy's group and mask from the object's layer and the matrix (force: even when unchanged).
+    void UpdateFilter(BodyState& s, bool force, const LayerMatrix& matrix);
+    void UpdateFilter(ColliderState& c, bool force, const LayerMatrix& matrix);
     void DetachCollider(ColliderState& c);
     /// The collider's owner is found again at the next sync.
     void MarkOwnerPending(ColliderState& c);

@@ -182,6 +182,30 @@ TEST_F(Body, SteppedPositionIsWhereTheTransformIsAfterEveryKindOfMove) {
     ExpectNear(rb->steppedPosition(), rb->position(), 1e-5f, "dynamic again");
 }
 
+// A body without collisions that flies without turning has only its position written at each step; a spin
+// of its own, or a turn by hand however small, must still reach its transform as before.
+TEST_F(Body, AFlyingBodyWithoutCollisionsShowsEveryTurn) {
+    Rigidbody* rb = Ball({0, 2, 0}, 0.1f);
+    Free(rb);
+    rb->SetDetectCollisions(false);
+    rb->SetVelocity({0, 0, 10});
+    Steps(3);
+    const Quat start = rb->rotation();
+    EXPECT_NEAR(rb->position().z, 30 * Time::Get().fixedDeltaTime, 1e-4f);
+    rb->SetAngularVelocity({2, 0, 0});
+    Steps(1);
+    const Quat turned = rb->rotation();
+    EXPECT_GT(Angle(start, turned), 1.0f) << "its own spin turns the transform";
+    rb->SetAngularVelocity({});
+    Steps(2);
+    EXPECT_EQ(rb->rotation(), turned) << "flying straight on, it keeps the turn";
+    // Too small a turn to move the body: the step writes the body's own rotation back over it.
+    rb->transform().SetRotation(turned * Quat::Euler(0.001f, 0, 0));
+    Steps(1);
+    EXPECT_EQ(rb->rotation(), turned);
+    EXPECT_NEAR(rb->position().z, 70 * Time::Get().fixedDeltaTime, 1e-4f);
+}
+
 TEST_F(Body, WithoutCollisionsABodyStillMovesButMeetsNothingUntilTurnedBack) {
     Ground();
     Rigidbody* rb = Ball({0, 2, 0}, 0.25f);
