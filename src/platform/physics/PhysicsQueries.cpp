@@ -218,15 +218,6 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     std::vector<ColliderState*> found;
 };
 
-/// Brings the broadphase groups up to date for a query. Queries read only the groups, which follow layers and
-/// which bodies and colliders there are; a change to the collision matrix alone touches the masks, which the
-/// next step refreshes, so a ray need not compare the whole matrix each time.
-void RefreshGroups(PhysicsWorldImpl& w) {
-    if (w.filtersStale || w.filteredLayerChanges != GameObject::LayerChanges() ||
-        w.filteredBodies != w.bodies.size() || w.filteredColliders != w.colliders.size())
-        w.RefreshLayers();
-}
-
 }  // namespace
 
 /// Tries one shape of `object` at `pose` against the closest hit so far.
@@ -300,7 +291,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     Vec3 dir = direction.Normalized();
     if (IsZero(dir) || !(maxDistance > 0)) return false;
     if (p->NeedsSync()) p->Sync();
-    RefreshGroups(*p);
+    p->RefreshLayers();
     const float length = std::min(maxDistance, kLongestRay);
     const btVector3 from = ToBt(origin), unit = ToBt(dir);
     // A body's colliders are all in its one Bullet object, so passing over that object passes over them.
@@ -322,7 +313,7 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, uint32_t layerMask, 
     out.clear();
     if (!(radius >= 0)) return;
     if (p->NeedsSync()) p->Sync();
-    RefreshGroups(*p);
+    p->RefreshLayers();
     btSphereShape sphere(radius);
     btCollisionObject query;
     query.setCollisionShape(&sphere);
