@@ -1,6 +1,9 @@
 // Ray casts and sphere overlaps against the world, and Physics's static entry points.
 #include <algorithm>
 #include <vector>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -177,12 +180,22 @@ void WalkRay(const btDbvt& tree, const btVector3& from, const btVector3& lo, con
              const btVector3& inverse, const unsigned signs[3], const btScalar& reach,
              std::vector<const btDbvtNode*>& stack, Leaf&& leaf) {
     // Children are tested before they are stacked, so the many a short ray passes by never go on the stack.
+    // The test runs for every node a ray comes near: all three axes in one comparison where SSE is there.
+#if defined(__SSE__)
+    const __m128 lo4 = _mm_loadu_ps(&lo.x()), hi4 = _mm_loadu_ps(&hi.x());
+    auto touches = [&](const btDbvtNode* node) {
+        const __m128 apart = _mm_or_ps(_mm_cmpgt_ps(_mm_loadu_ps(&node->volume.Mins().x()), hi4),
+                                       _mm_cmplt_ps(_mm_loadu_ps(&node->volume.Maxs().x()), lo4));
+        return (_mm_movemask_ps(apart) & 7) == 0;  // the fourth lane is padding
+    };
+#else
     auto touches = [&](const btDbvtNode* node) {
         const btVector3& mins = node->volume.Mins();
         const btVector3& maxs = node->volume.Maxs();
         return !(mins.x() > hi.x() || mins.y() > hi.y() || mins.z() > hi.z() || maxs.x() < lo.x() ||
                  maxs.y() < lo.y() || maxs.z() < lo.z());
     };
+#endif
     if (!tree.m_root || !touches(tree.m_root)) return;
     // The walk never holds more nodes than the tree has, so the stack is sized once and indexed freely.
     const size_t most = 2 * static_cast<size_t>(tree.m_leaves) + 2;
