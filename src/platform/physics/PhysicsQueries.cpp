@@ -1,6 +1,9 @@
 // Ray casts and sphere overlaps against the world, and Physics's static entry points.
 #include <algorithm>
 #include <vector>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -27,94 +30,173 @@ bool InMask(const btBroadphaseProxy* proxy, uint32_t mask) {
     return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0;
 }
 
+// Bullet's own test, for a shape the exact tests below do not know.
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, uint32_t m, const btCollisionObject* skip)
-        : ClosestRayResultCallback(from, to), mask(m), ignore(skip) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return InMask(proxy, mask) && proxy->m_clientObject != ignore;
-    }
+    using ClosestRayResultCallback::ClosestRayResultCallback;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         // For compound shapes Bullet reports the child in the triangle index.
         child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
-    uint32_t mask;
-    const btCollisionObject* ignore;
     int child = -1;
 };
 
 // Projectiles cast a hundred short rays every step, so the cast walks the broadphase itself rather than
 // through Bullet's generic one: inner nodes are passed over by a plain box test against the ray's box, which
-// is looser but far cheaper than the ray's slab test; the leaves take the same slab test as Bullet's walk and
-// come in the same order (right child first), so the same leaves reach the same exact tests. Spheres and
-// capsules the ray clearly passes by are left out before their exact test, which could only miss them.
+// is looser but far cheaper than the ray's slab test; the leaves take the same slab test as Bullet's walk, in
+// the same order (right child first). Spheres, capsules and boxes then take exact tests in their own frame:
+// Bullet's convex cast costs thousands of instructions each and reports hits centimetres outside turned
+// boxes, which stopped bullets short of them.
 
-// How far past a sphere or capsule a ray must pass to be left out without its exact test, in metres.
-constexpr btScalar kClearMiss = 0.01f;
+/// The closest hit found so far along a ray.
+struct ClosestHit {
+    btScalar distance = 0;  // metres along the unit direction; the ray's length until something is met
+    const btCollisionObject* object = nullptr;
+    int child = -1;             // compound child, -1 for a single shape
+    btVector3 normal{0, 0, 0};  // world, unit, facing the ray
+};
 
-btScalar SegmentPointDistance2(const btVector3& a, const btVector3& b, const btVector3& p) {
-    const btVector3 ab = b - a;
-    const btScalar len2 = ab.length2();
-    btScalar t = len2 > 0 ? (p - a).dot(ab) / len2 : 0;
-    t = std::clamp(t, btScalar(0), btScalar(1));
-    return (a + ab * t - p).length2();
+// Each entry test takes a ray in the shape's frame (origin `o`, unit direction `d`) and finds where it first
+// meets the surface, below `limit` metres: distance `t` and the outward normal `n`. A ray that starts inside
+// does not meet the shape it leaves, as with Bullet's test; one starting on the surface and going in meets it
+// at 0.
+
+/// Sphere of radius `r` about `c`.
+bool SphereEntry(const btVector3& o, const btVector3& d, const btVector3& c, btScalar r, btScalar limit,
+                 btScalar& t, btVector3& n) {
+    const btVector3 m = o - c;
+    const btScalar b = m.dot(d);
+    const btScalar outside = m.length2() - r * r;
+    if (outside < 0 || b >= 0) return false;
+    // The gap at the closest approach, not b² - outside, which loses the digits of a far origin.
+    const btScalar gap2 = (m - d * b).length2();
+    const btScalar chord2 = r * r - gap2;
+    if (chord2 < 0) return false;
+    // The nearer root as outside / farther root: no cancellation when the origin is close to the surface.
+    const btScalar hit = outside / (-b + btSqrt(chord2));
+    if (!(hit < limit)) return false;
+    t = hit;
+    n = (m + d * hit) / r;
+    return true;
 }
 
-btScalar SegmentSegmentDistance2(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2) {
-    const btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
-    const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
-    btScalar s = 0, t = 0;
-    if (a <= SIMD_EPSILON && e <= SIMD_EPSILON) return r.length2();
-    if (a <= SIMD_EPSILON) {
-        t = std::clamp(f / e, btScalar(0), btScalar(1));
-    } else {
-        const btScalar c = d1.dot(r);
-        if (e <= SIMD_EPSILON) {
-            s = std::clamp(-c / a, btScalar(0), btScalar(1));
-        } else {
-            const btScalar b = d1.dot(d2), denom = a * e - b * b;
-            s = denom > 0 ? std::clamp((b * f - c * e) / denom, btScalar(0), btScalar(1)) : 0;
-            t = (b * s + f) / e;
-            if (t < 0) {
-                t = 0;
-                s = std::clamp(-c / a, btScalar(0), btScalar(1));
-            } else if (t > 1) {
-                t = 1;
-                s = std::clamp((b - c) / a, btScalar(0), btScalar(1));
-            }
+/// Box of half extents `h` about the origin.
+bool BoxEntry(const btVector3& o, const btVector3& d, const btVector3& h, btScalar limit, btScalar& t,
+              btVector3& n) {
+    btScalar enter = -BT_LARGE_FLOAT, exit = BT_LARGE_FLOAT;
+    int face = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (d[i] == 0) {
+            if (o[i] < -h[i] || o[i] > h[i]) return false;
+            continue;
         }
+        btScalar near = (-h[i] - o[i]) / d[i], far = (h[i] - o[i]) / d[i];
+        if (near > far) std::swap(near, far);
+        if (near > enter) {
+            enter = near;
+            face = i;
+        }
+        exit = std::min(exit, far);
     }
-    return ((p1 + d1 * s) - (p2 + d2 * t)).length2();
+    if (face < 0 || enter < 0 || enter > exit || !(enter < limit)) return false;
+    t = enter;
+    n.setZero();
+    n[face] = d[face] > 0 ? -1 : 1;
+    return true;
 }
 
-/// True when the segment clearly passes by the object's sphere or capsule; false when it may meet it, or
-/// for any other shape.
-bool ClearlyMisses(const btCollisionObject& o, const btVector3& from, const btVector3& to) {
-    const btCollisionShape* shape = o.getCollisionShape();
-    const btTransform& pose = o.getWorldTransform();
-    switch (shape->getShapeType()) {
-        case SPHERE_SHAPE_PROXYTYPE: {
-            const btScalar reach = static_cast<const btSphereShape*>(shape)->getRadius() + kClearMiss;
-            return SegmentPointDistance2(from, to, pose.getOrigin()) > reach * reach;
+/// Capsule about the origin along `axis`: radius `r`, the centre line from -`half` to `half`.
+bool CapsuleEntry(const btVector3& o, const btVector3& d, int axis, btScalar r, btScalar half, btScalar limit,
+                  btScalar& t, btVector3& n) {
+    btVector3 across = o, acrossDir = d;  // the parts square to the axis
+    across[axis] = 0;
+    acrossDir[axis] = 0;
+    const btScalar outside = across.length2() - r * r;  // against the endless cylinder
+    const btScalar a = acrossDir.length2();
+    btScalar along = o[axis];  // where the ray is along the axis when it reaches the cylinder's radius
+    if (outside >= 0) {
+        // Outside the endless cylinder, which holds the whole capsule: the ray must come in through its side.
+        const btScalar b = across.dot(acrossDir);
+        if (a < btScalar(1e-12) || b >= 0) return false;
+        const btScalar chord2 = r * r - (across - acrossDir * (b / a)).length2();
+        if (chord2 < 0) return false;
+        const btScalar side = outside / (-b + btSqrt(a * chord2));
+        along += d[axis] * side;
+        if (along >= -half && along <= half) {
+            if (!(side < limit)) return false;
+            t = side;
+            n = (across + acrossDir * side) / r;
+            return true;
+        }
+    } else if (along >= -half && along <= half) {
+        return false;  // inside the cylinder between the end centres
+    }
+    // Past an end, inside the endless cylinder or about to be: only that end's sphere can be met first.
+    btVector3 end(0, 0, 0);
+    end[axis] = along > 0 ? half : -half;
+    return SphereEntry(o, d, end, r, limit, t, n);
+}
+
+/// The exact test for a sphere, capsule or box at `pose`, with the world normal; false for a miss. `known`
+/// is false for any other shape.
+bool ShapeEntry(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
+                const btVector3& dir, btScalar limit, btScalar& t, btVector3& normal, bool& known) {
+    known = true;
+    switch (shape.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            // The margin is the radius: the surface is exactly the sphere.
+            return SphereEntry(from, dir, pose.getOrigin(),
+                               static_cast<const btSphereShape&>(shape).getRadius(), limit, t, normal);
+        case BOX_SHAPE_PROXYTYPE: {
+            // Bullet's box is the sharp box of the half extents with the margin, which is drawn inside it.
+            const btMatrix3x3& basis = pose.getBasis();
+            const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+            btVector3 n;
+            if (!BoxEntry(pose.invXform(from), dir * basis, half, limit, t, n)) return false;
+            normal = basis * n;
+            return true;
         }
         case CAPSULE_SHAPE_PROXYTYPE: {
-            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
-            const btScalar reach = capsule->getRadius() + kClearMiss;
-            btVector3 half(0, 0, 0);
-            half[capsule->getUpAxis()] = capsule->getHalfHeight();
-            return SegmentSegmentDistance2(from, to, pose(-half), pose(half)) > reach * reach;
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            const btMatrix3x3& basis = pose.getBasis();
+            btVector3 n;
+            if (!CapsuleEntry(pose.invXform(from), dir * basis, capsule.getUpAxis(), capsule.getRadius(),
+                              capsule.getHalfHeight(), limit, t, n))
+                return false;
+            normal = basis * n;
+            return true;
         }
         default:
+            known = false;
             return false;
     }
 }
 
-/// Every leaf of the tree whose box the ray crosses, in the order Bullet's own walk meets them.
+/// Every leaf of the tree whose box the ray crosses before `reach`, in the order Bullet's own walk meets
+/// them. `reach` may shrink as leaves are met: a leaf whose box starts farther than the closest hit so far
+/// cannot hold a closer one.
 template <class Leaf>
 void WalkRay(const btDbvt& tree, const btVector3& from, const btVector3& lo, const btVector3& hi,
-             const btVector3& inverse, const unsigned signs[3], btScalar lambdaMax,
+             const btVector3& inverse, const unsigned signs[3], const btScalar& reach,
              std::vector<const btDbvtNode*>& stack, Leaf&& leaf) {
-    if (!tree.m_root) return;
+    // Children are tested before they are stacked, so the many a short ray passes by never go on the stack.
+    // The test runs for every node a ray comes near: all three axes in one comparison where SSE is there.
+#if defined(__SSE__)
+    const __m128 lo4 = _mm_loadu_ps(&lo.x()), hi4 = _mm_loadu_ps(&hi.x());
+    auto touches = [&](const btDbvtNode* node) {
+        const __m128 apart = _mm_or_ps(_mm_cmpgt_ps(_mm_loadu_ps(&node->volume.Mins().x()), hi4),
+                                       _mm_cmplt_ps(_mm_loadu_ps(&node->volume.Maxs().x()), lo4));
+        return (_mm_movemask_ps(apart) & 7) == 0;  // the fourth lane is padding
+    };
+#else
+    auto touches = [&](const btDbvtNode* node) {
+        const btVector3& mins = node->volume.Mins();
+        const btVector3& maxs = node->volume.Maxs();
+        return !(mins.x() > hi.x() || mins.y() > hi.y() || mins.z() > hi.z() || maxs.x() < lo.x() ||
+                 maxs.y() < lo.y() || maxs.z() < lo.z());
+    };
+#endif
+    if (!tree.m_root || !touches(tree.m_root)) return;
     // The walk never holds more nodes than the tree has, so the stack is sized once and indexed freely.
     const size_t most = 2 * static_cast<size_t>(tree.m_leaves) + 2;
     if (stack.size() < most) stack.resize(most);
@@ -122,19 +204,14 @@ void WalkRay(const btDbvt& tree, const btVector3& from, const btVector3& lo, con
     *top++ = tree.m_root;
     while (top != stack.data()) {
         const btDbvtNode* node = *--top;
-        const btVector3& mins = node->volume.Mins();
-        const btVector3& maxs = node->volume.Maxs();
         if (node->isinternal()) {
-            if (mins.x() > hi.x() || mins.y() > hi.y() || mins.z() > hi.z() || maxs.x() < lo.x() ||
-                maxs.y() < lo.y() || maxs.z() < lo.z())
-                continue;
-            *top++ = node->childs[0];
-            *top++ = node->childs[1];
+            if (touches(node->childs[0])) *top++ = node->childs[0];
+            if (touches(node->childs[1])) *top++ = node->childs[1];
             continue;
         }
-        const btVector3 bounds[2] = {mins, maxs};
+        const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
         btScalar tmin = 1;
-        if (btRayAabb2(from, inverse, signs, bounds, tmin, 0, lambdaMax)) leaf(node);
+        if (btRayAabb2(from, inverse, signs, bounds, tmin, 0, reach)) leaf(node);
     }
 }
 
@@ -156,58 +233,90 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-/// Bullet's closest-hit ray cast, with the walk above.
-static void CastRay(PhysicsWorldImpl& w, const btVector3& from, const btVector3& to,
-                    btCollisionWorld::RayResultCallback& cb) {
-    btVector3 dir = to - from;
-    dir.normalize();
+/// Tries one shape of `object` at `pose` against the closest hit so far.
+static void TryShape(const btCollisionObject& object, const btCollisionShape& shape, const btTransform& pose,
+                     int child, const btVector3& from, const btVector3& dir, btScalar length,
+                     ClosestHit& best) {
+    btScalar t;
+    btVector3 normal;
+    bool known;
+    if (ShapeEntry(shape, pose, from, dir, best.distance, t, normal, known)) {
+        best = {t, &object, child, normal};
+        return;
+    }
+    if (known) return;
+    const btVector3 to = from + dir * length;
+    RayCallback cb(from, to);
+    cb.m_closestHitFraction = best.distance / length;
+    btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
+    fromPose.setOrigin(from);
+    toPose.setOrigin(to);
+    btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(&object), &shape, pose,
+                                    cb);
+    if (cb.hasHit())
+        best = {cb.m_closestHitFraction * length, &object, child >= 0 ? child : cb.child,
+                cb.m_hitNormalWorld};
+}
+
+/// The closest hit along the ray from `from` (unit `dir`, `length` metres) on objects in `mask` but `ignore`.
+static ClosestHit CastRay(PhysicsWorldImpl& w, const btVector3& from, const btVector3& dir, btScalar length,
+                          uint32_t mask, const btCollisionObject* ignore) {
     btVector3 inverse;
     unsigned signs[3];
     for (int i = 0; i < 3; ++i) {
         inverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
         signs[i] = inverse[i] < 0;
     }
-    const btScalar lambdaMax = dir.dot(to - from);
+    const btVector3 to = from + dir * length;
     // The ray's box, a little larger so that rounding never drops a node the slab test would keep.
-    const btScalar slack = 1e-3f + 1e-5f * lambdaMax;
+    const btScalar slack = 1e-3f + 1e-5f * length;
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);
     lo -= btVector3(slack, slack, slack);
     hi += btVector3(slack, slack, slack);
-    btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
-    fromPose.setOrigin(from);
-    toPose.setOrigin(to);
+    ClosestHit best;
+    best.distance = length;
     auto leaf = [&](const btDbvtNode* node) {
-        if (cb.m_closestHitFraction == 0) return;
-        auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
-        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!cb.needsCollision(o->getBroadphaseHandle()) || ClearlyMisses(*o, from, to)) return;
-        btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+        if (best.distance == 0) return;  // nothing can come closer
+        auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+        if (!InMask(proxy, mask) || proxy->m_clientObject == ignore) return;
+        const auto& o = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape& shape = *o.getCollisionShape();
+        if (shape.getShapeType() != COMPOUND_SHAPE_PROXYTYPE) {
+            TryShape(o, shape, o.getWorldTransform(), -1, from, dir, length, best);
+            return;
+        }
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        for (int i = 0; i < compound.getNumChildShapes(); ++i)
+            TryShape(o, *compound.getChildShape(i), o.getWorldTransform() * compound.getChildTransform(i), i,
+                     from, dir, length, best);
     };
     static thread_local std::vector<const btDbvtNode*> stack;
-    for (const btDbvt& tree : w.broadphase.m_sets) WalkRay(tree, from, lo, hi, inverse, signs, lambdaMax, stack, leaf);
+    for (const btDbvt& tree : w.broadphase.m_sets)
+        WalkRay(tree, from, lo, hi, inverse, signs, best.distance, stack, leaf);
+    return best;
 }
 
-bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
-                           const Rigidbody* ignore) {
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
+                           uint32_t layerMask, const Rigidbody* ignore) {
     hit = RaycastHit{};
     Vec3 dir = direction.Normalized();
     if (IsZero(dir) || !(maxDistance > 0)) return false;
     if (p->NeedsSync()) p->Sync();
     p->RefreshLayers();
-    float length = std::min(maxDistance, kLongestRay);
-    btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    const float length = std::min(maxDistance, kLongestRay);
+    const btVector3 from = ToBt(origin), unit = ToBt(dir);
     // A body's colliders are all in its one Bullet object, so passing over that object passes over them.
     const BodyState* skip = ignore && ignore->world == this ? ignore->state : nullptr;
-    RayCallback cb(from, to, layerMask, skip && skip->inWorld ? skip->body.get() : nullptr);
-    CastRay(*p, from, to, cb);
-    if (!cb.hasHit()) return false;
-    ColliderState* c = QueryCollider(cb.m_collisionObject, cb.child);
+    const ClosestHit best =
+        CastRay(*p, from, unit, length, layerMask, skip && skip->inWorld ? skip->body.get() : nullptr);
+    if (!best.object) return false;
+    ColliderState* c = QueryCollider(best.object, best.child);
     if (!c) return false;
-    hit.point = FromBt(cb.m_hitPointWorld);
-    hit.normal = FromBt(cb.m_hitNormalWorld).Normalized();
-    hit.distance = cb.m_closestHitFraction * length;
+    hit.point = FromBt(from + unit * best.distance);
+    hit.normal = FromBt(best.normal).Normalized();
+    hit.distance = best.distance;
     hit.collider = c->comp;
     hit.rigidbody = c->body ? c->body->comp : nullptr;
     return true;

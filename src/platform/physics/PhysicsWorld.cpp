@@ -217,8 +217,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody* rb) {
     ApplyKinematic(*s);
     ApplyConstraints(*s);
     s->layer = rb->gameObject().layer();
-    // It enters Bullet's world at the next sync, with its shape: put in shapeless now, it would only be
-    // taken out again there.
+    ApplyCollisions(*s);
     BodyState* added = s.get();
     bodies.push_back(std::move(s));
     topologyDirty = structureDirty = true;

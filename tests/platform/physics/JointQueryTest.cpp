@@ -1,6 +1,8 @@
 // Joints, the twist spring, ray casts and sphere overlaps, ragdolls from template data, the debug view and
 // replaying a seeded run.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "PhysicsFixture.h"
 #include "engine/Random.h"
@@ -151,20 +153,134 @@ TEST_F(Queries, RaycastFindsTheClosestHitInTheMask) {
     EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, 0, 0}, hit)) << "no direction";
 }
 
-// The cast walks the broadphase itself and leaves out spheres and capsules it clearly passes by; over
-// many rays through every kind of shape it must answer exactly as Bullet's own ray test does.
-TEST_F(Queries, RaycastAnswersExactlyAsBulletsOwnRayTest) {
+// An independent answer for ray casts: each collider's exact signed distance, taken from its component's
+// size and its object's pose rather than from Bullet, and sphere tracing along the ray, in double precision.
+struct D3 {
+    double x = 0, y = 0, z = 0;
+    D3 operator+(D3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+    D3 operator-(D3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+    D3 operator*(double s) const { return {x * s, y * s, z * s}; }
+    double operator[](int i) const { return i == 0 ? x : i == 1 ? y : z; }
+    double& operator[](int i) { return i == 0 ? x : i == 1 ? y : z; }
+};
+double Dot(D3 a, D3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+double Length(D3 a) {
+    return std::sqrt(Dot(a, a));
+}
+D3 ToD3(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+
+struct Solid {
+    Collider* collider = nullptr;
+    enum Kind { kSphere, kCapsule, kBox } kind = kSphere;
+    D3 centre, axes[3];
+    D3 half;                       // box
+    double radius = 0, reach = 0;  // sphere and capsule; capsule: end centres at ±reach along axes[up]
+    int up = 1;
+
+    double Distance(D3 p) const {
+        const D3 d = p - centre;
+        D3 l{Dot(d, axes[0]), Dot(d, axes[1]), Dot(d, axes[2])};
+        switch (kind) {
+            case kSphere:
+                return Length(l) - radius;
+            case kCapsule:
+                l[up] -= std::clamp(l[up], -reach, reach);
+                return Length(l) - radius;
+            case kBox: {
+                D3 q{std::fabs(l.x) - half.x, std::fabs(l.y) - half.y, std::fabs(l.z) - half.z};
+                const double inside = std::min(std::max({q.x, q.y, q.z}), 0.0);
+                return Length({std::max(q.x, 0.0), std::max(q.y, 0.0), std::max(q.z, 0.0)}) + inside;
+            }
+        }
+        return 0;
+    }
+    /// The outward direction of the surface nearest to p, by central differences.
+    D3 Gradient(D3 p) const {
+        constexpr double h = 1e-6;
+        D3 g;
+        for (int i = 0; i < 3; ++i) {
+            D3 a = p, b = p;
+            a[i] += h;
+            b[i] -= h;
+            g[i] = (Distance(a) - Distance(b)) / (2 * h);
+        }
+        return g * (1 / Length(g));
+    }
+};
+
+Solid SolidOf(Collider* c) {
+    Solid s;
+    s.collider = c;
+    const Transform& t = c->transform();
+    s.centre = ToD3(t.TransformPoint(c->center));
+    const Quat q = t.rotation();
+    s.axes[0] = ToD3(q * Vec3{1, 0, 0});
+    s.axes[1] = ToD3(q * Vec3{0, 1, 0});
+    s.axes[2] = ToD3(q * Vec3{0, 0, 1});
+    if (auto* sphere = dynamic_cast<SphereCollider*>(c)) {
+        s.radius = sphere->radius;
+    } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(c)) {
+        s.kind = Solid::kCapsule;
+        s.radius = capsule->radius;
+        s.reach = std::max(capsule->height / 2.0 - capsule->radius, 0.0);
+        s.up = capsule->direction;
+    } else {
+        s.kind = Solid::kBox;
+        s.half = ToD3(static_cast<BoxCollider*>(c)->size * 0.5f);
+    }
+    return s;
+}
+
+struct TracedHit {
+    const Solid* solid = nullptr;
+    double distance = 0;
+};
+
+/// The first surface the ray meets, leaving out the solids it starts inside.
+TracedHit Trace(const std::vector<const Solid*>& solids, D3 from, D3 dir, double length) {
+    std::vector<const Solid*> outside;
+    for (const Solid* s : solids)
+        if (s->Distance(from) >= 0) outside.push_back(s);
+    double t = 0;
+    for (int step = 0; step < 100000 && t < length; ++step) {
+        const D3 p = from + dir * t;
+        TracedHit nearest{nullptr, 1e30};
+        for (const Solid* s : outside)
+            if (double d = s->Distance(p); d < nearest.distance) nearest = {s, d};
+        if (!nearest.solid) break;
+        if (nearest.distance < 1e-9) return {nearest.solid, t};
+        t += nearest.distance;
+    }
+    return {};
+}
+
+Collider* ColliderOn(GameObject* o) {
+    return o->GetComponent<Collider>();
+}
+
+// Over many rays through turned spheres, capsules, boxes, bodies of three shapes and scenery, with masks and
+// an ignored body, the cast must find the surface the reference finds, on the same collider.
+TEST_F(Queries, RaycastMeetsTheFirstSurfaceOfEveryKindOfShape) {
     Ground();
     Random random(3);
+    std::vector<Rigidbody*> bodies;
     auto place = [&](GameObject* o) {
-        o->transform.SetPosition({random.Range(-0.3f, 0.3f), random.Range(0.5f, 6.0f), random.Range(-6.0f, 6.0f)});
-        o->transform.SetRotation(Quat::Euler(random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f), 0));
+        o->transform.SetPosition(
+            {random.Range(-0.3f, 0.3f), random.Range(0.5f, 6.0f), random.Range(-6.0f, 6.0f)});
+        o->transform.SetRotation(
+            Quat::Euler(random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f)));
     };
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < 30; ++i) {
         GameObject* o = scene().CreateObject("Shape");
         place(o);
         switch (i % 6) {
-            case 0: o->AddComponent<SphereCollider>()->radius = random.Range(0.1f, 0.6f); break;
+            case 0:
+                o->AddComponent<SphereCollider>()->radius = random.Range(0.1f, 0.6f);
+                break;
             case 1:
             case 2: {
                 auto* c = o->AddComponent<CapsuleCollider>();
@@ -173,54 +289,175 @@ TEST_F(Queries, RaycastAnswersExactlyAsBulletsOwnRayTest) {
                 c->direction = i % 3;
                 break;
             }
-            case 3: o->AddComponent<BoxCollider>()->size = {random.Range(0.1f, 1.0f), random.Range(0.1f, 1.0f), 0.5f}; break;
-            case 4: {  // two shapes on one body
+            case 3:
+                o->AddComponent<BoxCollider>()->size = {random.Range(0.1f, 1.0f), random.Range(0.1f, 1.0f),
+                                                        0.5f};
+                break;
+            case 4: {  // three shapes on one body, one on a turned child with an offset centre
                 o->AddComponent<SphereCollider>()->radius = 0.3f;
+                auto* low = o->AddComponent<BoxCollider>();
+                low->size = {0.4f, 0.3f, 0.5f};
+                low->center = {0, -0.5f, 0};
                 GameObject* k = scene().CreateObject("Part", &o->transform);
                 k->transform.SetLocalPosition({0, 0.6f, 0});
-                k->AddComponent<CapsuleCollider>()->radius = 0.15f;
+                k->transform.SetLocalRotation(Quat::Euler(0, 0, 35));
+                auto* arm = k->AddComponent<CapsuleCollider>();
+                arm->radius = 0.15f;
+                arm->direction = 0;
+                arm->center = {0.2f, 0, 0};
                 break;
             }
-            default: o->AddComponent<BoxCollider>()->size = {0.3f, 2, 0.2f}; break;  // scenery
+            default:  // scenery
+                o->AddComponent<BoxCollider>()->size = {0.3f, 2, 0.2f};
+                break;
         }
-        if (i % 6 != 5) o->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        if (i % 6 != 5) {
+            bodies.push_back(o->AddComponent<Rigidbody>());
+            bodies.back()->SetIsKinematic(true);
+        }
         if (i % 4 == 0) o->SetLayer(8);
     }
     Steps(1);
-    btCollisionWorld& bullet = world.impl().world;
-    int hits = 0;
+    std::vector<Solid> solids;
+    for (Collider* c : scene().FindObjectsOfType<Collider>()) solids.push_back(SolidOf(c));
+
+    int hits = 0, startsInside = 0;
     for (int i = 0; i < 3000; ++i) {
         const Vec3 from{random.Range(-0.2f, 0.2f), random.Range(-0.5f, 7.0f), random.Range(-7.0f, 7.0f)};
         const float a = random.Range(0.0f, 360.0f) * kDeg2Rad;
-        const Vec3 dir{i % 7 == 0 ? 0.3f : 0.0f, std::sin(a), std::cos(a)};
+        const Vec3 dir = Vec3{i % 7 == 0 ? 0.3f : 0.0f, std::sin(a), std::cos(a)}.Normalized();
         const float length = i % 5 == 0 ? 20.0f : random.Range(0.05f, 3.0f);
         const uint32_t mask = i % 3 == 0 ? ~(1u << 8) : Physics::kAllLayers;
+        const Rigidbody* ignore =
+            i % 4 == 1 ? bodies[random.Range(0, static_cast<int>(bodies.size()) - 1)] : nullptr;
+        std::vector<const Solid*> candidates;
+        for (const Solid& s : solids) {
+            // A body's shapes are filtered by the body's layer.
+            const Rigidbody* body = s.collider->attachedRigidbody();
+            const int layer = (body ? body->gameObject() : s.collider->gameObject()).layer();
+            if ((mask >> layer & 1u) && !(ignore && body == ignore)) candidates.push_back(&s);
+        }
+        for (const Solid* s : candidates) startsInside += s->Distance(ToD3(from)) < 0;
+
         RaycastHit got;
-        const bool hit = Physics::Raycast(from, dir, got, length, mask);
-        const Vec3 unit = dir.Normalized();
-        const btVector3 a0 = ToBt(from), a1 = ToBt(from + unit * length);
-        struct Want : btCollisionWorld::ClosestRayResultCallback {
-            using ClosestRayResultCallback::ClosestRayResultCallback;
-            uint32_t mask = 0;
-            bool needsCollision(btBroadphaseProxy* p) const override {
-                return (static_cast<uint32_t>(p->m_collisionFilterGroup) & mask) != 0;
-            }
-        } want(a0, a1);
-        want.mask = mask;
-        bullet.rayTest(a0, a1, want);
-        ASSERT_EQ(hit, want.hasHit()) << "ray " << i;
+        const bool hit = Physics::Raycast(from, dir, got, length, mask, ignore);
+        const TracedHit want = Trace(candidates, ToD3(from), ToD3(dir), length);
+        ASSERT_EQ(hit, want.solid != nullptr) << "ray " << i << " traced distance " << want.distance;
         if (!hit) continue;
         ++hits;
-        EXPECT_EQ(got.point, FromBt(want.m_hitPointWorld)) << "ray " << i;
-        EXPECT_EQ(got.distance, want.m_closestHitFraction * length) << "ray " << i;
-        const auto* o = want.m_collisionObject;
-        const bool onBody = o->getUserIndex() == kKindBody;
-        if (onBody)
-            EXPECT_EQ(got.rigidbody, static_cast<const BodyState*>(o->getUserPointer())->comp) << "ray " << i;
-        else
-            EXPECT_EQ(got.collider, static_cast<const ColliderState*>(o->getUserPointer())->comp) << "ray " << i;
+        EXPECT_NEAR(got.distance, want.distance, 1e-4) << "ray " << i;
+        const D3 point = ToD3(got.point);
+        EXPECT_LT(Length(point - (ToD3(from) + ToD3(dir) * want.distance)), 1e-4) << "ray " << i;
+        const Solid* mine = nullptr;
+        for (const Solid* s : candidates)
+            if (s->collider == got.collider) mine = s;
+        ASSERT_NE(mine, nullptr) << "ray " << i << " hit a collider it may not";
+        // Two shapes meeting the ray at one point may answer either; the one named must be there.
+        if (got.collider != want.solid->collider) {
+            EXPECT_NEAR(mine->Distance(point), 0, 1e-4) << "ray " << i << " names another collider";
+        }
+        EXPECT_EQ(got.rigidbody, got.collider->attachedRigidbody()) << "ray " << i;
+        const D3 normal = ToD3(got.normal);
+        EXPECT_NEAR(Length(normal), 1, 1e-5) << "ray " << i;
+        EXPECT_LT(Dot(normal, ToD3(dir)), 0) << "ray " << i << " normal must face the ray";
+        EXPECT_GT(Dot(normal, mine->Gradient(point + normal * 1e-4)), 0.999) << "ray " << i;
     }
     EXPECT_GT(hits, 300) << "the rays must meet things often enough to compare";
+    EXPECT_GT(startsInside, 30) << "some rays must start inside shapes";
+}
+
+// Bullet's convex cast reported these rays, passing 5 cm outside a corner of a turned box, as hits.
+TEST_F(Queries, RaycastPassesByJustOutsideATurnedBox) {
+    struct Case {
+        Vec3 size;
+        float turn, heading;  // degrees about z: the box, and the ray's direction in the x-y plane
+    } cases[] = {{{1, 0.5f, 0.5f}, 15, 90},
+                 {{1, 0.5f, 0.5f}, 30, 105},
+                 {{1, 1, 0.5f}, 60, 180},
+                 {{1, 1, 0.5f}, 75, 15},
+                 {{2, 0.5f, 0.5f}, 60, 135}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "turn " << k.turn << " heading " << k.heading);
+        GameObject* o = scene().CreateObject("Turned");
+        o->transform.SetPosition({0, 2, 0});
+        o->transform.SetRotation(Quat::Euler(0, 0, k.turn));
+        o->AddComponent<BoxCollider>()->size = k.size;
+        Steps(1);
+        const Solid box = SolidOf(ColliderOn(o));
+        const float h = k.heading * kDeg2Rad;
+        const Vec3 dir{std::cos(h), std::sin(h), 0}, side{-std::sin(h), std::cos(h), 0};
+        // How far the box reaches towards `side`: its farthest corner.
+        float reach = 0;
+        for (float sx : {-0.5f, 0.5f})
+            for (float sy : {-0.5f, 0.5f})
+                reach = std::max(
+                    reach, Dot(o->transform.TransformDirection({sx * k.size.x, sy * k.size.y, 0}), side));
+        for (float clearance : {0.05f, 0.01f}) {
+            const Vec3 from = Vec3{0, 2, 0} - dir * 3 + side * (reach + clearance);
+            EXPECT_FALSE(Physics::Raycast(from, dir, 6, Physics::kAllLayers)) << clearance << " m outside";
+            RaycastHit hit;
+            const Vec3 in = Vec3{0, 2, 0} - dir * 3 + side * (reach - clearance);
+            ASSERT_TRUE(Physics::Raycast(in, dir, hit, 6, Physics::kAllLayers)) << clearance << " m inside";
+            EXPECT_NEAR(box.Distance(ToD3(hit.point)), 0, 1e-5);
+        }
+        scene().Destroy(o);
+        Frames(1);
+    }
+}
+
+// A ray leaves the shape it starts in without hitting it, and still meets what lies beyond, even another
+// shape of the same body.
+TEST_F(Queries, RaycastStartingInsideAShapeMeetsOnlyWhatLiesBeyond) {
+    Ground();
+    GameObject* roof = Ground({0, 6, 0}, {20, 0.5f, 20});
+    struct Case {
+        const char* name;
+        std::function<void(GameObject*)> add;
+    } cases[] = {
+        {"sphere", [](GameObject* o) { o->AddComponent<SphereCollider>()->radius = 0.5f; }},
+        {"capsule along x",
+         [](GameObject* o) {
+             auto* c = o->AddComponent<CapsuleCollider>();
+             c->direction = 0;
+             c->radius = 0.3f;
+         }},
+        {"capsule along y", [](GameObject* o) { o->AddComponent<CapsuleCollider>()->radius = 0.3f; }},
+        {"turned box",
+         [](GameObject* o) {
+             o->transform.SetRotation(Quat::Euler(20, 30, 40));
+             o->AddComponent<BoxCollider>()->size = {1, 0.8f, 0.6f};
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        GameObject* o = scene().CreateObject("Shape");
+        o->transform.SetPosition({0, 2, 0});
+        k.add(o);
+        Rigidbody* body = o->AddComponent<Rigidbody>();
+        body->SetIsKinematic(true);
+        // A second shape on the same body, above.
+        GameObject* top = scene().CreateObject("Top", &o->transform);
+        top->transform.SetPosition({0, 4, 0});
+        top->AddComponent<SphereCollider>()->radius = 0.4f;
+        Steps(1);
+        RaycastHit hit;
+        // The centre and a point near the surface, going out either way.
+        for (Vec3 from : {Vec3{0, 2, 0}, Vec3{0, 1.8f, 0.1f}}) {
+            ASSERT_TRUE(Physics::Raycast(from, {0, -1, 0}, hit, 10, Physics::kAllLayers));
+            EXPECT_EQ(hit.rigidbody, nullptr);
+            EXPECT_NEAR(hit.distance, from.y, 1e-4);
+            ASSERT_TRUE(Physics::Raycast(from, {0, 1, 0}, hit, 10, Physics::kAllLayers));
+            EXPECT_EQ(hit.collider, ColliderOn(top)) << "the body's other shape";
+            EXPECT_EQ(hit.rigidbody, body);
+            EXPECT_NEAR(hit.distance, 4 - std::sqrt(0.16f - from.z * from.z) - from.y, 1e-4);
+        }
+        // From inside the top shape, up to the roof.
+        ASSERT_TRUE(Physics::Raycast({0, 4, 0}, {0, 1, 0}, hit, 10, Physics::kAllLayers));
+        EXPECT_EQ(hit.collider, ColliderOn(roof));
+        EXPECT_NEAR(hit.distance, 1.5f, 1e-4);
+        scene().Destroy(o);
+        Frames(1);
+    }
 }
 
 TEST_F(Queries, RaycastPassesOverEveryColliderOfTheIgnoredBody) {
