@@ -103,9 +103,9 @@ void ParticleSystem::Emit(int emitCount) {
     const int n = std::min(emitCount, maxParticles - count);
     if (n <= 0) return;
     // A burst grows the list once; a steady rate still grows it geometrically, up to the cap.
-    const size_t need = static_cast<size_t>(count + n + 3) / 4;
+    const size_t need = (static_cast<size_t>(count) + static_cast<size_t>(n) + 3) / 4;
     if (need > quads.capacity())
-        quads.reserve(std::max(need, std::min(static_cast<size_t>(maxParticles + 3) / 4, 2 * quads.capacity())));
+        quads.reserve(std::max(need, std::min((static_cast<size_t>(maxParticles) + 3) / 4, 2 * quads.capacity())));
     // The object does not move while it emits: one look at its pose serves the whole burst.
     const float cone = std::clamp(coneAngle, 0.0f, 180.0f);
     const Quat rot = transform().rotation();
@@ -172,7 +172,7 @@ void ParticleSystem::Simulate(float dt) {
     // Most systems wait idle on their projectile or crate for the one moment they play.
     if (dt <= 0 || (count == 0 && !playing)) return;
     if (count > 0) {
-        // Every lane moves, the spare ones too (they stay still), and the spent are dropped after.
+        // Every lane moves, the spare ones too, and the spent are dropped after.
         const Vec3 gdt = ProjectSettings::Current().gravity * gravityModifier * dt;
         const Lanes step = Lanes{} + dt, gx = Lanes{} + gdt.x, gy = Lanes{} + gdt.y, gz = Lanes{} + gdt.z;
         using Mask = decltype(step < step);

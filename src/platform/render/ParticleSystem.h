@@ -72,7 +72,7 @@ class ParticleSystem : public Renderer {
     /// a single float would be.
     using Lanes = float __attribute__((vector_size(16)));
     /// Four particles side by side, field by field, so a frame's motion runs on four at once. A lane
-    /// past the last particle stays still with an endless life.
+    /// past the last particle has an endless life, and what it computes is never read.
     struct Quad {
         Lanes px, py, pz, vx, vy, vz, age, lifetime, size;
         Color color[4];
