@@ -7,6 +7,29 @@
 
 namespace rf {
 
+namespace {
+/// A copy of an object's children, for walks whose hooks may re-parent or create objects; a few are
+/// copied without allocating.
+class ChildSnapshot {
+  public:
+    explicit ChildSnapshot(const std::vector<Transform*>& kids) : n(kids.size()) {
+        if (n <= kFew) {
+            std::copy(kids.begin(), kids.end(), few);
+        } else {
+            many = kids;
+        }
+    }
+    Transform* const* begin() const { return n <= kFew ? few : many.data(); }
+    Transform* const* end() const { return begin() + n; }
+
+  private:
+    static constexpr size_t kFew = 8;
+    size_t n;
+    Transform* few[kFew];
+    std::vector<Transform*> many;
+};
+}  // namespace
+
 struct Scene::RoutineEntry {
     RoutineId id;
     Routine::Handle handle;
@@ -70,7 +93,7 @@ void Scene::Activate(GameObject& o) {
         if (c->isEnabled && !c->destroyed) EnableComponent(c);
     }
     // Children snapshot: an Awake may re-parent or create objects.
-    auto kids = o.transform.children();
+    const ChildSnapshot kids(o.transform.children());
     for (Transform* k : kids) {
         GameObject& child = k->gameObject();
         if (child.active && !child.destroyed && child.ownerScene == this && o.lifecycleActive) {
@@ -86,7 +109,7 @@ void Scene::Deactivate(GameObject& o) {
         if (c->enableDone) DisableComponent(c);
         StopAllRoutines(c);
     }
-    auto kids = o.transform.children();
+    const ChildSnapshot kids(o.transform.children());
     for (Transform* k : kids)
         if (k->gameObject().lifecycleActive) Deactivate(k->gameObject());
 }
@@ -111,12 +134,8 @@ void Scene::EnableComponent(Component* c) {
 void Scene::DisableComponent(Component* c) {
     if (!c->enableDone) return;
     c->enableDone = false;
-    for (int h = 0; h < 3; ++h) {
-        if (c->liveSlot[h] < 0) continue;
-        live[h][c->liveSlot[h]] = nullptr;
-        c->liveSlot[h] = -1;
-        liveHoles = true;
-    }
+    for (int h = 0; h < 3; ++h)
+        if (c->liveSlot[h] >= 0) Unlist(h, c);
     c->OnDisable();
 }
 
@@ -143,8 +162,10 @@ void Scene::FlushStarts() {
     startsDue = false;
     // Starts may enable more components; loop until nothing new is pending.
     while (!pendingStarts.empty()) {
-        auto batch = std::move(pendingStarts);
-        pendingStarts.clear();
+        // The batch takes the waiting list and leaves the spare one's room behind for new entries.
+        std::vector<Ref<Component>> batch;
+        batch.swap(spareStarts);
+        batch.swap(pendingStarts);
         std::vector<Ref<Component>> keep;
         for (auto& ref : batch) {
             Component* c = ref.Get();
@@ -157,6 +178,8 @@ void Scene::FlushStarts() {
             c->startPending = false;
             c->Start();
         }
+        batch.clear();
+        spareStarts.swap(batch);
         if (pendingStarts.empty()) {
             pendingStarts = std::move(keep);
             break;
@@ -165,18 +188,36 @@ void Scene::FlushStarts() {
     }
 }
 
+void Scene::Unlist(int hook, Component* c) {
+    const size_t slot = static_cast<size_t>(c->liveSlot[hook]);
+    live[hook][slot] = nullptr;
+    c->liveSlot[hook] = -1;
+    firstHole[hook] = std::min(firstHole[hook], slot);
+}
+
 void Scene::CompactLive() {
-    if (!liveHoles) return;
     for (int h = 0; h < 3; ++h) {
+        if (firstHole[h] == kNoHole) continue;
         std::vector<Component*>& list = live[h];
         // Only entries behind the first hole move, so only they need their slot told again.
-        auto first = std::find(list.begin(), list.end(), nullptr);
-        if (first == list.end()) continue;
-        const size_t from = static_cast<size_t>(first - list.begin());
-        list.erase(std::remove(first, list.end(), nullptr), list.end());
-        for (size_t i = from; i < list.size(); ++i) list[i]->liveSlot[h] = static_cast<int>(i);
+        const size_t from = firstHole[h];
+        firstHole[h] = kNoHole;
+        size_t to = from;
+        for (size_t i = from; i < list.size(); ++i) {
+            Component* c = list[i];
+            if (!c) continue;
+            list[to] = c;
+            c->liveSlot[h] = static_cast<int>(to);
+            ++to;
+        }
+        list.resize(to);
     }
-    liveHoles = false;
+}
+
+void Scene::LearnHooks(Component* c) {
+    const uint32_t type = c->TypeId();
+    if (type >= typeNoHooks.size()) typeNoHooks.resize(type + 1, 0);
+    typeNoHooks[type] |= c->noHooks;
 }
 
 template <class Fn>
@@ -187,11 +228,11 @@ void Scene::RunHook(int hook, uint8_t noHookBit, Fn fn) {
         Component* c = list[i];
         if (!c || !c->HasStarted()) continue;
         fn(c);
-        // The base hook ran: this type has none, so it leaves the list (wherever a re-enable put it).
+        // The base hook ran: this type has none, so it leaves the list (wherever a re-enable put it), and
+        // the type's later components never join it.
         if ((c->noHooks & noHookBit) && c->liveSlot[hook] >= 0) {
-            list[c->liveSlot[hook]] = nullptr;
-            c->liveSlot[hook] = -1;
-            liveHoles = true;
+            Unlist(hook, c);
+            LearnHooks(c);
         }
     }
     CompactLive();
@@ -313,22 +354,55 @@ void Scene::CleanupRoutines() {
     });
 }
 
+void Scene::AddDelayed(DelayedCall call) {
+    uint32_t slot;
+    if (!freeDelayedSlots.empty()) {
+        slot = freeDelayedSlots.back();
+        freeDelayedSlots.pop_back();
+        delayedCalls[slot] = std::move(call);
+    } else {
+        slot = static_cast<uint32_t>(delayedCalls.size());
+        delayedCalls.push_back(std::move(call));
+    }
+    const DelayedKey key{delayedCalls[slot].due, nextDelayedOrder++, slot};
+    // Most calls are due after every waiting one: the search ends at the back.
+    auto at = std::upper_bound(delayed.begin() + static_cast<std::ptrdiff_t>(delayedHead), delayed.end(), key.due,
+                               [](double due, const DelayedKey& k) { return due < k.due; });
+    delayed.insert(at, key);
+}
+
 void Scene::Invoke(Component* owner, std::function<void()> fn, float seconds) {
-    delayed.push_back(DelayedCall{Ref<Component>(owner), true,
-                                  Time::Get().time + static_cast<double>(seconds), std::move(fn)});
+    if (!fn) return;  // nothing would ever run
+    AddDelayed(DelayedCall{Ref<Component>(owner), true, Time::Get().time + static_cast<double>(seconds), std::move(fn)});
 }
 
 void Scene::CancelInvokes(Component* owner) {
-    for (auto& d : delayed)
+    for (size_t i = delayedHead; i < delayed.size(); ++i) {
+        DelayedCall& d = delayedCalls[delayed[i].slot];
         if (d.needsOwner && d.owner.Raw() == owner) d.fn = nullptr;
+    }
 }
 
 void Scene::RunDelayedCalls(double gameTime) {
-    // Calls added by a call wait for the next pass, so a call that re-invokes itself at 0 s cannot spin.
+    if (delayedHead == delayed.size() || delayed[delayedHead].due > gameTime) return;
+    const size_t from = delayedHead;
+    while (delayedHead < delayed.size() && delayed[delayedHead].due <= gameTime) ++delayedHead;
+    std::sort(delayed.begin() + static_cast<std::ptrdiff_t>(from), delayed.begin() + static_cast<std::ptrdiff_t>(delayedHead),
+              [](const DelayedKey& x, const DelayedKey& y) { return x.order < y.order; });
+    // Taken out of their slots before any runs: calls added by a call wait for the next pass, so a call
+    // that re-invokes itself at 0 s cannot spin.
     std::vector<DelayedCall> due;
-    for (auto& d : delayed)
-        if (d.fn && d.due <= gameTime) due.push_back(std::move(d));
-    std::erase_if(delayed, [](const DelayedCall& d) { return !d.fn; });
+    due.reserve(delayedHead - from);
+    for (size_t i = from; i < delayedHead; ++i) {
+        DelayedCall& d = delayedCalls[delayed[i].slot];
+        if (d.fn) due.push_back(std::move(d));
+        d = DelayedCall{};
+        freeDelayedSlots.push_back(delayed[i].slot);
+    }
+    if (delayedHead * 2 > delayed.size()) {
+        delayed.erase(delayed.begin(), delayed.begin() + static_cast<std::ptrdiff_t>(delayedHead));
+        delayedHead = 0;
+    }
     for (auto& d : due) {
         if (d.needsOwner && !d.owner) continue;
         d.fn();
@@ -339,9 +413,10 @@ void Scene::Destroy(GameObject* object, float delay) {
     if (!object || object->destroyed) return;
     if (delay > 0) {
         Ref<GameObject> ref(object);
-        delayed.push_back(DelayedCall{{}, false, Time::Get().time + static_cast<double>(delay), [this, ref] {
-                                          if (ref) Destroy(ref.Get());
-                                      }});
+        // The handle alone fits in the function's own storage: no allocation per timed destroy.
+        AddDelayed(DelayedCall{{}, false, Time::Get().time + static_cast<double>(delay), [ref] {
+                                   if (ref && ref->scene()) ref->scene()->Destroy(ref.Get());
+                               }});
         return;
     }
     destroyQueue.emplace_back(object);
@@ -363,20 +438,26 @@ void Scene::MarkDestroyed(GameObject& o, std::vector<GameObject*>& doomed) {
 void Scene::FlushDestroyed() {
     while (!destroyQueue.empty() || !componentDestroyQueue.empty()) {
         startsDue = true;  // waiting components may be among the freed
-        auto comps = std::move(componentDestroyQueue);
-        componentDestroyQueue.clear();
+        std::vector<Component*> comps;
+        comps.swap(spareComponentQueue);
+        comps.swap(componentDestroyQueue);
         for (Component* c : comps) {
             if (c->enableDone) DisableComponent(c);
             StopAllRoutines(c);
             if (c->awakeDone) c->OnDestroy();
+            LearnHooks(c);
             RemoveFromTypeList(c);
             auto& v = c->owner->components;
             std::erase_if(v, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
 
-        auto queue = std::move(destroyQueue);
-        destroyQueue.clear();
-        std::vector<GameObject*> roots;
+        std::vector<Ref<GameObject>> queue;
+        queue.swap(spareDestroyQueue);
+        queue.swap(destroyQueue);
+        // The spare lists are taken, not shared: an OnDestroy that flushes again gets empty ones.
+        std::vector<GameObject*> roots, doomed;
+        roots.swap(spareRoots);
+        doomed.swap(spareDoomed);
         for (auto& ref : queue) {
             GameObject* o = ref.Get();
             if (!o) continue;
@@ -385,7 +466,6 @@ void Scene::FlushDestroyed() {
         }
         // The doomed are gathered from the marked subtrees rather than by a walk over every object of the
         // scene, and put in scene order, the order they are told and freed in.
-        std::vector<GameObject*> doomed;
         for (GameObject* o : roots) {
             MarkDestroyed(*o, doomed);
             if (o->lifecycleActive) Deactivate(*o);
@@ -407,8 +487,7 @@ void Scene::FlushDestroyed() {
             if (p && !p->gameObject().destroyed) std::erase(p->kids, &o->transform);
         }
         CleanupRoutines();
-        for (GameObject* o : doomed)
-            for (auto& c : o->components) RemoveFromTypeList(c.get());
+        RemoveDoomedFromTypeLists(doomed);
         // Pending starts and live entries of doomed components are gone with them. The object list is in
         // scene order too, so nothing before the first doomed object needs looking at.
         if (!doomed.empty()) {
@@ -421,6 +500,14 @@ void Scene::FlushDestroyed() {
                           objects.end());
         }
         CompactLive();
+        roots.clear();
+        doomed.clear();
+        comps.clear();
+        queue.clear();
+        spareRoots.swap(roots);
+        spareDoomed.swap(doomed);
+        spareComponentQueue.swap(comps);
+        spareDestroyQueue.swap(queue);
     }
 }
 
@@ -453,11 +540,44 @@ bool Scene::SceneBefore(const Component* a, const Component* b) {
 void Scene::AddToTypeList(Component* c) {
     uint32_t type = c->TypeId();
     if (type >= byType.size()) byType.resize(type + 1);
+    // Before it is first enabled: it joins only the per-frame lists of hooks its type has.
+    if (type < typeNoHooks.size()) c->noHooks |= typeNoHooks[type];
     TypeList& list = byType[type];
     if (list.items.empty()) ++typeSetVersion;
     auto at = std::upper_bound(list.items.begin(), list.items.end(), c, SceneBefore);
     list.items.insert(at, c);
     ++list.version;
+}
+
+void Scene::RemoveDoomedFromTypeLists(const std::vector<GameObject*>& doomed) {
+    // Each type's first doomed component in scene order: its list needs looking at from there on.
+    std::vector<uint32_t> types;
+    types.swap(spareTypes);
+    for (GameObject* o : doomed)
+        for (auto& ptr : o->components) {
+            Component* c = ptr.get();
+            LearnHooks(c);
+            const uint32_t type = c->TypeId();
+            if (type >= byType.size()) continue;
+            TypeList& list = byType[type];
+            if (!list.firstDoomed) {
+                list.firstDoomed = c;
+                types.push_back(type);
+            } else if (SceneBefore(c, list.firstDoomed)) {
+                list.firstDoomed = c;
+            }
+        }
+    for (uint32_t type : types) {
+        TypeList& list = byType[type];
+        auto at = std::lower_bound(list.items.begin(), list.items.end(), list.firstDoomed, SceneBefore);
+        list.firstDoomed = nullptr;
+        // Everyone in the list from there whose object is marked goes in this pass.
+        list.items.erase(std::remove_if(at, list.items.end(), [](const Component* c) { return c->owner->destroyed; }),
+                         list.items.end());
+        ++list.version;
+    }
+    types.clear();
+    spareTypes.swap(types);
 }
 
 void Scene::RemoveFromTypeList(Component* c) {

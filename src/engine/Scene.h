@@ -92,6 +92,13 @@ class Scene {
     static bool SceneBefore(const Component* a, const Component* b);
     void AddToTypeList(Component* c);
     void RemoveFromTypeList(Component* c);
+    /// Takes every component of the doomed objects (in scene order) out of its type's list: one pass per
+    /// type from its first doomed entry, not one erase per component.
+    void RemoveDoomedFromTypeLists(const std::vector<GameObject*>& doomed);
+    /// Notes a component's hook-less hooks for its whole type, so later ones of the type skip those lists.
+    void LearnHooks(Component* c);
+    /// Leaves a hole at `slot` of the list of `hook`.
+    void Unlist(int hook, Component* c);
 
     struct RoutineEntry;
     struct DelayedCall {
@@ -100,6 +107,13 @@ class Scene {
         double due = 0;
         std::function<void()> fn;
     };
+    /// Where a delayed call waits: small and plain, so the queue moves cheaply.
+    struct DelayedKey {
+        double due;
+        uint64_t order;  // calls due in one pass run in the order they were asked for
+        uint32_t slot;   // in delayedCalls
+    };
+    void AddDelayed(DelayedCall call);
 
     void Activate(GameObject& o);
     void Deactivate(GameObject& o);
@@ -118,13 +132,22 @@ class Scene {
     // Enabled components of shown objects, in order of enabling: one list per per-frame hook (fixed
     // update, update, late update), which a component leaves once its type turns out not to have the hook.
     std::vector<Component*> live[3];
-    bool liveHoles = false;
+    // Index of each list's first hole, so compacting starts there and skips a list without any.
+    static constexpr size_t kNoHole = ~size_t{0};
+    size_t firstHole[3] = {kNoHole, kNoHole, kNoHole};
     std::vector<Ref<Component>> pendingStarts;
     // Something may be due in pendingStarts (an entry enabled, destroyed or freed since the last flush);
     // most frames nothing is, and scanning the waiting ones every pass cost more than the starts.
     bool startsDue = false;
     std::vector<std::unique_ptr<RoutineEntry>> routines;
-    std::vector<DelayedCall> delayed;
+    // Delayed calls stay in their slot; the queue orders them by due time, ties in the order asked for.
+    // Keys before delayedHead are spent and dropped once they are the greater part, so a pass that runs a
+    // few calls moves none of the others.
+    std::vector<DelayedCall> delayedCalls;
+    std::vector<uint32_t> freeDelayedSlots;
+    std::vector<DelayedKey> delayed;
+    size_t delayedHead = 0;
+    uint64_t nextDelayedOrder = 0;
     std::vector<Ref<GameObject>> destroyQueue;
     std::vector<Component*> componentDestroyQueue;
     uint64_t nextRoutineId = 1;
@@ -134,8 +157,17 @@ class Scene {
     struct TypeList {
         std::vector<Component*> items;
         uint64_t version = 0;  // moves on with every change of the list
+        Component* firstDoomed = nullptr;  // while the end-of-frame pass takes the doomed out
     };
     std::vector<TypeList> byType;
+    // Per concrete type, the Component::kNo* hooks the type turned out not to have.
+    std::vector<uint8_t> typeNoHooks;
+    // Spare lists for the end-of-frame pass, kept between frames so it allocates nothing.
+    std::vector<GameObject*> spareDoomed, spareRoots;
+    std::vector<Component*> spareComponentQueue;
+    std::vector<Ref<GameObject>> spareDestroyQueue;
+    std::vector<Ref<Component>> spareStarts;
+    std::vector<uint32_t> spareTypes;
     uint64_t typeSetVersion = 0;  // moves on when a type gets its first component
     uint64_t nextSceneOrder = 1;
     struct QueryCache {

@@ -190,6 +190,9 @@ void Bullet::ReleaseImpactEffect() {
     if (!fx) return;
     fx->transform().SetParent(nullptr, true);
     fx->Restart();
+    // It goes once its sparks are out (a quarter second), not a second later with nothing left to draw;
+    // the timed destroy bounds an effect that never finishes.
+    fx->DestroyWhenDone();
     Destroy(&fx->gameObject(), tw::kImpactEffectLife);
     hitpar.Reset();
 }

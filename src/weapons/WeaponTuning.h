@@ -40,7 +40,7 @@ inline constexpr float kDefaultSpeed = 100;
 /// N·s per unit of flight direction: push of a bullet's hit on a body part, unless its template sets
 /// another (see Bullet::hitPush).
 inline constexpr float kHitPush = 1500;
-/// s: an impact effect outlives its bullet this long.
+/// s: an impact effect outlives its bullet at most this long (it goes earlier once its particles are out).
 inline constexpr float kImpactEffectLife = 1.1f;
 /// s: a bullet or bouncing bullet still flying after this long is removed.
 inline constexpr float kMaxFlightTime = 4;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/ProjectSettings.h"
+#include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/ViewMapping.h"
@@ -12,9 +14,22 @@ namespace rf {
 
 static uint64_t gParticleSeed = 0x5eed;
 
-std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
-    if (!withChildren) return {this};
-    return gameObject().GetComponentsInChildren<ParticleSystem>(true);
+template <class Fn>
+void ParticleSystem::ForFamily(bool withChildren, Fn fn) {
+    if (!withChildren) {
+        fn(*this);
+        return;
+    }
+    // Depth first, as GetComponentsInChildren lists them, without building the list: every projectile
+    // restarts its impact effect once.
+    struct Walk {
+        static void Visit(const GameObject& o, Fn& f) {
+            for (const auto& c : o.Components())
+                if (auto* p = ComponentCast<ParticleSystem>(c.get())) f(*p);
+            for (Transform* k : o.transform.children()) Visit(k->gameObject(), f);
+        }
+    };
+    Walk::Visit(gameObject(), fn);
 }
 
 void ParticleSystem::Awake() {
@@ -23,32 +38,60 @@ void ParticleSystem::Awake() {
     if (playOnAwake) Play(false);
 }
 
+ParticleSystem::Quad::Quad() {
+    for (int l = 0; l < 4; ++l) ClearLane(l);
+}
+
+void ParticleSystem::Quad::ClearLane(int l) {
+    px[l] = py[l] = pz[l] = vx[l] = vy[l] = vz[l] = age[l] = size[l] = 0;
+    lifetime[l] = std::numeric_limits<float>::infinity();
+    color[l] = Color{};
+}
+
+void ParticleSystem::Quad::CopyLane(int to, const Quad& from, int l) {
+    px[to] = from.px[l];
+    py[to] = from.py[l];
+    pz[to] = from.pz[l];
+    vx[to] = from.vx[l];
+    vy[to] = from.vy[l];
+    vz[to] = from.vz[l];
+    age[to] = from.age[l];
+    lifetime[to] = from.lifetime[l];
+    size[to] = from.size[l];
+    color[to] = from.color[l];
+}
+
+void ParticleSystem::ClearParticles() {
+    quads.clear();
+    count = 0;
+}
+
 void ParticleSystem::OnDisable() {
     playing = false;
-    particles.clear();
+    ClearParticles();
 }
 
 void ParticleSystem::Play(bool withChildren) {
-    for (ParticleSystem* p : Family(withChildren)) {
-        if (p->playing) continue;
-        p->playing = true;
-        p->cycleTime = 0;
-        p->emitCarry = 0;
-        p->nextBurst = 0;
-        std::sort(p->bursts.begin(), p->bursts.end(),
+    ForFamily(withChildren, [](ParticleSystem& p) {
+        if (p.playing) return;
+        p.playing = true;
+        p.cycleTime = 0;
+        p.emitCarry = 0;
+        p.nextBurst = 0;
+        std::sort(p.bursts.begin(), p.bursts.end(),
                   [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
-    }
+    });
 }
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
-    for (ParticleSystem* p : Family(withChildren)) {
-        p->playing = false;
-        if (clear) p->particles.clear();
-    }
+    ForFamily(withChildren, [clear](ParticleSystem& p) {
+        p.playing = false;
+        if (clear) p.ClearParticles();
+    });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    for (ParticleSystem* p : Family(withChildren)) p->particles.clear();
+    ForFamily(withChildren, [](ParticleSystem& p) { p.ClearParticles(); });
 }
 
 void ParticleSystem::Restart(bool withChildren) {
@@ -56,26 +99,41 @@ void ParticleSystem::Restart(bool withChildren) {
     Play(withChildren);
 }
 
-void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) EmitOne();
-}
-
-void ParticleSystem::EmitOne() {
-    if (static_cast<int>(particles.size()) >= maxParticles) return;
-    Particle p;
-    // A direction within the cone around forward: tilt from forward, then spin around it.
-    float tilt = RandomRange(0.0f, std::clamp(coneAngle, 0.0f, 180.0f)) * kDeg2Rad;
-    float spin = RandomRange(0.0f, 2 * kPi);
-    Vec3 local{std::sin(tilt) * std::cos(spin), std::sin(tilt) * std::sin(spin), std::cos(tilt)};
-    Quat rot = transform().rotation();
-    Vec3 dir = rot * local;
-    p.position = transform().position();
-    if (shapeRadius > 0) p.position += dir * RandomRange(0.0f, shapeRadius);
-    p.velocity = dir * startSpeed;
-    p.lifetime = std::max(0.01f, startLifetime);
-    p.size = startSize;
-    p.color = startColor;
-    particles.push_back(p);
+void ParticleSystem::Emit(int emitCount) {
+    const int n = std::min(emitCount, maxParticles - count);
+    if (n <= 0) return;
+    // A burst grows the list once; a steady rate still grows it geometrically, up to the cap.
+    const size_t need = static_cast<size_t>(count + n + 3) / 4;
+    if (need > quads.capacity())
+        quads.reserve(std::max(need, std::min(static_cast<size_t>(maxParticles + 3) / 4, 2 * quads.capacity())));
+    // The object does not move while it emits: one look at its pose serves the whole burst.
+    const float cone = std::clamp(coneAngle, 0.0f, 180.0f);
+    const Quat rot = transform().rotation();
+    const Vec3 origin = transform().position();
+    const float lifetime = std::max(0.01f, startLifetime);
+    for (int i = 0; i < n; ++i, ++count) {
+        // A direction within the cone around forward: tilt from forward, then spin around it.
+        const float tilt = RandomRange(0.0f, cone) * kDeg2Rad;
+        const float spin = RandomRange(0.0f, 2 * kPi);
+        const Vec3 local{std::sin(tilt) * std::cos(spin), std::sin(tilt) * std::sin(spin), std::cos(tilt)};
+        const Vec3 dir = rot * local;
+        Vec3 position = origin;
+        if (shapeRadius > 0) position += dir * RandomRange(0.0f, shapeRadius);
+        const Vec3 velocity = dir * startSpeed;
+        if (count % 4 == 0) quads.emplace_back();
+        Quad& q = quads.back();
+        const int l = count % 4;
+        q.px[l] = position.x;
+        q.py[l] = position.y;
+        q.pz[l] = position.z;
+        q.vx[l] = velocity.x;
+        q.vy[l] = velocity.y;
+        q.vz[l] = velocity.z;
+        q.age[l] = 0;
+        q.lifetime[l] = lifetime;
+        q.size[l] = startSize;
+        q.color[l] = startColor;
+    }
 }
 
 float ParticleSystem::RandomRange(float lo, float hi) {
@@ -90,18 +148,47 @@ float ParticleSystem::RandomRange(float lo, float hi) {
 
 void ParticleSystem::Update() {
     Simulate(Time::Get().deltaTime);
+    if (destroyWhenDone && !IsAlive() && !gameObject().IsDestroyed()) {
+        const GameObject& o = gameObject();
+        if (OnlyFinishedEffects(o))
+            Destroy(&gameObject());
+        else if (std::any_of(o.Components().begin(), o.Components().end(),
+                             [](const auto& c) { return !ComponentCast<ParticleSystem>(c.get()); }))
+            destroyWhenDone = false;  // something else lives here: its owner decides when it goes
+    }
+}
+
+bool ParticleSystem::OnlyFinishedEffects(const GameObject& o) const {
+    for (const auto& c : o.Components()) {
+        const auto* p = ComponentCast<ParticleSystem>(c.get());
+        if (!p || p->IsAlive()) return false;
+    }
+    for (const Transform* k : o.transform.children())
+        if (!OnlyFinishedEffects(k->gameObject())) return false;
+    return true;
 }
 
 void ParticleSystem::Simulate(float dt) {
     // Most systems wait idle on their projectile or crate for the one moment they play.
-    if (dt <= 0 || (particles.empty() && !playing)) return;
-    Vec3 g = ProjectSettings::Current().gravity * gravityModifier;
-    for (Particle& p : particles) {
-        p.age += dt;
-        p.velocity += g * dt;
-        p.position += p.velocity * dt;
+    if (dt <= 0 || (count == 0 && !playing)) return;
+    if (count > 0) {
+        // Every lane moves, the spare ones too (they stay still), and the spent are dropped after.
+        const Vec3 gdt = ProjectSettings::Current().gravity * gravityModifier * dt;
+        const Lanes step = Lanes{} + dt, gx = Lanes{} + gdt.x, gy = Lanes{} + gdt.y, gz = Lanes{} + gdt.z;
+        using Mask = decltype(step < step);
+        Mask spent{};
+        for (Quad& q : quads) {
+            q.age += step;
+            spent |= q.age >= q.lifetime;
+            q.vx += gx;
+            q.vy += gy;
+            q.vz += gz;
+            q.px += q.vx * step;
+            q.py += q.vy * step;
+            q.pz += q.vz * step;
+        }
+        if (spent[0] | spent[1] | spent[2] | spent[3]) DropSpent();
     }
-    std::erase_if(particles, [](const Particle& p) { return p.age >= p.lifetime; });
 
     if (!playing) return;
     float cycle = std::max(0.01f, duration);
@@ -126,17 +213,35 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
+void ParticleSystem::DropSpent() {
+    // Kept in order: the survivors close up over the lanes of the spent.
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        const Quad& from = quads[static_cast<size_t>(i / 4)];
+        const int l = i % 4;
+        if (from.age[l] >= from.lifetime[l]) continue;
+        if (kept != i) quads[static_cast<size_t>(kept / 4)].CopyLane(kept % 4, from, l);
+        ++kept;
+    }
+    count = kept;
+    quads.resize(static_cast<size_t>(count + 3) / 4);
+    if (count % 4 != 0)
+        for (int l = count % 4; l < 4; ++l) quads.back().ClearLane(l);
+}
+
 void ParticleSystem::Draw(DrawList& list, const ViewMapping& view, float alpha) {
-    if (particles.empty()) return;
+    if (count == 0) return;
     float k = view.PixelsPerUnit();
     list.Begin(SortingLayerIndex(), sortingOrder, view.Depth(transform().position()), sprite.get());
-    for (const Particle& p : particles) {
-        float f = Clamp01(p.age / p.lifetime);
-        Color c = p.color * Color::Lerp(Color::White(), endColor, f);
+    for (int i = 0; i < count; ++i) {
+        const Quad& q = quads[static_cast<size_t>(i / 4)];
+        const int l = i % 4;
+        float f = Clamp01(q.age[l] / q.lifetime[l]);
+        Color c = q.color[l] * Color::Lerp(Color::White(), endColor, f);
         c.a *= alpha;
         if (c.a <= 0.002f) continue;
-        float half = p.size * Lerp(1.0f, endSize, f) * 0.5f * k;
-        Vec2 s = view.WorldToScreen(p.position);
+        float half = q.size[l] * Lerp(1.0f, endSize, f) * 0.5f * k;
+        Vec2 s = view.WorldToScreen({q.px[l], q.py[l], q.pz[l]});
         list.Rect({s.x - half, s.y - half}, {s.x + half, s.y + half}, c);
     }
 }

@@ -45,12 +45,17 @@ class ParticleSystem : public Renderer {
     /// Clears and plays from the start of the cycle.
     void Restart(bool withChildren = true);
     void Clear(bool withChildren = true);
-    /// Emits `count` particles now.
-    void Emit(int count);
+    /// Emits `n` particles now (fewer when the cap is reached).
+    void Emit(int n);
+    /// Lets the object go at the end of the frame in which this system and every one below it have finished
+    /// (not playing, no particles left): for an effect its owner has let go of, which would otherwise wait,
+    /// drawing nothing, for a timed destroy. An object that also carries anything but particle systems is
+    /// left alone. Refs to the object read empty from then on.
+    void DestroyWhenDone() { destroyWhenDone = true; }
     bool isPlaying() const { return playing; }
     /// Playing or still has particles.
-    bool IsAlive() const { return playing || !particles.empty(); }
-    int particleCount() const { return static_cast<int>(particles.size()); }
+    bool IsAlive() const { return playing || count > 0; }
+    int particleCount() const { return count; }
     /// Seconds into the current cycle.
     float time() const { return cycleTime; }
 
@@ -63,19 +68,34 @@ class ParticleSystem : public Renderer {
     void Simulate(float dt);
 
   private:
-    struct Particle {
-        Vec3 position, velocity;
-        float age = 0, lifetime = 1, size = 0.2f;
-        Color color;
+    /// Four floats worked on at once (GCC and Clang vector extension); each lane is computed exactly as
+    /// a single float would be.
+    using Lanes = float __attribute__((vector_size(16)));
+    /// Four particles side by side, field by field, so a frame's motion runs on four at once. A lane
+    /// past the last particle stays still with an endless life.
+    struct Quad {
+        Lanes px, py, pz, vx, vy, vz, age, lifetime, size;
+        Color color[4];
+        Quad();
+        void ClearLane(int l);
+        void CopyLane(int to, const Quad& from, int l);
     };
-    void EmitOne();
-    std::vector<ParticleSystem*> Family(bool withChildren);
+    void ClearParticles();
+    /// Drops the particles past their life.
+    void DropSpent();
+    /// Calls fn for this system, and with `withChildren` for every system on its object and below.
+    template <class Fn>
+    void ForFamily(bool withChildren, Fn fn);
+    /// True when every component of the object and below is a finished particle system.
+    bool OnlyFinishedEffects(const GameObject& o) const;
 
-    std::vector<Particle> particles;
+    std::vector<Quad> quads;  // the first `count` lanes hold the particles, oldest first
+    int count = 0;
     bool playing = false;
     float cycleTime = 0;
     float emitCarry = 0;
     size_t nextBurst = 0;
+    bool destroyWhenDone = false;
     /// The effect's own random stream (splitmix64): every projectile carries an impact effect, and a
     /// Mersenne twister's 2.5 KB state cost more to seed and first draw from than the effect's whole life.
     uint64_t rngState = 0;

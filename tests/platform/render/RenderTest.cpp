@@ -317,5 +317,72 @@ TEST_F(Render, ParticlesFallWithGravityAndColourOverLife) {
     EXPECT_TRUE(Near(At(100, 55), kBlack)) << "nothing left where it started";
 }
 
+TEST_F(Render, SpentParticlesLeaveTheOthersWhereTheyWere) {
+    // Three batches at three places; the middle one, emitted between the others, dies first, and the
+    // later ones close up over it without moving.
+    MakeCamera(5);
+    ParticleSystem* p = MakeParticles(scene());
+    p->startSpeed = 0;
+    p->startSize = 1;
+    p->startColor = {1, 0, 0, 1};
+    p->endColor = {1, 1, 1, 1};
+    const float lives[3] = {1, 0.1f, 1};
+    const float depth[3] = {6, 0, -6};  // screen x 40, 100, 160
+    for (int i = 0; i < 3; ++i) {
+        p->transform().SetPosition({0, 0, depth[i]});
+        p->startLifetime = lives[i];
+        p->Emit(3);
+    }
+    p->Simulate(0.2f);
+    EXPECT_EQ(p->particleCount(), 6);
+    Draw(200, 100);
+    EXPECT_TRUE(Near(At(40, 50), kRed));
+    EXPECT_TRUE(Near(At(100, 50), kBlack));
+    EXPECT_TRUE(Near(At(160, 50), kRed));
+    p->Simulate(0.85f);
+    EXPECT_EQ(p->particleCount(), 0);
+}
+
+namespace {
+struct Marker : Component {};
+}  // namespace
+
+TEST_F(Render, AnEffectLetGoGoesOnceEverythingOnItHasFinished) {
+    auto letGo = [&](ParticleSystem* p) {
+        p->bursts = {{0, 3}};
+        p->duration = 0.1f;
+        p->startLifetime = 0.3f;
+        p->Play();
+        p->DestroyWhenDone();
+        return Ref<GameObject>(&p->gameObject());
+    };
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) runtime->Frame(1.0f / 60.0f);
+    };
+    Ref<GameObject> lone = letGo(MakeParticles(scene()));
+    // Something else on the object: its owner decides.
+    ParticleSystem* marked = MakeParticles(scene());
+    marked->gameObject().AddComponent<Marker>();
+    Ref<GameObject> withMarker = letGo(marked);
+    // A looping system below keeps the whole effect until it is stopped and its particles are out.
+    ParticleSystem* parent = MakeParticles(scene());
+    ParticleSystem* child = MakeParticles(scene(), &parent->transform());
+    child->looping = true;
+    child->rateOverTime = 30;
+    Ref<GameObject> family = letGo(parent);
+
+    frames(12);  // 0.2 s: sparks still flying
+    EXPECT_TRUE(lone);
+    EXPECT_TRUE(family);
+    frames(12);  // 0.4 s: all out
+    EXPECT_FALSE(lone);
+    EXPECT_TRUE(withMarker);
+    EXPECT_TRUE(family) << "its child still plays";
+    child->Stop();
+    frames(70);  // the child's last particles live 1 s
+    EXPECT_FALSE(family);
+    EXPECT_TRUE(withMarker);
+}
+
 }  // namespace
 }  // namespace rf::test
