@@ -304,7 +304,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     Vec3 dir = direction.Normalized();
     if (IsZero(dir) || !(maxDistance > 0)) return false;
     if (p->NeedsSync()) p->Sync();
-    p->RefreshLayers();
+    p->RefreshGroups();
     const float length = std::min(maxDistance, kLongestRay);
     const btVector3 from = ToBt(origin), unit = ToBt(dir);
     // A body's colliders are all in its one Bullet object, so passing over that object passes over them.
@@ -326,7 +326,7 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, uint32_t layerMask, 
     out.clear();
     if (!(radius >= 0)) return;
     if (p->NeedsSync()) p->Sync();
-    p->RefreshLayers();
+    p->RefreshGroups();
     btSphereShape sphere(radius);
     btCollisionObject query;
     query.setCollisionShape(&sphere);

@@ -667,12 +667,21 @@ void PhysicsWorldImpl::ReadTransforms() {
 }
 
 void PhysicsWorldImpl::RefreshLayers() {
-    // Nothing to do when no layer and no matrix entry changed since the last pass: every ray cast asks, and
-    // walking every body for each of a hundred projectiles' rays cost more than the rays. Bodies and
-    // colliders that come, go or are rebuilt need no pass: whatever puts a proxy into Bullet's world
-    // filters it there and then.
+    // Nothing to do when no layer and no matrix entry changed since the last pass. Bodies and colliders that
+    // come, go or are rebuilt need no pass: whatever puts a proxy into Bullet's world filters it there and
+    // then.
     const LayerMatrix& matrix = ProjectSettings::Current().collisionMatrix;
     if (filteredLayerChanges == GameObject::LayerChanges() && filteredMatrix == matrix) return;
+    RefreshFilters(matrix);
+}
+
+void PhysicsWorldImpl::RefreshGroups() {
+    // Every ray cast asks, a hundred projectiles' rays a step: the layer counter is all it compares.
+    if (filteredLayerChanges != GameObject::LayerChanges())
+        RefreshFilters(ProjectSettings::Current().collisionMatrix);
+}
+
+void PhysicsWorldImpl::RefreshFilters(const LayerMatrix& matrix) {
     filteredLayerChanges = GameObject::LayerChanges();
     filteredMatrix = matrix;
     for (auto& s : bodies) UpdateFilter(*s, false, matrix);

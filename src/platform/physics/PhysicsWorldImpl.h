@@ -247,6 +247,10 @@ struct PhysicsWorldImpl {
     void ReadTransforms();
     /// Layer or collision-matrix changes reach the broadphase.
     void RefreshLayers();
+    /// Layer changes reach the broadphase groups, all a query reads (a changed matrix, which only
+    /// decides which pairs collide, waits for the next step).
+    void RefreshGroups();
+    void RefreshFilters(const LayerMatrix& matrix);
     void PrePass(float h);
     void WritePoses();
     void GatherContacts();

@@ -110,6 +110,18 @@ TEST_F(Contacts, LayersFollowTheMatrixAndRunTimeChanges) {
     weapon->gameObject().SetLayer(0);
     Steps(60);
     EXPECT_NEAR(weapon->position().y, 0.5f, 0.05f);
+
+    // A matrix changed at run time reaches the next step, rays cast in between or not.
+    Rigidbody* late = Box({6, 0.7f, 0}, {1, 1, 1}, 1, "Late");
+    late->gameObject().SetLayer(10);
+    Steps(30);
+    ASSERT_NEAR(late->position().y, 0.5f, 0.05f);
+    s.SetLayersCollide(10, 0, false);
+    runtime.ApplySettings(s);
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({6, 5, 0}, {0, -1, 0}, hit, 10)) << "queries still see it";
+    Steps(20);
+    EXPECT_LT(late->position().y, 0.0f);
 }
 
 TEST_F(Contacts, DisabledColliderLeavesContactsAndQueries) {
