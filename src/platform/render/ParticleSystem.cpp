@@ -147,7 +147,8 @@ float ParticleSystem::RandomRange(float lo, float hi) {
 }
 
 void ParticleSystem::Update() {
-    Simulate(Time::Get().deltaTime);
+    // Most systems wait idle on their projectile or crate: nothing to simulate.
+    if (IsAlive()) Simulate(Time::Get().deltaTime);
     if (destroyWhenDone && !IsAlive() && !gameObject().IsDestroyed()) {
         const GameObject& o = gameObject();
         if (OnlyFinishedEffects(o))
