@@ -251,7 +251,6 @@ void PhysicsWorldImpl::ProjectJoints() {
         btTransform t = j.a->body->getCenterOfMassTransform();
         t.setOrigin(t.getOrigin() + gap);
         j.a->body->setCenterOfMassTransform(t);
-        j.a->basisWritten = false;
     }
 }
 

@@ -523,7 +523,7 @@ void PhysicsWorldImpl::RebuildShape(BodyState& s) {
     ApplyMass(s);
     btVector3 v = s.body->getLinearVelocity(), w = s.body->getAngularVelocity();
     s.body->setCenterOfMassTransform(objectPose * s.com);
-    s.basisWritten = false;
+    s.writtenBasis = UnwrittenBasis();  // the centre-of-mass frame may have turned under the same basis
     s.body->setLinearVelocity(v);
     s.body->setAngularVelocity(w);
     s.inWorld = false;
@@ -557,7 +557,6 @@ void PhysicsWorldImpl::ApplyKinematic(BodyState& s) {
     bool want = s.comp->kinematic;
     if (want == s.kinematic) return;
     s.kinematic = want;
-    s.basisWritten = false;
     b.setLinearVelocity(btVector3(0, 0, 0));
     b.setAngularVelocity(btVector3(0, 0, 0));
     s.dvLin = s.dvAng = s.accLin = s.accAng = btVector3(0, 0, 0);
@@ -633,6 +632,13 @@ btTransform ShapePose(const BodyState& s, int i) {
 
 // ---- Step phases -----------------------------------------------------------------------------------
 
+static bool SameBasis(const btMatrix3x3& a, const btMatrix3x3& b) {
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (a[r][c] != b[r][c]) return false;
+    return true;
+}
+
 static bool SamePose(const btTransform& a, const btTransform& b) {
     if ((a.getOrigin() - b.getOrigin()).length2() > 1e-10f) return false;
     return std::fabs(a.getRotation().dot(b.getRotation())) > 1 - 1e-7f;
@@ -645,7 +651,6 @@ void PhysicsWorldImpl::ReadTransforms() {
         uint64_t v = ChainVersion(t);
         if (v != s.chainVersion) {
             s.chainVersion = v;
-            s.basisWritten = false;  // its transform may have been turned, however little
             if (ParentChain(t) != s.parentChain) writeOrderDirty = true;  // re-parented, here or above
             PlaceBodyFromTransform(s);
         }
@@ -694,7 +699,6 @@ void PhysicsWorldImpl::PlaceBodyFromTransform(BodyState& s) {
     if (SamePose(objectPose, ObjectPose(s))) return;
     ++placedByHand;
     s.writtenStep = -1;  // the written pose is out of date until the next write
-    s.basisWritten = false;
     btTransform target = objectPose * s.com;
     btRigidBody& b = *s.body;
     if (s.kinematic) {
@@ -752,10 +756,7 @@ void PhysicsWorldImpl::PrePass(float h) {
                 btTransform next = b.getCenterOfMassTransform();
                 b.predictIntegratedTransform(h, next);
                 b.proceedToTransform(next);
-                s.basisWritten = false;
             }
-        } else {
-            s.basisWritten = false;  // the solver may turn it
         }
         if (s.pending) {
             s.dvLin = s.dvAng = s.accLin = s.accAng = btVector3(0, 0, 0);
@@ -773,10 +774,12 @@ void PhysicsWorldImpl::WritePoses() {
         if (!s->body->isActive() && !(s->ancestor && s->ancestor->writtenStep == steps)) continue;
         Transform& t = s->comp->transform();
         Transform* parent = t.parent();
-        if (!parent && !s->inWorld && s->basisWritten && s->writtenStep == steps - 1) {
-            // Moved without turning since its last write (a projectile): the rotation written then, and
-            // still in its transform, is the one its unchanged basis gives.
-            const Vec3 p = FromBt(s->body->getCenterOfMassTransform()(s->comInverse.getOrigin()));
+        const btTransform& centre = s->body->getCenterOfMassTransform();
+        if (!parent && SameBasis(centre.getBasis(), s->writtenBasis) &&
+            t.localRotation() == s->writtenRotation) {
+            // Not turned since its last write (a projectile): its rotation is the one written then, which
+            // its transform still holds.
+            const Vec3 p = FromBt(centre(s->comInverse.getOrigin()));
             s->writtenStep = steps;
             s->writtenPosition = p;
             t.SetLocalPosition(p);
@@ -788,7 +791,7 @@ void PhysicsWorldImpl::WritePoses() {
         s->writtenStep = steps;
         s->writtenPosition = p;
         s->writtenRotation = q;
-        s->basisWritten = true;
+        s->writtenBasis = centre.getBasis();
         if (!parent) {
             t.SetLocalPosition(p);
             t.SetLocalRotation(q);

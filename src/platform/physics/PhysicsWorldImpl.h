@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,6 +46,12 @@ struct ColliderState {
     bool ownerPending = false;  // its owning body (or none) is to be found again at the next sync
 };
 
+/// A basis no body has: NaN throughout.
+inline btMatrix3x3 UnwrittenBasis() {
+    const btScalar n = std::numeric_limits<btScalar>::quiet_NaN();
+    return btMatrix3x3(n, n, n, n, n, n, n, n, n);
+}
+
 struct BodyState {
     Rigidbody* comp = nullptr;
     uint32_t id = 0;
@@ -57,9 +64,10 @@ struct BodyState {
     int writtenStep = -1;                   // step whose pose went into the transform
     Vec3 writtenPosition{};
     Quat writtenRotation{};
-    // writtenRotation is what the body's basis gives now: set by a write, cleared by anything that may
-    // turn the body (the solver, a turning step outside the world, a shape rebuild, a move by hand).
-    bool basisWritten = false;
+    // The centre-of-mass basis writtenRotation was taken from: while the body's basis is still this one,
+    // its rotation is still writtenRotation. Unset (NaN, equal to nothing) until the first write and
+    // after a shape rebuild, which may move the centre-of-mass frame within the body.
+    btMatrix3x3 writtenBasis = UnwrittenBasis();
     bool direct = false;  // one collider: its shape is the body's shape, centred on the centre of mass
     btTransform com = btTransform::getIdentity();  // centre-of-mass frame in the object's frame
     btTransform comInverse = btTransform::getIdentity();  // its inverse, taken once per shape build
