@@ -8,6 +8,26 @@
 namespace rf {
 
 namespace {
+/// A working list that keeps its room from one use to the next: taken from `spare` for the use (so a use
+/// nested in it gets an empty one of its own) and given back empty when the use ends.
+template <class T>
+class Scratch {
+  public:
+    explicit Scratch(std::vector<T>& spare) : spare(spare) { list.swap(spare); }
+    ~Scratch() {
+        list.clear();
+        spare.swap(list);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    std::vector<T>& operator*() { return list; }
+    std::vector<T>* operator->() { return &list; }
+
+  private:
+    std::vector<T> list;
+    std::vector<T>& spare;
+};
+
 /// A copy of an object's children, for walks whose hooks may re-parent or create objects; a few are
 /// copied without allocating.
 class ChildSnapshot {
@@ -163,11 +183,10 @@ void Scene::FlushStarts() {
     // Starts may enable more components; loop until nothing new is pending.
     while (!pendingStarts.empty()) {
         // The batch takes the waiting list and leaves the spare one's room behind for new entries.
-        std::vector<Ref<Component>> batch;
-        batch.swap(spareStarts);
-        batch.swap(pendingStarts);
+        Scratch<Ref<Component>> batch(spareStarts);
+        batch->swap(pendingStarts);
         std::vector<Ref<Component>> keep;
-        for (auto& ref : batch) {
+        for (auto& ref : *batch) {
             Component* c = ref.Get();
             if (!c || c->started || c->destroyed) continue;
             if (!c->enableDone) {
@@ -178,8 +197,6 @@ void Scene::FlushStarts() {
             c->startPending = false;
             c->Start();
         }
-        batch.clear();
-        spareStarts.swap(batch);
         if (pendingStarts.empty()) {
             pendingStarts = std::move(keep);
             break;
@@ -438,10 +455,10 @@ void Scene::MarkDestroyed(GameObject& o, std::vector<GameObject*>& doomed) {
 void Scene::FlushDestroyed() {
     while (!destroyQueue.empty() || !componentDestroyQueue.empty()) {
         startsDue = true;  // waiting components may be among the freed
-        std::vector<Component*> comps;
-        comps.swap(spareComponentQueue);
-        comps.swap(componentDestroyQueue);
-        for (Component* c : comps) {
+        // The working lists are taken, not shared: an OnDestroy that flushes again gets empty ones.
+        Scratch<Component*> comps(spareComponentQueue);
+        comps->swap(componentDestroyQueue);
+        for (Component* c : *comps) {
             if (c->enableDone) DisableComponent(c);
             StopAllRoutines(c);
             if (c->awakeDone) c->OnDestroy();
@@ -451,29 +468,25 @@ void Scene::FlushDestroyed() {
             std::erase_if(v, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
 
-        std::vector<Ref<GameObject>> queue;
-        queue.swap(spareDestroyQueue);
-        queue.swap(destroyQueue);
-        // The spare lists are taken, not shared: an OnDestroy that flushes again gets empty ones.
-        std::vector<GameObject*> roots, doomed;
-        roots.swap(spareRoots);
-        doomed.swap(spareDoomed);
-        for (auto& ref : queue) {
+        Scratch<Ref<GameObject>> queue(spareDestroyQueue);
+        queue->swap(destroyQueue);
+        Scratch<GameObject*> roots(spareRoots), doomed(spareDoomed);
+        for (auto& ref : *queue) {
             GameObject* o = ref.Get();
             if (!o) continue;
-            if (std::find(roots.begin(), roots.end(), o) != roots.end()) continue;
-            roots.push_back(o);
+            if (std::find(roots->begin(), roots->end(), o) != roots->end()) continue;
+            roots->push_back(o);
         }
         // The doomed are gathered from the marked subtrees rather than by a walk over every object of the
         // scene, and put in scene order, the order they are told and freed in.
-        for (GameObject* o : roots) {
-            MarkDestroyed(*o, doomed);
+        for (GameObject* o : *roots) {
+            MarkDestroyed(*o, *doomed);
             if (o->lifecycleActive) Deactivate(*o);
         }
-        std::sort(doomed.begin(), doomed.end(),
+        std::sort(doomed->begin(), doomed->end(),
                   [](const GameObject* a, const GameObject* b) { return a->sceneOrder < b->sceneOrder; });
         // OnDestroy for the whole subtrees, then free them.
-        for (GameObject* o : doomed)
+        for (GameObject* o : *doomed)
             for (size_t i = 0; i < o->components.size(); ++i) {
                 Component* c = o->components[i].get();
                 StopAllRoutines(c);
@@ -482,32 +495,23 @@ void Scene::FlushDestroyed() {
                     c->OnDestroy();
                 }
             }
-        for (GameObject* o : doomed) {
+        for (GameObject* o : *doomed) {
             Transform* p = o->transform.parent();
             if (p && !p->gameObject().destroyed) std::erase(p->kids, &o->transform);
         }
         CleanupRoutines();
-        RemoveDoomedFromTypeLists(doomed);
+        RemoveDoomedFromTypeLists(*doomed);
         // Pending starts and live entries of doomed components are gone with them. The object list is in
         // scene order too, so nothing before the first doomed object needs looking at.
-        if (!doomed.empty()) {
-            auto at = std::lower_bound(objects.begin(), objects.end(), doomed.front()->sceneOrder,
-                                       [](const std::unique_ptr<GameObject>& o, uint64_t order) {
-                                           return o->sceneOrder < order;
-                                       });
+        if (!doomed->empty()) {
+            auto at = std::lower_bound(
+                objects.begin(), objects.end(), doomed->front()->sceneOrder,
+                [](const std::unique_ptr<GameObject>& o, uint64_t order) { return o->sceneOrder < order; });
             objects.erase(std::remove_if(at, objects.end(),
                                          [](const std::unique_ptr<GameObject>& o) { return o->destroyed; }),
                           objects.end());
         }
         CompactLive();
-        roots.clear();
-        doomed.clear();
-        comps.clear();
-        queue.clear();
-        spareRoots.swap(roots);
-        spareDoomed.swap(doomed);
-        spareComponentQueue.swap(comps);
-        spareDestroyQueue.swap(queue);
     }
 }
 
@@ -551,8 +555,7 @@ void Scene::AddToTypeList(Component* c) {
 
 void Scene::RemoveDoomedFromTypeLists(const std::vector<GameObject*>& doomed) {
     // Each type's first doomed component in scene order: its list needs looking at from there on.
-    std::vector<uint32_t> types;
-    types.swap(spareTypes);
+    Scratch<uint32_t> types(spareTypes);
     for (GameObject* o : doomed)
         for (auto& ptr : o->components) {
             Component* c = ptr.get();
@@ -562,12 +565,12 @@ void Scene::RemoveDoomedFromTypeLists(const std::vector<GameObject*>& doomed) {
             TypeList& list = byType[type];
             if (!list.firstDoomed) {
                 list.firstDoomed = c;
-                types.push_back(type);
+                types->push_back(type);
             } else if (SceneBefore(c, list.firstDoomed)) {
                 list.firstDoomed = c;
             }
         }
-    for (uint32_t type : types) {
+    for (uint32_t type : *types) {
         TypeList& list = byType[type];
         auto at = std::lower_bound(list.items.begin(), list.items.end(), list.firstDoomed, SceneBefore);
         list.firstDoomed = nullptr;
@@ -576,8 +579,6 @@ void Scene::RemoveDoomedFromTypeLists(const std::vector<GameObject*>& doomed) {
                          list.items.end());
         ++list.version;
     }
-    types.clear();
-    spareTypes.swap(types);
 }
 
 void Scene::RemoveFromTypeList(Component* c) {
