@@ -170,8 +170,7 @@ bool ParticleSystem::OnlyFinishedEffects(const GameObject& o) const {
 }
 
 void ParticleSystem::Simulate(float dt) {
-    // Most systems wait idle on their projectile or crate for the one moment they play.
-    if (dt <= 0 || (count == 0 && !playing)) return;
+    if (dt <= 0 || !IsAlive()) return;
     if (count > 0) {
         // Every lane moves, the spare ones too, and the spent are dropped after.
         const Vec3 gdt = ProjectSettings::Current().gravity * gravityModifier * dt;
