@@ -91,8 +91,6 @@ void PhysicsWorldImpl::DestroyJoint(JointState& j) {
     if (j.a) --j.a->joints;
     if (j.b) --j.b->joints;
     j.a = j.b = nullptr;
-    j.twistSpringOn = false;
-    j.twistSide = 0;
     j.twistApplied.reset();
 }
 
@@ -231,12 +229,10 @@ void PhysicsWorldImpl::UpdateTwistSprings(float h) {
             d.setStiffness(3, s.spring, false);
             d.setDamping(3, s.damper, false);
         } else {
-            if (j.twistSpringOn) d.enableSpring(3, false);
+            if (j.twistApplied && j.twistApplied->side != 0) d.enableSpring(3, false);
             d.setLimit(3, lo, hi);
         }
         j.twistApplied = want;
-        j.twistSpringOn = side != 0;
-        j.twistSide = side;
     }
 }
 

@@ -94,7 +94,7 @@ btTransform ShapePose(const BodyState& s, int i);
 /// The twist limit and spring last given to a character joint's constraint.
 struct TwistSetting {
     float lo = 0, hi = 0;
-    int side = 0;
+    int side = 0;  // +1 beyond high, -1 beyond low (the spring is on), 0 within the range
     float spring = 0, damper = 0;
     bool operator==(const TwistSetting&) const = default;
 };
@@ -108,9 +108,9 @@ struct JointState {
     btVector3 pivotA{0, 0, 0}, pivotB{0, 0, 0};  // anchors in the bodies' centre-of-mass frames (B: world)
     bool dirty = true;
     CharacterJoint* character = nullptr;  // comp as a character joint (twist spring), found once per build
-    bool twistSpringOn = false;  // character joint: spring active beyond the range
-    int twistSide = 0;           // +1 beyond high, -1 beyond low
-    std::optional<TwistSetting> twistApplied;  // none: not set since the constraint was built
+    // Character joint: the twist limit and spring last given (its side says whether the spring is on);
+    // none since the constraint was built.
+    std::optional<TwistSetting> twistApplied;
 };
 
 struct ContactPair {
