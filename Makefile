@@ -28,9 +28,12 @@ asan-tree: deps
 	@[ -f $(BUILD_ASAN)/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(BUILD_ASAN) $(CMAKE_GEN) \
 		-DCMAKE_BUILD_TYPE=Debug -DRAGFIGHT_FUZZ=ON
 
+# intercept_tls_get_addr=0: clang 14's runtime sometimes takes a malloc'd dynamic TLS block (a shared library's) for a
+# glibc 2.19 one and reads a length from before it, so the leak check crashes at exit after a passing test.
+# Leaks are still found: glibc's dynamic TLS is ordinary heap, reached from each thread's static TLS.
 test-asan: asan-tree
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
-	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 bench: build
