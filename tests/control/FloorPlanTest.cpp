@@ -7,6 +7,7 @@
 
 #include "control/FloorPlan.h"
 #include "engine/Template.h"
+#include "match/Map.h"
 #include "match/MatchFixture.h"
 
 namespace rf::test {
@@ -239,6 +240,43 @@ TEST_F(FloorPlanMaps, SceneBoxesAreTheFixedGroundOfAMapTurnedBoxesIncluded) {
     // Standing at its low end, level with the ground, is standing on the ramp.
     EXPECT_TRUE(plan.FloorAt(-3.9f, 3.9f) == ramp || plan.FloorAt(-3.9f, 9.1f) == ramp) << Describe(plan);
     Destroy(map);
+}
+
+// Opponents fight with fists until a weapon falls in, so no start point may be a pen: the plan knows a way
+// from it to another start point and a way into it from another. (The towers' roofs once jutted past the
+// lip a climber gets round, so each stretch of ground between them was a pen, walled in for bullets too.)
+TEST_F(FloorPlanMaps, NoStartPointIsAPen) {
+    int maps = 0;
+    for (const std::string& file : runtime.assets().List("templates/maps")) {
+        if (file.size() < 5 || file.substr(file.size() - 5) != ".json") continue;
+        const std::string path = file.find('/') == std::string::npos ? "templates/maps/" + file : file;
+        auto t = runtime.assets().Load<Template>(path);
+        ASSERT_TRUE(t) << path;
+        GameObject* go = Instantiate(*t, {0, 0, 0}, Quat::Identity());
+        Frames(1);
+        FloorPlan plan;
+        plan.Build(FloorPlan::SceneBoxes(scene()));
+        const Map* map = go->GetComponent<Map>();
+        ASSERT_TRUE(map) << path;
+        std::vector<Vec3> starts;
+        for (const Ref<Transform>& s : map->spawnPosition)
+            if (s) starts.push_back(s->position());
+        ASSERT_EQ(starts.size(), 4u) << path;
+        auto way = [&](size_t a, size_t b) {
+            return plan.Reachable(starts[a].y, starts[a].z, starts[b].y, starts[b].z);
+        };
+        for (size_t a = 0; a < starts.size(); ++a) {
+            bool out = false, in = false;
+            for (size_t b = 0; b < starts.size(); ++b)
+                if (b != a) out = out || way(a, b), in = in || way(b, a);
+            EXPECT_TRUE(out) << path << ": no way from start point " << a << " to any other" << Describe(plan);
+            EXPECT_TRUE(in) << path << ": no way into start point " << a << " from any other" << Describe(plan);
+        }
+        ++maps;
+        Destroy(go);
+        Frames(1);
+    }
+    EXPECT_GE(maps, 8);
 }
 
 }  // namespace
