@@ -1,18 +1,16 @@
 #include "match/LevelSimulator.h"
 
-#include "control/AIController.h"
-
 #include <chrono>
-#include <map>
 #include <cmath>
+#include <map>
 #include <ostream>
 
 #include "ads/AdsManager.h"
+#include "character/CharacterHealth.h"
 #include "character/CharacterInformation.h"
 #include "control/AIController.h"
 #include "control/Controller.h"
 #include "engine/Log.h"
-#include "platform/physics/Rigidbody.h"
 #include "engine/Random.h"
 #include "engine/Registry.h"
 #include "engine/Runtime.h"
@@ -21,10 +19,10 @@
 #include "match/Game.h"
 #include "platform/ads/AdService.h"
 #include "platform/ads/SimulatedAdService.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/Prefs.h"
 #include "screens/IngameUI.h"
-#include "character/CharacterHealth.h"
 #include "weapons/Explosion.h"
 #include "weapons/Weapon.h"
 
