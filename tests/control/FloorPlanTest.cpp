@@ -247,9 +247,7 @@ TEST_F(FloorPlanMaps, SceneBoxesAreTheFixedGroundOfAMapTurnedBoxesIncluded) {
 // lip a climber gets round, so each stretch of ground between them was a pen, walled in for bullets too.)
 TEST_F(FloorPlanMaps, NoStartPointIsAPen) {
     int maps = 0;
-    for (const std::string& file : runtime.assets().List("templates/maps")) {
-        if (file.size() < 5 || file.substr(file.size() - 5) != ".json") continue;
-        const std::string path = file.find('/') == std::string::npos ? "templates/maps/" + file : file;
+    for (const std::string& path : MapTemplates(runtime.assets())) {
         auto t = runtime.assets().Load<Template>(path);
         ASSERT_TRUE(t) << path;
         GameObject* go = Instantiate(*t, {0, 0, 0}, Quat::Identity());

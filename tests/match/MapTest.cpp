@@ -17,21 +17,13 @@ namespace {
 
 using Maps = MatchTest;
 
-std::vector<std::string> MapFiles(Assets& assets) {
-    std::vector<std::string> out;
-    for (const std::string& f : assets.List("templates/maps"))
-        if (f.size() > 5 && f.substr(f.size() - 5) == ".json") out.push_back(f);
-    return out;
-}
-
 TEST_F(Maps, EveryMapIsAPlayableArena) {
-    auto files = MapFiles(runtime.assets());
+    const std::vector<std::string> files = MapTemplates(runtime.assets());
     ASSERT_GE(files.size(), 8u);
     std::set<int> ids, groups;
     bool loose = false, bomb = false;
-    for (const std::string& file : files) {
-        SCOPED_TRACE(file);
-        std::string path = file.find('/') == std::string::npos ? "templates/maps/" + file : file;
+    for (const std::string& path : files) {
+        SCOPED_TRACE(path);
         auto t = runtime.assets().Load<Template>(path);
         ASSERT_TRUE(t);
         const Map* proto = t->Root().GetComponent<Map>();

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "match/GameRegistration.h"
 #include "character/CharacterHealth.h"
@@ -30,6 +31,15 @@
 #include "weapons/WeaponTypes.h"
 
 namespace rf::test {
+
+/// The shipped map templates, as paths to load.
+inline std::vector<std::string> MapTemplates(Assets& assets) {
+    std::vector<std::string> out;
+    for (const std::string& f : assets.List("templates/maps"))
+        if (f.size() > 5 && f.substr(f.size() - 5) == ".json")
+            out.push_back(f.find('/') == std::string::npos ? "templates/maps/" + f : f);
+    return out;
+}
 
 class MatchTest : public RuntimeTest {
   protected:
