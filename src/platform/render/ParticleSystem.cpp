@@ -150,23 +150,27 @@ void ParticleSystem::Update() {
     // Most systems wait idle on their projectile or crate: nothing to simulate.
     if (IsAlive()) Simulate(Time::Get().deltaTime);
     if (destroyWhenDone && !IsAlive() && !gameObject().IsDestroyed()) {
-        const GameObject& o = gameObject();
-        if (OnlyFinishedEffects(o))
-            Destroy(&gameObject());
-        else if (std::any_of(o.Components().begin(), o.Components().end(),
-                             [](const auto& c) { return !ComponentCast<ParticleSystem>(c.get()); }))
-            destroyWhenDone = false;  // something else lives here: its owner decides when it goes
+        switch (EffectState(gameObject())) {
+            case Effect::Finished: Destroy(&gameObject()); break;
+            case Effect::Running: break;
+            case Effect::NotOnlyParticles: destroyWhenDone = false; break;  // its owner decides when it goes
+        }
     }
 }
 
-bool ParticleSystem::OnlyFinishedEffects(const GameObject& o) const {
+ParticleSystem::Effect ParticleSystem::EffectState(const GameObject& o) {
+    Effect state = Effect::Finished;
     for (const auto& c : o.Components()) {
         const auto* p = ComponentCast<ParticleSystem>(c.get());
-        if (!p || p->IsAlive()) return false;
+        if (!p) return Effect::NotOnlyParticles;
+        if (p->IsAlive()) state = Effect::Running;
     }
-    for (const Transform* k : o.transform.children())
-        if (!OnlyFinishedEffects(k->gameObject())) return false;
-    return true;
+    for (const Transform* k : o.transform.children()) {
+        const Effect below = EffectState(k->gameObject());
+        if (below == Effect::NotOnlyParticles) return below;
+        if (below == Effect::Running) state = Effect::Running;
+    }
+    return state;
 }
 
 void ParticleSystem::Simulate(float dt) {

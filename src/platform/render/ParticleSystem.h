@@ -86,8 +86,10 @@ class ParticleSystem : public Renderer {
     /// Calls fn for this system, and with `withChildren` for every system on its object and below.
     template <class Fn>
     void ForFamily(bool withChildren, Fn fn);
-    /// True when every component of the object and below is a finished particle system.
-    bool OnlyFinishedEffects(const GameObject& o) const;
+    /// What the object and everything below it are: only finished particle systems, only particle
+    /// systems with one still running, or something besides particle systems.
+    enum class Effect { Finished, Running, NotOnlyParticles };
+    static Effect EffectState(const GameObject& o);
 
     std::vector<Quad> quads;  // the first `count` lanes hold the particles, oldest first
     int count = 0;
