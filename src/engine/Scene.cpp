@@ -137,7 +137,8 @@ void Scene::Deactivate(GameObject& o) {
 void Scene::EnableComponent(Component* c) {
     if (c->enableDone) return;
     c->enableDone = true;
-    static constexpr uint8_t kBits[3] = {Component::kNoFixedUpdate, Component::kNoUpdate, Component::kNoLateUpdate};
+    static constexpr uint8_t kBits[3] = {Component::kNoFixedUpdate, Component::kNoUpdate,
+                                         Component::kNoLateUpdate};
     for (int h = 0; h < 3; ++h) {
         if (c->noHooks & kBits[h]) continue;
         c->liveSlot[h] = static_cast<int>(live[h].size());
@@ -371,7 +372,7 @@ void Scene::CleanupRoutines() {
     });
 }
 
-void Scene::AddDelayed(DelayedCall call) {
+void Scene::AddDelayed(double due, DelayedCall call) {
     uint32_t slot;
     if (!freeDelayedSlots.empty()) {
         slot = freeDelayedSlots.back();
@@ -381,16 +382,16 @@ void Scene::AddDelayed(DelayedCall call) {
         slot = static_cast<uint32_t>(delayedCalls.size());
         delayedCalls.push_back(std::move(call));
     }
-    const DelayedKey key{delayedCalls[slot].due, nextDelayedOrder++, slot};
     // Most calls are due after every waiting one: the search ends at the back.
-    auto at = std::upper_bound(delayed.begin() + static_cast<std::ptrdiff_t>(delayedHead), delayed.end(), key.due,
-                               [](double due, const DelayedKey& k) { return due < k.due; });
-    delayed.insert(at, key);
+    auto at = std::upper_bound(delayed.begin() + static_cast<std::ptrdiff_t>(delayedHead), delayed.end(), due,
+                               [](double t, const DelayedKey& k) { return t < k.due; });
+    delayed.insert(at, DelayedKey{due, nextDelayedOrder++, slot});
 }
 
 void Scene::Invoke(Component* owner, std::function<void()> fn, float seconds) {
     if (!fn) return;  // nothing would ever run
-    AddDelayed(DelayedCall{Ref<Component>(owner), true, Time::Get().time + static_cast<double>(seconds), std::move(fn)});
+    AddDelayed(Time::Get().time + static_cast<double>(seconds),
+               DelayedCall{Ref<Component>(owner), true, std::move(fn)});
 }
 
 void Scene::CancelInvokes(Component* owner) {
@@ -404,15 +405,15 @@ void Scene::RunDelayedCalls(double gameTime) {
     if (delayedHead == delayed.size() || delayed[delayedHead].due > gameTime) return;
     const size_t from = delayedHead;
     while (delayedHead < delayed.size() && delayed[delayedHead].due <= gameTime) ++delayedHead;
-    std::sort(delayed.begin() + static_cast<std::ptrdiff_t>(from), delayed.begin() + static_cast<std::ptrdiff_t>(delayedHead),
+    std::sort(delayed.begin() + static_cast<std::ptrdiff_t>(from),
+              delayed.begin() + static_cast<std::ptrdiff_t>(delayedHead),
               [](const DelayedKey& x, const DelayedKey& y) { return x.order < y.order; });
     // Taken out of their slots before any runs: calls added by a call wait for the next pass, so a call
     // that re-invokes itself at 0 s cannot spin.
-    std::vector<DelayedCall> due;
-    due.reserve(delayedHead - from);
+    Scratch<DelayedCall> due(spareDue);
     for (size_t i = from; i < delayedHead; ++i) {
         DelayedCall& d = delayedCalls[delayed[i].slot];
-        if (d.fn) due.push_back(std::move(d));
+        if (d.fn) due->push_back(std::move(d));
         d = DelayedCall{};
         freeDelayedSlots.push_back(delayed[i].slot);
     }
@@ -420,7 +421,7 @@ void Scene::RunDelayedCalls(double gameTime) {
         delayed.erase(delayed.begin(), delayed.begin() + static_cast<std::ptrdiff_t>(delayedHead));
         delayedHead = 0;
     }
-    for (auto& d : due) {
+    for (auto& d : *due) {
         if (d.needsOwner && !d.owner) continue;
         d.fn();
     }
@@ -431,7 +432,8 @@ void Scene::Destroy(GameObject* object, float delay) {
     if (delay > 0) {
         Ref<GameObject> ref(object);
         // The handle alone fits in the function's own storage: no allocation per timed destroy.
-        AddDelayed(DelayedCall{{}, false, Time::Get().time + static_cast<double>(delay), [ref] {
+        AddDelayed(Time::Get().time + static_cast<double>(delay),
+                   DelayedCall{{}, false, [ref] {
                                    if (ref && ref->scene()) ref->scene()->Destroy(ref.Get());
                                }});
         return;
@@ -575,8 +577,9 @@ void Scene::RemoveDoomedFromTypeLists(const std::vector<GameObject*>& doomed) {
         auto at = std::lower_bound(list.items.begin(), list.items.end(), list.firstDoomed, SceneBefore);
         list.firstDoomed = nullptr;
         // Everyone in the list from there whose object is marked goes in this pass.
-        list.items.erase(std::remove_if(at, list.items.end(), [](const Component* c) { return c->owner->destroyed; }),
-                         list.items.end());
+        list.items.erase(
+            std::remove_if(at, list.items.end(), [](const Component* c) { return c->owner->destroyed; }),
+            list.items.end());
         ++list.version;
     }
 }
@@ -612,7 +615,8 @@ const std::vector<Component*>& Scene::OfType(uint32_t query, bool (*isA)(Compone
     if (versions != q.versionsSeen) {
         q.versionsSeen = versions;
         q.merged.clear();
-        for (uint32_t t : q.types) q.merged.insert(q.merged.end(), byType[t].items.begin(), byType[t].items.end());
+        for (uint32_t t : q.types)
+            q.merged.insert(q.merged.end(), byType[t].items.begin(), byType[t].items.end());
         std::sort(q.merged.begin(), q.merged.end(), SceneBefore);
     }
     return q.merged;

@@ -104,7 +104,6 @@ class Scene {
     struct DelayedCall {
         Ref<Component> owner;  // empty for timed destroys
         bool needsOwner = true;
-        double due = 0;
         std::function<void()> fn;
     };
     /// Where a delayed call waits: small and plain, so the queue moves cheaply.
@@ -113,7 +112,8 @@ class Scene {
         uint64_t order;  // calls due in one pass run in the order they were asked for
         uint32_t slot;   // in delayedCalls
     };
-    void AddDelayed(DelayedCall call);
+    /// Queues `call` to run in the first pass at or after game time `due`.
+    void AddDelayed(double due, DelayedCall call);
 
     void Activate(GameObject& o);
     void Deactivate(GameObject& o);
@@ -168,6 +168,7 @@ class Scene {
     std::vector<Ref<GameObject>> spareDestroyQueue;
     std::vector<Ref<Component>> spareStarts;
     std::vector<uint32_t> spareTypes;
+    std::vector<DelayedCall> spareDue;
     uint64_t typeSetVersion = 0;  // moves on when a type gets its first component
     uint64_t nextSceneOrder = 1;
     struct QueryCache {
