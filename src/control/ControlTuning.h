@@ -35,7 +35,7 @@ inline constexpr float kAiFeetBelowBody = 1.15f;    ///< m from the main body do
 inline constexpr float kAiApexSpeed = 0.5f;         ///< m/s: rising slower, the air jump of a climb fires
 inline constexpr float kAiPlanRefresh = 0.5f;       ///< s between rebuilds of the map's floor plan
 inline constexpr float kAiEdgeKeep = 0.5f;          ///< m: this near the map's outer ends, no walking outwards
-inline constexpr float kAiOuterFaceReach = 1;       ///< m from an outer wall's face within which it gives no jump
+inline constexpr float kAiOuterFaceReach = 1.5f;    ///< m from an outer wall's face (a limb's reach) within which it gives no jump
 inline constexpr float kAiRetargetAfter = 4;        ///< s unarmed with no way to its target before it picks another
 
 // ---- The floor plan an opponent routes on (FloorPlan)
