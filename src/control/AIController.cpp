@@ -350,8 +350,10 @@ bool AIController::GetOffOuterWall() {
 
 bool AIController::FollowWay(const FloorPlan::Way& way) {
     if (way.kind == FloorPlan::Kind::Straight || way.kind == FloorPlan::Kind::Unreachable) return false;
-    climbingFace = way.kind == FloorPlan::Kind::Climb;
-    const int direction = Steer(way.direction, climbingFace);
+    // Up a face towards a floor hung beside it, the face gives jumps only until the feet are above that
+    // floor; past it they would go on up the face.
+    climbingFace = way.kind == FloorPlan::Kind::Climb && !way.jumpNow;
+    const int direction = Steer(way.direction, way.kind == FloorPlan::Kind::Climb);
     CharacterInformation* c = info.Get();
     const bool onGround = c && (c->isGrounded || c->sinceGrounded < kCoyoteTime);
     // A climb's last jump (over the top, or across to a floor hung beside the face) is the air jump.
