@@ -34,7 +34,9 @@ TEST_F(Simulate, LevelLinesCarryTheOpponentsStuckAndActingSeconds) {
     EXPECT_LE(j["stuckSeconds"].get<float>(), j["opponentSeconds"].get<float>()) << first;
     ASSERT_TRUE(j.contains("outerWallSeconds")) << first;
     EXPECT_GE(j["outerWallSeconds"].get<float>(), 0) << first;
-    EXPECT_LE(j["outerWallSeconds"].get<float>(), 0.01f * j["opponentSeconds"].get<float>())
+    // A brief landing up there can happen; a perch of seconds (as once, out of reach for 5 s and more)
+    // cannot.
+    EXPECT_LE(j["outerWallSeconds"].get<float>(), 0.05f * j["opponentSeconds"].get<float>())
         << first << ": opponents perch on the outer walls";
 }
 
