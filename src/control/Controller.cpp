@@ -244,9 +244,11 @@ Routine Controller::WorldFreeze(float duration, Ref<CharacterInformation> caster
         }
     }
     co_await WaitSeconds{duration};
-    // The caster may be gone by now; its handle then reads empty and everyone else is released.
+    // The caster may be gone by now; its handle then reads empty and everyone else is released. While the
+    // match holds the stickmen (the next wave's count-down, the continue offer) they stay held: the match
+    // lets them go itself.
     self = caster.Get();
-    if (const MatchView* g = game.Get()) {
+    if (const MatchView* g = game.Get(); g && !g->FightersHeld()) {
         for (const Ref<CharacterInformation>& ref : g->Fighters()) {
             CharacterInformation* s = ref.Get();
             if (s && s != self) s->DeFreeze();
