@@ -94,6 +94,7 @@ void Controller::ShowController() {
 void Controller::HideController(bool selfHide) {
     if (selfHide) gameObject().SetActive(false);
     holdAttack = false;
+    attackPressed = false;
     canControl = false;
 }
 
@@ -121,6 +122,8 @@ Vec2 Controller::StickDirection() const {
 
 void Controller::FixedUpdate() {
     ShowAmmo();
+    const bool pressed = attackPressed;
+    attackPressed = false;
     if (!CanAct()) return;
     AimAtNearestTarget();
     const float x = StickDirection().x;
@@ -131,7 +134,7 @@ void Controller::FixedUpdate() {
     } else if (CharacterStep* s = step.Get()) {
         s->StopRunAnimation();
     }
-    if (holdAttack) Attack();
+    if (holdAttack || pressed) Attack();
 }
 
 void Controller::ShowAmmo() {

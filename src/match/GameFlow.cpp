@@ -90,7 +90,12 @@ void Game::AfterCount() {
             SpawnWeapon(FreePlayingWeaponID, p0, Vec3{0, 0, 0}, true, kFreeTryLevel);
             FreePlayingWeaponID = -1;
         } else if (const int chosen = PersistenData::UsingWeapon(); chosen != -1) {
-            SpawnWeapon(chosen, p0, Vec3{0, 0, 0}, true, PersistenData::GetWeaponLevel(chosen));
+            // A saved choice the player no longer owns (a damaged save) hands out nothing, never a weapon at
+            // level -1.
+            if (const int level = PersistenData::GetWeaponLevel(chosen); level >= 0)
+                SpawnWeapon(chosen, p0, Vec3{0, 0, 0}, true, level);
+            else
+                log::Warning("the chosen weapon {} is not owned; the match starts without it", chosen);
         }
     }
 

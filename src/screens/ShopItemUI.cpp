@@ -291,6 +291,8 @@ void ShopItemUI::BuyWithCoin() {
             if (!w || w->priceCoin <= 0 || PersistenData::GetWeaponLevel(w->id) >= 0) return;
             if (!Wallet::TrySpend(w->priceCoin)) return;
             PersistenData::SetWeaponLevel(w->id, 0);
+            // With no weapon chosen yet, the one just bought is what the next match starts with.
+            if (PersistenData::UsingWeapon() == -1) PersistenData::UseWeapon(w->id);
             Wallet::Commit();
             ShowItemData(*w);
             return;
