@@ -390,6 +390,9 @@ void Game::ResumeGame() {
         // A pause during the pre-game stage or the count-down must not hand the controls over early.
         if (paused && !controlsBeforePause) pc->canControl = false;
     }
+    // Hiding the controls ended a running world freeze before its release; in the fight nobody else holds
+    // the stickmen, so they go now rather than stay frozen for the rest of the wave.
+    if (paused && inGameplay && !fightersHeld) ReleaseFighters();
     paused = false;
 }
 

@@ -299,6 +299,24 @@ TEST_F(GameFlow, PauseHoldsTheCountDown) {
     EXPECT_EQ(Time::Get().timeScale, 1);
 }
 
+TEST_F(GameFlow, APauseDuringAWorldFreezeLetsTheFrozenGoOnResume) {
+    Start(0);
+    ASSERT_TRUE(RunToFight());
+    PersistenData::SetFreezePowerUps(1);
+    game->playerController->UseFreezePowerUp();
+    ASSERT_TRUE(P(1)->freeze);
+    game->PauseGame();  // hides the controls, which ends the freeze before its release
+    Frames(10);
+    game->ResumeGame();
+    for (int i = 1; i < 4; ++i) EXPECT_FALSE(P(i)->freeze) << "stickman " << i;
+
+    // Paused in the count-down of a new match, they stay held.
+    game->ingameUI->Replay();
+    game->PauseGame();
+    game->ResumeGame();
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(P(i)->freeze) << "stickman " << i;
+}
+
 TEST_F(GameFlow, DropsReplaceOnlyUnclaimedWeapons) {
     Start(9, true);
     ASSERT_TRUE(RunToFight());
