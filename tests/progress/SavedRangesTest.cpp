@@ -10,6 +10,7 @@
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/CatalogWeapon.h"
+#include "progress/Ledger.h"
 #include "progress/PersistenData.h"
 #include "progress/PrefKeys.h"
 #include "progress/SavedRanges.h"
@@ -100,7 +101,7 @@ TEST_F(SavedRanges, CoinArithmeticSaturates) {
         store.SetInt(prefkey::UserCoin, c.balance);
         std::vector<int> seen;
         PD::OnCoinChange.Add(&seen, [&](int v) { seen.push_back(v); });
-        PD::AddCoins(c.add);
+        Ledger::AddCoins(c.add);
         PD::OnCoinChange.Remove(&seen);
         EXPECT_EQ(PD::Coin(), c.expected);
         EXPECT_EQ(store.GetInt(prefkey::UserCoin), c.expected) << "the store holds the balance in range";
@@ -115,7 +116,7 @@ TEST_F(SavedRanges, PowerUpsMovedIntoAFullStockSaturate) {
     store.SetInt("PowerUpHeal", kMax);
     store.SetInt(prefkey::ImmoPowerUps, saved::kPowerUpCount.hi - 1);
     store.SetInt("PowerUpImmortal", 5);
-    PD::MoveBoughtPowerUpsToStock();
+    Ledger::MoveBoughtPowerUpsToStock();
     EXPECT_EQ(PD::HealPowerUps(), saved::kPowerUpCount.hi);
     EXPECT_EQ(PD::ImmoPowerUps(), saved::kPowerUpCount.hi);
     EXPECT_EQ(store.GetInt("PowerUpHeal"), 0);
