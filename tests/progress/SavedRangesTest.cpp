@@ -111,6 +111,20 @@ TEST_F(SavedRanges, CoinArithmeticSaturates) {
     EXPECT_EQ(store.GetInt(prefkey::UserCoin), saved::kCoins.hi);
 }
 
+TEST_F(SavedRanges, AValueExactlyAtEitherEndReadsAsItselfWithoutAWarning) {
+    const saved::IntRange ranges[] = {saved::kCoins, saved::kItemLevel, saved::kChosenWeapon, saved::kRewardProgress};
+    int n = 0;
+    for (const saved::IntRange& r : ranges) {
+        for (int edge : {r.lo, r.hi}) {
+            const std::string key = "edge" + std::to_string(n++);  // each key warns once a session at most
+            store.SetInt(key, edge);
+            const int warnings = log::CountOf(log::Level::Warning);
+            EXPECT_EQ(PD::ReadInRange(key, 12345, r), edge) << key;
+            EXPECT_EQ(log::CountOf(log::Level::Warning), warnings) << key << " holds " << edge;
+        }
+    }
+}
+
 TEST_F(SavedRanges, PowerUpsMovedIntoAFullStockSaturate) {
     store.SetInt(prefkey::HealPowerUps, kMax);
     store.SetInt("PowerUpHeal", kMax);
