@@ -21,7 +21,9 @@
 #include "platform/os/Clock.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "engine/Runtime.h"
 #include "progress/CatalogWeapon.h"
+#include "progress/DailyMissionController.h"
 #include "progress/DailyRewardCalendar.h"
 #include "progress/Ledger.h"
 #include "progress/Mission.h"
@@ -109,6 +111,44 @@ std::string IntegrityOf(const std::string& path) {
     return raw.Text("PRAGMA integrity_check");
 }
 
+/// The child's view of its store: every write or transaction made outside a transaction is committed on
+/// its own before the next one starts, as when the writer thread is always quick to take it. A change
+/// that is not one transaction then always shows its parts on disk, instead of only when the timing of
+/// the writer's batches happens to split it.
+class CommitEachAlone final : public IPreferenceStore {
+  public:
+    explicit CommitEachAlone(IPreferenceStore& store) : inner(store) {}
+    int GetInt(const std::string& k, int d) const override { return inner.GetInt(k, d); }
+    float GetFloat(const std::string& k, float d) const override { return inner.GetFloat(k, d); }
+    std::string GetString(const std::string& k, const std::string& d) const override {
+        return inner.GetString(k, d);
+    }
+    bool SetInt(const std::string& k, int v) override { return Done(inner.SetInt(k, v)); }
+    bool SetFloat(const std::string& k, float v) override { return Done(inner.SetFloat(k, v)); }
+    bool SetString(const std::string& k, const std::string& v) override { return Done(inner.SetString(k, v)); }
+    bool HasKey(const std::string& k) const override { return inner.HasKey(k); }
+    bool DeleteKey(const std::string& k) override { return Done(inner.DeleteKey(k)); }
+    bool DeleteAll() override { return Done(inner.DeleteAll()); }
+    void BeginTransaction() override {
+        ++depth;
+        inner.BeginTransaction();
+    }
+    void EndTransaction() override {
+        inner.EndTransaction();
+        --depth;
+        Done(true);
+    }
+    bool Flush() override { return inner.Flush(); }
+
+  private:
+    bool Done(bool ok) {
+        if (depth == 0) inner.Flush();
+        return ok;
+    }
+    IPreferenceStore& inner;
+    int depth = 0;
+};
+
 enum class Ending { Killed, Finished, Failed };
 
 /// Runs `work` in a child process on the store in `folder`, killed at its `killAt`-th fault point (never
@@ -127,7 +167,7 @@ Ending RunChild(const std::string& folder, int killAt, LocalDateTime today, cons
         // Never destroyed: the child ends by _exit or a kill, as the game would.
         auto* store = new SqlitePreferenceStore(SqlitePreferenceStore::PathIn(folder));
         if (!store->IsPersistent()) _exit(2);
-        SetPrefs(store);
+        SetPrefs(new CommitEachAlone(*store));
         gReportFd = fds[1];
         gPointsLeft = killAt;
         PrefsDatabase::faultHook = KillAtNthPoint;
@@ -155,8 +195,8 @@ class LedgerKill : public ::testing::Test {
     std::string workPath = SqlitePreferenceStore::PathIn(work.path());
 
     void SetUp() override {
-        // A player with coins, one weapon owned at level 2, two heal power-ups bought, a finished mission
-        // waiting to be collected and yesterday's gift collected.
+        // A player with coins, one weapon owned at level 2, two heal power-ups bought, a finished mission of
+        // yesterday waiting to be collected and yesterday's gift collected.
         SqlitePreferenceStore store(basePath);
         SetPrefs(&store);
         PD::SetCoin(5000);
@@ -167,6 +207,7 @@ class LedgerKill : public ::testing::Test {
         PD::SetMissionAmount(0, 20);
         PD::SetMissionProgress(0, 20);
         PD::SetMissionCollected(0, false);
+        PD::SetMissionDay({2026, 5, 9});
         store.SetString("DailyRewardDay", "2026:5:9:1");
         SetPrefs(nullptr);
     }
@@ -191,6 +232,11 @@ TEST_F(LedgerKill, AKillAtAnyWriteOrCommitLeavesTheStateBeforeOrAfter) {
         {"a mission collection", [](const Catalog&) { Ledger::CollectMission(Mission(0)); }},
         {"a daily gift", [](const Catalog&) { DailyRewardCalendar::Collect(2, 300); }},
         {"bought power-ups moved to the stock", [](const Catalog&) { Ledger::MoveBoughtPowerUpsToStock(); }},
+        {"a new day's missions",
+         [](const Catalog&) {
+             Runtime runtime;
+             runtime.scene().CreateObject("Missions")->AddComponent<DailyMissionController>()->RefreshDay();
+         }},
     };
     const std::string before = Dump(basePath);
     for (const Case& c : cases) {
