@@ -29,6 +29,7 @@ int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 off) {
 }
 int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 off) {
     if (TestVfs::diskFull.load()) return SQLITE_FULL;
+    if (TestVfs::failNext.load() > 0 && TestVfs::failNext.fetch_sub(1) > 0) return SQLITE_FULL;
     return Real(f)->pMethods->xWrite(Real(f), p, n, off);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
@@ -139,6 +140,7 @@ TestVfs::TestVfs() {
     if (!gReal || gReal->iVersion < 2) throw std::runtime_error("no default SQLite VFS to wrap");
     syncs = 0;
     diskFull = false;
+    failNext = 0;
     gVfs = sqlite3_vfs{};
     gVfs.iVersion = 2;
     gVfs.szOsFile = static_cast<int>(sizeof(File)) + gReal->szOsFile;

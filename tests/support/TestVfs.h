@@ -18,9 +18,12 @@ class TestVfs {
     int Syncs() const { return syncs.load(); }
     /// While true, every write fails with SQLITE_FULL and nothing reaches the file.
     void SetDiskFull(bool full) { diskFull.store(full); }
+    /// The next `n` writes fail with SQLITE_FULL, the ones after succeed (a disk that frees up).
+    void FailNextWrites(int n) { failNext.store(n); }
 
     static inline std::atomic<int> syncs{0};
     static inline std::atomic<bool> diskFull{false};
+    static inline std::atomic<int> failNext{0};
 };
 
 }  // namespace rf::test

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 
 #include "engine/Log.h"
 #include "platform/os/Clock.h"
@@ -407,13 +408,23 @@ void PrefsDatabase::ApplyChanges(const PrefOp* first, const PrefOp* last, std::v
         return;
     }
     if (RunTransaction(first, last, error)) return;
-    // Each group alone, so one write that cannot be stored does not hold back the others.
+    // Each group alone, so one write that cannot be stored does not hold back the others; but a group that
+    // touches a key of one that failed waits behind it, or the older value would land last and win.
+    std::set<std::string> heldKeys;
+    bool holdAll = false;  // a failed delete of every key holds back everything after it
     for (const PrefOp* begin = first; begin != last;) {
         const PrefOp* end = begin + 1;
         while (end != last && end->group == begin->group) ++end;
-        if (!RunTransaction(begin, end, error)) {
-            errors.push_back(error);
+        bool held = holdAll;
+        for (const PrefOp* op = begin; op != end && !held; ++op)
+            held = heldKeys.count(op->key) > 0 || (op->type == PrefOp::Type::DeleteAll && !heldKeys.empty());
+        if (held || !RunTransaction(begin, end, error)) {
+            if (!held) errors.push_back(error);
             failed.insert(failed.end(), begin, end);
+            for (const PrefOp* op = begin; op != end; ++op) {
+                heldKeys.insert(op->key);
+                holdAll = holdAll || op->type == PrefOp::Type::DeleteAll;
+            }
         }
         begin = end;
     }

@@ -377,5 +377,30 @@ TEST(SqliteStoreFullDisk, OneLineWhenWritesStartFailingAndOneWhenTheyWorkAgain) 
     EXPECT_EQ(reopened.GetInt("Language", 0), 1);
 }
 
+TEST(SqliteStoreFullDisk, AnOlderChangeThatFailedNeverLandsOverANewerOneOfTheSameKey) {
+    test::TempFolder folder;
+    const std::string path = SqlitePreferenceStore::PathIn(folder.path());
+    {
+        test::TestVfs vfs;
+        SqlitePreferenceStore store(path);
+        vfs.SetDiskFull(true);
+        store.SetInt("UserCoin", 1);
+        EXPECT_FALSE(store.Flush());
+        // The disk frees up between the older change's own try and the newer one's: the newer one must
+        // wait behind it, or the older value is written last.
+        vfs.SetDiskFull(false);
+        vfs.FailNextWrites(2);  // the whole batch, then the older change alone
+        store.SetInt("UserCoin", 2);
+        store.SetInt("Language", 3);  // another key is free to go ahead
+        store.Flush();
+        store.SetInt("Sound", 0);
+        EXPECT_TRUE(store.Flush());
+    }
+    SqlitePreferenceStore reopened(path);
+    EXPECT_EQ(reopened.GetInt("UserCoin", 0), 2);
+    EXPECT_EQ(reopened.GetInt("Language", 0), 3);
+    EXPECT_EQ(reopened.GetInt("Sound", 1), 0);
+}
+
 }  // namespace
 }  // namespace rf
