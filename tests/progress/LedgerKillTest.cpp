@@ -103,7 +103,8 @@ LocalDateTime DayNumber(int k) {
 std::string Dump(const std::string& path) {
     test::RawDatabase raw(path);
     return raw.Text(
-        "SELECT group_concat(key || '=' || quote(value), ';') FROM (SELECT key, value FROM prefs ORDER BY key)");
+        "SELECT group_concat(key || '=' || quote(value), ';') FROM (SELECT key, value FROM prefs ORDER BY "
+        "key)");
 }
 
 std::string IntegrityOf(const std::string& path) {
@@ -125,7 +126,9 @@ class CommitEachAlone final : public IPreferenceStore {
     }
     bool SetInt(const std::string& k, int v) override { return Done(inner.SetInt(k, v)); }
     bool SetFloat(const std::string& k, float v) override { return Done(inner.SetFloat(k, v)); }
-    bool SetString(const std::string& k, const std::string& v) override { return Done(inner.SetString(k, v)); }
+    bool SetString(const std::string& k, const std::string& v) override {
+        return Done(inner.SetString(k, v));
+    }
     bool HasKey(const std::string& k) const override { return inner.HasKey(k); }
     bool DeleteKey(const std::string& k) override { return Done(inner.DeleteKey(k)); }
     bool DeleteAll() override { return Done(inner.DeleteAll()); }
@@ -251,14 +254,15 @@ TEST_F(LedgerKill, AKillAtAnyWriteOrCommitLeavesTheStateBeforeOrAfter) {
             SCOPED_TRACE("killed at fault point " + std::to_string(n));
             CopyBase();
             PrefsFaultPoint point{};
-            Ending e = RunChild(work.path(), n, today, [&] { c.run(catalog); }, &point);
+            Ending e = RunChild(
+                work.path(), n, today, [&] { c.run(catalog); }, &point);
             ASSERT_NE(e, Ending::Failed);
             if (e == Ending::Finished) break;  // the change has fewer points than n
             ++kills;
             ASSERT_EQ(IntegrityOf(workPath), "ok");
             const std::string found = Dump(workPath);
-            EXPECT_TRUE(found == before || found == after) << "found  " << found << "\nbefore " << before
-                                                           << "\nafter  " << after;
+            EXPECT_TRUE(found == before || found == after)
+                << "found  " << found << "\nbefore " << before << "\nafter  " << after;
             endedBefore += found == before;
             endedAfter += found == after;
             if (point == PrefsFaultPoint::AfterCommit) {
@@ -354,14 +358,17 @@ TEST_F(LedgerKill, AHundredKillsAtRandomPointsLoseNothing) {
         SetPrefs(&store);
         const long long now = catalog.Wealth();
         SetPrefs(nullptr);
-        EXPECT_GE(now, wealth) << "kill " << kill << " at point " << killAt << " lost " << wealth - now << " coins";
+        EXPECT_GE(now, wealth) << "kill " << kill << " at point " << killAt << " lost " << wealth - now
+                               << " coins";
         smallestGain = std::min(smallestGain, now - wealth);
         wealth = now;
     }
-    std::cout << kills << " kills in " << rounds << " runs (after a write " << byPoint[PrefsFaultPoint::AfterWrite]
-              << ", before a commit " << byPoint[PrefsFaultPoint::BeforeCommit] << ", after a commit "
-              << byPoint[PrefsFaultPoint::AfterCommit] << "); coins plus items " << startWealth << " -> " << wealth
-              << ", smallest change from one restart to the next " << smallestGain << "; integrity_check ok " << integrityOk << "/" << kills << "\n";
+    std::cout << kills << " kills in " << rounds << " runs (after a write "
+              << byPoint[PrefsFaultPoint::AfterWrite] << ", before a commit "
+              << byPoint[PrefsFaultPoint::BeforeCommit] << ", after a commit "
+              << byPoint[PrefsFaultPoint::AfterCommit] << "); coins plus items " << startWealth << " -> "
+              << wealth << ", smallest change from one restart to the next " << smallestGain
+              << "; integrity_check ok " << integrityOk << "/" << kills << "\n";
 }
 
 }  // namespace

@@ -39,7 +39,9 @@ class RecordingStore final : public IPreferenceStore {
     }
     bool SetInt(const std::string& k, int v) override { return Wrote(k) && values.SetInt(k, v); }
     bool SetFloat(const std::string& k, float v) override { return Wrote(k) && values.SetFloat(k, v); }
-    bool SetString(const std::string& k, const std::string& v) override { return Wrote(k) && values.SetString(k, v); }
+    bool SetString(const std::string& k, const std::string& v) override {
+        return Wrote(k) && values.SetString(k, v);
+    }
     bool HasKey(const std::string& k) const override { return values.HasKey(k); }
     bool DeleteKey(const std::string& k) override { return Wrote(k) && values.DeleteKey(k); }
     bool DeleteAll() override { return Wrote("*") && values.DeleteAll(); }
@@ -113,17 +115,31 @@ TEST_F(LedgerTest, EachChangeIsOneTransactionWithWhatItPaysForAndIsWaitedFor) {
     };
     const Case cases[] = {
         {"weapon", [&] { return Ledger::BuyWeapon(weapon); }, {"UserCoin", "Weapon2"}, 4000},
-        {"upgrade", [&] { return Ledger::UpgradeWeapon(owned, 19); }, {"UserCoin", "Weapon1"},
+        {"upgrade",
+         [&] { return Ledger::UpgradeWeapon(owned, 19); },
+         {"UserCoin", "Weapon1"},
          5000 - owned.PriceUpgrade(2)},
         {"outfit", [&] { return Ledger::BuyOutfit(outfit); }, {"UserCoin", "Outfit3", "UsingOutfit"}, 4300},
         {"power-up", [&] { return Ledger::BuyPowerUp(powerUp); }, {"UserCoin", "PowerUpImmortal"}, 4850},
         {"advert coins", [&] { return Ledger::AddCoins(250) == 5250; }, {"UserCoin"}, 5250},
-        {"mission", [&] { return Ledger::CollectMission(Mission(0)); }, {"UserCoin", "DailyMissionCollect0"},
+        {"mission",
+         [&] { return Ledger::CollectMission(Mission(0)); },
+         {"UserCoin", "DailyMissionCollect0"},
          5000 + Mission(0).Reward()},
-        {"daily gift", [&] { Ledger::CollectDailyGift(2, 300); return true; }, {"UserCoin", "DailyRewardDay"},
+        {"daily gift",
+         [&] {
+             Ledger::CollectDailyGift(2, 300);
+             return true;
+         },
+         {"UserCoin", "DailyRewardDay"},
          5300},
-        {"power-ups to stock", [&] { Ledger::MoveBoughtPowerUpsToStock(); return true; },
-         {"HealPowerUps", "PowerUpHeal"}, 5000},
+        {"power-ups to stock",
+         [&] {
+             Ledger::MoveBoughtPowerUpsToStock();
+             return true;
+         },
+         {"HealPowerUps", "PowerUpHeal"},
+         5000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -71,20 +71,23 @@ void SqlitePreferenceStore::WriterLoop() {
         std::vector<Line> out;
         if (!retry.empty()) {
             if (!failing)
-                out.push_back({true, fmt::format("writes are failing ({}); {} changes waiting, the first '{}'; "
-                                                 "they stay in effect and are tried again with every write",
-                                                 failed.empty() ? "unknown" : failed.front(), retry.size(),
-                                                 FirstKey(retry))});
+                out.push_back(
+                    {true, fmt::format("writes are failing ({}); {} changes waiting, the first '{}'; "
+                                       "they stay in effect and are tried again with every write",
+                                       failed.empty() ? "unknown" : failed.front(), retry.size(),
+                                       FirstKey(retry))});
             failing = true;
         } else {
             if (failing)
-                out.push_back({false, fmt::format("writes work again; the {} changes that were waiting are stored",
-                                                  waitingBefore)});
+                out.push_back(
+                    {false, fmt::format("writes work again; the {} changes that were waiting are stored",
+                                        waitingBefore)});
             failing = false;
             for (auto& e : failed) out.push_back({true, std::move(e)});  // a failed checkpoint
         }
         if (last && !retry.empty()) {
-            out.push_back({true, fmt::format("{} changes could not be written before closing", retry.size())});
+            out.push_back(
+                {true, fmt::format("{} changes could not be written before closing", retry.size())});
             retry.clear();
         }
         lock.lock();
