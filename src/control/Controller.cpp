@@ -20,6 +20,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "progress/DailyMissionController.h"
+#include "progress/Ledger.h"
 #include "progress/PersistenData.h"
 
 namespace rf {
@@ -207,23 +208,17 @@ void Controller::UsePowerUp(int id) {
     if (!c) return;
     switch (id) {
         case 0: {
-            const int stock = PersistenData::HealPowerUps();
-            if (stock < 1) return;  // never below zero, never free
-            PersistenData::SetHealPowerUps(stock - 1);
+            if (!Ledger::UsePowerUp(PowerUpType::Heal)) return;  // never below zero, never free
             c->Heal();
             break;
         }
         case 1: {
-            const int stock = PersistenData::ImmoPowerUps();
-            if (stock < 1) return;
-            PersistenData::SetImmoPowerUps(stock - 1);
+            if (!Ledger::UsePowerUp(PowerUpType::Immortal)) return;
             c->Immortal(kImmortalSeconds);
             break;
         }
         case 2: {
-            const int stock = PersistenData::FreezePowerUps();
-            if (stock < 1) return;
-            PersistenData::SetFreezePowerUps(stock - 1);
+            if (!Ledger::UsePowerUp(PowerUpType::Freeze)) return;
             // The new freeze replaces the old one, whose release never runs: this one releases everyone.
             if (worldFreezeCoro) StopRoutine(worldFreezeCoro);
             worldFreezeCoro = StartRoutine(WorldFreeze(kFreezeSeconds, Ref<CharacterInformation>(c)));

@@ -97,7 +97,8 @@ ScreenRect PreGamePlacement::CardRect() const {
 }
 
 Vec2 PreGamePlacement::ChooseCentre(Vec2 size, Vec2 screen, Vec2 homeCentre, float edge,
-                                    const std::vector<ScreenRect>& hard, const std::vector<ScreenRect>& soft) {
+                                    const std::vector<ScreenRect>& hard,
+                                    const std::vector<ScreenRect>& soft) {
     const Vec2 half = size * 0.5f;
     const Vec2 lo = half + Vec2{edge, edge}, hi = screen - half - Vec2{edge, edge};
     // A card larger than the screen stays centred on that axis.
@@ -118,7 +119,8 @@ Vec2 PreGamePlacement::ChooseCentre(Vec2 size, Vec2 screen, Vec2 homeCentre, flo
             const Vec2 d = c - homeCentre;
             const float distance = d.x * d.x + d.y * d.y;
             const bool better = h < bestHard - 0.5f ||
-                                (h < bestHard + 0.5f && (s < bestSoft - 0.5f || (s < bestSoft + 0.5f && distance < bestDistance)));
+                                (h < bestHard + 0.5f &&
+                                 (s < bestSoft - 0.5f || (s < bestSoft + 0.5f && distance < bestDistance)));
             if (better) {
                 best = c;
                 bestHard = h;
@@ -159,7 +161,8 @@ void PreGamePlacement::Place() {
                                      margin * unit, fighters, soft);
     const Vec2 move = centre - card.Centre();
     if (std::abs(move.x) < 0.5f && std::abs(move.y) < 0.5f) return;
-    own->SetAnchoredPosition(own->anchoredPosition() + Vec2{move.x / layout.scale.x, move.y / layout.scale.y});
+    own->SetAnchoredPosition(own->anchoredPosition() +
+                             Vec2{move.x / layout.scale.x, move.y / layout.scale.y});
 }
 
 }  // namespace rf

@@ -101,7 +101,8 @@ TEST_F(PreGameRun, StartAfterTheWaitBeginsTheFightWithinSeconds) {
     const std::vector<nlohmann::json> dumps = Run(script + "quit\n", code, output);
     ASSERT_EQ(code, 0) << output;
     ASSERT_EQ(dumps.size(), 70u) << output;
-    for (size_t i = 0; i < 10; ++i) EXPECT_TRUE(Labels(dumps[i], "Sample").empty()) << "before Start, " << i + 1 << " s";
+    for (size_t i = 0; i < 10; ++i)
+        EXPECT_TRUE(Labels(dumps[i], "Sample").empty()) << "before Start, " << i + 1 << " s";
     // The player does nothing: the opponents (and the map's hazards) do the hurting.
     int firstHit = -1, controlsOn = -1;
     for (size_t i = 10; i < dumps.size(); ++i) {

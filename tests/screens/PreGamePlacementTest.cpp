@@ -53,8 +53,8 @@ TEST(PreGameSpot, HomeWhenFreeElseTheNearestFreeSpotThenTheLeastCovered) {
     EXPECT_LT(near.x, 460 + 20);
     EXPECT_GT(near.x, 360);
     // Stickmen across the whole upper half: the least covered spot, still on screen.
-    const Vec2 cornered = PreGamePlacement::ChooseCentre(
-        size, screen, home, 10, {Box(0, 250, 1000, 500), Box(0, 250, 400, 500)}, {});
+    const Vec2 cornered = PreGamePlacement::ChooseCentre(size, screen, home, 10,
+                                                         {Box(0, 250, 1000, 500), Box(0, 250, 400, 500)}, {});
     EXPECT_GE(cornered.x - 100, 10 - 0.01f);
     EXPECT_LE(cornered.x + 100, 990 + 0.01f);
 }
@@ -96,8 +96,8 @@ class PreGameCard : public FlowTest {
             for (const auto& t : game->mapPrefabs) {
                 const int id = t->Root().GetComponent<Map>()->id;
                 PlayOn(id);
-                const std::string where = what + " on map " + std::to_string(id) + " at " + std::to_string(w) +
-                                          "x" + std::to_string(h);
+                const std::string where = what + " on map " + std::to_string(id) + " at " +
+                                          std::to_string(w) + "x" + std::to_string(h);
                 const ScreenRect r = card->CardRect();
                 ASSERT_TRUE(r.valid) << where;
                 EXPECT_GE(r.lo.x, 0) << where;
