@@ -95,6 +95,7 @@ void Controller::ShowController() {
 void Controller::HideController(bool selfHide) {
     if (selfHide) gameObject().SetActive(false);
     holdAttack = false;
+    attackPressed = false;
     canControl = false;
 }
 
@@ -122,6 +123,8 @@ Vec2 Controller::StickDirection() const {
 
 void Controller::FixedUpdate() {
     ShowAmmo();
+    const bool pressed = attackPressed;
+    attackPressed = false;
     if (!CanAct()) return;
     AimAtNearestTarget();
     const float x = StickDirection().x;
@@ -132,7 +135,7 @@ void Controller::FixedUpdate() {
     } else if (CharacterStep* s = step.Get()) {
         s->StopRunAnimation();
     }
-    if (holdAttack) Attack();
+    if (holdAttack || pressed) Attack();
 }
 
 void Controller::ShowAmmo() {
@@ -239,9 +242,11 @@ Routine Controller::WorldFreeze(float duration, Ref<CharacterInformation> caster
         }
     }
     co_await WaitSeconds{duration};
-    // The caster may be gone by now; its handle then reads empty and everyone else is released.
+    // The caster may be gone by now; its handle then reads empty and everyone else is released. While the
+    // match holds the stickmen (the next wave's count-down, the continue offer) they stay held: the match
+    // lets them go itself.
     self = caster.Get();
-    if (const MatchView* g = game.Get()) {
+    if (const MatchView* g = game.Get(); g && !g->FightersHeld()) {
         for (const Ref<CharacterInformation>& ref : g->Fighters()) {
             CharacterInformation* s = ref.Get();
             if (s && s != self) s->DeFreeze();

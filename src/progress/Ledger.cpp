@@ -68,6 +68,8 @@ bool Ledger::BuyWeapon(const CatalogWeapon& weapon) {
     Change change;
     if (!Spend(weapon.priceCoin)) return false;
     PersistenData::SetWeaponLevel(weapon.id, 0);
+    // With no weapon chosen yet, the one just bought is what the next match starts with.
+    if (PersistenData::UsingWeapon() == -1) PersistenData::SetUsingWeapon(weapon.id);
     change.Commit();
     return true;
 }

@@ -27,8 +27,9 @@ class Ledger {
     /// the result screen shows it.
     static PostGameReward PayPostGame(int level, bool win, int kills, float damage, int headShots);
 
-    /// Buys a weapon not owned yet for its coin price, at level 0. False, with nothing charged, when it is
-    /// owned already, not sold for coins, or the balance cannot cover it.
+    /// Buys a weapon not owned yet for its coin price, at level 0; with no weapon chosen, it becomes the
+    /// weapon matches start with. False, with nothing charged, when it is owned already, not sold for
+    /// coins, or the balance cannot cover it.
     static bool BuyWeapon(const CatalogWeapon& weapon);
     /// Raises an owned weapon below `maxLevel` by one level for its upgrade price. False, with nothing
     /// charged, otherwise.

@@ -114,7 +114,7 @@ TEST_F(LedgerTest, EachChangeIsOneTransactionWithWhatItPaysForAndIsWaitedFor) {
         int coins;  // the balance after it
     };
     const Case cases[] = {
-        {"weapon", [&] { return Ledger::BuyWeapon(weapon); }, {"UserCoin", "Weapon2"}, 4000},
+        {"weapon", [&] { return Ledger::BuyWeapon(weapon); }, {"UserCoin", "UsingWeapon", "Weapon2"}, 4000},
         {"upgrade",
          [&] { return Ledger::UpgradeWeapon(owned, 19); },
          {"UserCoin", "Weapon1"},
