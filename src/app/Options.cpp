@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cstdio>
 #include <limits>
-#include <vector>
 
 #include "engine/NumberText.h"
 #include "platform/render/ScreenshotLimits.h"

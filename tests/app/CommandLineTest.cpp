@@ -98,12 +98,19 @@ class CommandLine : public ::testing::Test {
     void RunFromACopyEveryoneCanRead() {
         const fs::path game = folder.path() / "game";
         fs::create_directories(game);
-        fs::copy_file(binary, game / "ragfight");
+        // A link costs no space (a sanitizer build is large); a copy when the binary's own mode keeps others out.
+        std::error_code linked;
+        fs::create_hard_link(binary, game / "ragfight", linked);
+        if (!linked && (fs::status(binary).permissions() & fs::perms::others_exec) == fs::perms::none) {
+            fs::remove(game / "ragfight");
+            linked = std::make_error_code(std::errc::permission_denied);
+        }
+        if (linked) fs::copy_file(binary, game / "ragfight");
         fs::copy(data, game / "data", fs::copy_options::recursive);
         const auto readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
         const auto enterable = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
         fs::permissions(game, readable | enterable, fs::perm_options::add);
-        fs::permissions(game / "ragfight", readable | enterable, fs::perm_options::add);
+        if (linked) fs::permissions(game / "ragfight", readable | enterable, fs::perm_options::add);
         for (auto& e : fs::recursive_directory_iterator(game / "data"))
             fs::permissions(e.path(), e.is_directory() ? readable | enterable : readable, fs::perm_options::add);
         fs::permissions(game / "data", readable | enterable, fs::perm_options::add);
