@@ -1,5 +1,6 @@
-// The game binary as a player or a script meets it: bad option values, failed writes, two copies on one
-// profile, a read-only profile, the log of the previous run and the simulation's output lines.
+// The game binary as a player or a script meets it: bad option values and modes that cannot go together,
+// script files, the content folder and scene files, failed writes, two copies on one profile, a read-only
+// profile, the log of the previous run and the simulation's output lines.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>

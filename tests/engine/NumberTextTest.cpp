@@ -16,14 +16,22 @@ TEST(NumberText, WholeNumbersArePlainDecimalWithinTheirRange) {
         int value;
         const char* says;
     } cases[] = {
-        {"0", true, 0, ""},        {"10", true, 10, ""},       {"010", true, 10, "decimal, not octal"},
-        {"-10", true, -10, ""},    {"100", true, 100, "the top of the range"},
-        {"101", false, 0, "'101' is outside -10 to 100"},   {"-11", false, 0, "'-11' is outside -10 to 100"},
+        {"0", true, 0, ""},
+        {"10", true, 10, ""},
+        {"010", true, 10, "decimal, not octal"},
+        {"-10", true, -10, ""},
+        {"100", true, 100, "the top of the range"},
+        {"101", false, 0, "'101' is outside -10 to 100"},
+        {"-11", false, 0, "'-11' is outside -10 to 100"},
         {"0x10", false, 0, "'0x10' is not a whole number (-10 to 100)"},
-        {"+5", false, 0, "is not a whole number"},           {" 5", false, 0, "is not a whole number"},
-        {"5 ", false, 0, "is not a whole number"},           {"2.5", false, 0, "is not a whole number"},
-        {"1e2", false, 0, "is not a whole number"},          {"", false, 0, "is not a whole number"},
-        {"-", false, 0, "is not a whole number"},            {"99999999999", false, 0, "is outside"},
+        {"+5", false, 0, "is not a whole number"},
+        {" 5", false, 0, "is not a whole number"},
+        {"5 ", false, 0, "is not a whole number"},
+        {"2.5", false, 0, "is not a whole number"},
+        {"1e2", false, 0, "is not a whole number"},
+        {"", false, 0, "is not a whole number"},
+        {"-", false, 0, "is not a whole number"},
+        {"99999999999", false, 0, "is outside"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -55,10 +63,10 @@ TEST(NumberText, DecimalNumbersTakeAFractionButNoOtherForm) {
         bool ok;
         double value;
     } cases[] = {
-        {"0", true, 0},      {"1.5", true, 1.5},  {".25", true, 0.25}, {"2.", true, 2},
-        {"3600", true, 3600}, {"0.0", true, 0},   {"3600.0001", false, 0}, {"-0.5", false, 0},
-        {"0x10", false, 0},  {"1e3", false, 0},  {"inf", false, 0},    {"nan", false, 0},
-        {".", false, 0},     {"1.2.3", false, 0}, {"+1", false, 0},    {"1,5", false, 0},
+        {"0", true, 0},       {"1.5", true, 1.5},  {".25", true, 0.25},     {"2.", true, 2},
+        {"3600", true, 3600}, {"0.0", true, 0},    {"3600.0001", false, 0}, {"-0.5", false, 0},
+        {"0x10", false, 0},   {"1e3", false, 0},   {"inf", false, 0},       {"nan", false, 0},
+        {".", false, 0},      {"1.2.3", false, 0}, {"+1", false, 0},        {"1,5", false, 0},
         {"", false, 0},
     };
     for (const Case& c : cases) {
