@@ -363,7 +363,11 @@ struct FieldTraits<std::shared_ptr<A>> {
         if (v.is_null()) return;
         if (!v.is_string()) ctx.Fail("expected an asset path");
         if (!ctx.assets) ctx.Fail("no asset source to load '" + v.get<std::string>() + "'");
-        m = ctx.assets->Load<A>(v.get<std::string>());
+        try {
+            m = ctx.assets->Load<A>(v.get<std::string>());
+        } catch (const std::exception& e) {
+            ctx.Fail("cannot load asset '" + v.get<std::string>() + "': " + e.what());
+        }
         if (!m) ctx.Fail("cannot load asset '" + v.get<std::string>() + "'");
     }
     static void Copy(const std::shared_ptr<A>& s, std::shared_ptr<A>& d, const CloneContext&) { d = s; }

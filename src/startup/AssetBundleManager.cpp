@@ -331,8 +331,11 @@ void AssetBundleManager::KeepIfComplete(const std::string& text, const std::vect
                                         const std::set<std::string>& inCache) {
     if (text.empty()) return;
     std::string missing;
+    BundleCache& cache = DownloadCache();
     for (const AssetBundleInfo& info : list)
-        if (!info.Skipped() && !inCache.count(info.name)) missing += (missing.empty() ? "'" : ", '") + info.name + "'";
+        if (!info.Skipped() && !inCache.count(info.name) &&
+            !cache.IsSetAside(info.linkToAssetBundleOnServer, info.version))  // was cached, and stays out
+            missing += (missing.empty() ? "'" : ", '") + info.name + "'";
     if (!missing.empty()) {
         log::Warning("the new configuration is not kept for offline starts while its bundles {} are not in the "
                      "cache; the last good one stays",
