@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -83,8 +84,12 @@ TEST(GameStart, ANullTemplateBundleReachesTheMenuOnEveryStartAndACrashedStartsMa
             }
             ~Child() { Kill(); }
         } child;
-        EXPECT_EQ(posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        int spawned = posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            ADD_FAILURE() << "the game did not start: " << std::strerror(spawned);
+            return std::string();
+        }
         bool through = false;
         for (int i = 0; i < 3000 && !through; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
