@@ -141,6 +141,7 @@ tap Back
 wait 1.5
 tap Play
 wait 0.5
+tap No Weapon
 tap Start
 wait 4
 dump
@@ -165,6 +166,7 @@ quit
 )");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     ASSERT_EQ(first.dumps.size(), 2u);
+    // The pistol bought with no weapon chosen was the match's choice; "No Weapon" was picked instead.
     // In the fight: the backpack holds the pistol; after drawing it, the backpack is empty and gone and
     // the attack button counts the pistol's ammunition instead of fists.
     EXPECT_TRUE(Control(first.dumps[0], "BAG"));
