@@ -14,6 +14,7 @@
 #include "engine/Random.h"
 #include "match/MatchFixture.h"
 #include "platform/physics/Rigidbody.h"
+#include "screens/IngameUI.h"
 #include "weapons/Weapon.h"
 
 namespace rf::test {
@@ -60,6 +61,9 @@ class AIScene : public MatchTest {
         ASSERT_TRUE(game);
         game->weaponPool.push_back(runtime.assets().Load<Template>("templates/weapons/test_gun.json"));
         game->LoadGameplay(Game::GameplayMode::QUICK_PLAY, -1);
+        // An advert left ready by an earlier test brings up the free-try offer; these matches start without.
+        if (const GameObject* offer = game->ingameUI->panelFreeWeapon.Get(); offer && offer->activeInHierarchy())
+            game->ingameUI->StartPlayGame();
         Frames(1);
     }
     AIController* AI(int i) { return game->players[i]->GetComponent<AIController>(); }
@@ -112,7 +116,7 @@ TEST_F(AIScene, AWeaponOnAFloorWithNoWayThereIsPassedOver) {
 TEST_F(AIScene, AnUnarmedOpponentGivesUpAWeaponItCannotReachAndFights) {
     StartMatch();
     game->weaponSpawns.clear();  // only the weapon placed here
-    Frames(60 * 4);              // the count-down and the opponents' start delay
+    Frames(60 * 5);              // the count-down and the opponents' start delay after it
     // Hung far above every stickman's jump. The give-up is for what the floor plan cannot foresee, so
     // this opponent goes without one (it would pass the weapon over).
     Weapon* w = game->SpawnWeapon(3, nullptr, P(1)->mainRig->position() + Vec3{0, 30, 0}, false, 0);
@@ -212,6 +216,12 @@ TEST_F(AIScene, AtTheMapsOuterEndItTurnsBackInsteadOfWalkingOffIntoTheBorder) {
 // there, it comes down on the map's side within 2 s.
 TEST_F(AIScene, KnockedOntoAnOuterWallItComesDownOnTheMapsSideWithinTwoSeconds) {
     StartMatch();
+    // Past the count-down, which holds everyone and restarts the opponents' delay when it lets them go.
+    bool fighting = false;
+    game->OnFightStart.Add(this, [&] { fighting = true; });
+    for (int f = 0; f < 60 * 10 && !fighting; ++f) Frames(1);
+    game->OnFightStart.Remove(this);
+    ASSERT_TRUE(fighting) << "the count-down never ended";
     // Held where they stand while the map changes under them (a body inside a new box would be thrown).
     for (int i = 0; i < 4; ++i) {
         P(i)->Freeze(true);

@@ -314,7 +314,9 @@ TEST_F(FloorPlanMaps, TheShippedMapsOuterWallsHaveWaysOffAndNoneOn) {
             }
             EXPECT_TRUE(down) << path << ": no way down off the wall at " << mid << Describe(plan);
         }
-        if (walls.count(name)) EXPECT_EQ(found, walls.at(name)) << path << Describe(plan);
+        if (walls.count(name)) {
+            EXPECT_EQ(found, walls.at(name)) << path << Describe(plan);
+        }
         ++maps;
         Destroy(go);
         Frames(1);
