@@ -6,7 +6,9 @@
 // randomised distance band from its target (close for fists, farther for guns), attacks when in range
 // and jumps off walls, at random, towards weapons above it and up to an unarmed fight on a ledge above.
 // Every 2 s it turns on whoever hurt it most. A floor plan of the map tells it the way to a weapon or an
-// unarmed fight on another floor, and which weapons and enemies have no way to them at all.
+// unarmed fight on another floor, and which weapons and enemies have no way to them at all. The map's outer
+// walls are no part of the fight: their faces give no jumps (but for a climb to a floor hung beside one),
+// and one knocked up onto a wall's top walks off it on the map's side.
 //
 // The decisions are plain functions (RangeWish, MoveDirection, PickWeapon, PickRandomEnemy,
 // TakeMostDamage) so they can be checked without a ragdoll.
