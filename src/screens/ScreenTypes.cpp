@@ -20,6 +20,7 @@
 #include "screens/FollowTransform.h"
 #include "screens/GameUI.h"
 #include "screens/IngameUI.h"
+#include "screens/LegendFade.h"
 #include "screens/MatchControl.h"
 #include "screens/MenuUI.h"
 #include "screens/MenuVisualEffectController.h"
@@ -74,6 +75,10 @@ void RegisterScreenTypes() {
     r.Register<DontDestroyOnLoadThis>("DontDestroyOnLoadThis");
     r.Register<PlaySoundScript>("PlaySoundScript").Field("soundClip", &PlaySoundScript::soundClip);
     r.Register<FollowTransform>("FollowTransform").Field("transformToFollow", &FollowTransform::transformToFollow);
+    r.Register<LegendFade>("LegendFade")
+        .Field("hiddenAlpha", &LegendFade::hiddenAlpha)
+        .Field("fadeSeconds", &LegendFade::fadeSeconds)
+        .Field("bodyMargin", &LegendFade::bodyMargin);
     r.Register<DailyMissionPrefab>("DailyMissionPrefab")
         .Field("missionDesc", &DailyMissionPrefab::missionDesc)
         .Field("missionReward", &DailyMissionPrefab::missionReward)
