@@ -24,6 +24,8 @@ void RegisterControlTypes() {
     auto& r = Registry::Get();
     r.Register<ControlsFade>("ControlsFade")
         .Field("targets", &ControlsFade::targets)
+        .Field("dimTargets", &ControlsFade::dimTargets)
+        .Field("dimAlpha", &ControlsFade::dimAlpha)
         .Field("shownAlpha", &ControlsFade::shownAlpha)
         .Field("fadeSeconds", &ControlsFade::fadeSeconds);
     r.Register<Controller>("Controller")

@@ -183,7 +183,7 @@ void ShopItemUI::CheckShowItemUnlocked(bool unlocked) {
     RefreshListing();
     SetActive(groupNotUnlocked, !unlocked);
     SetActive(groupUnlocked, unlocked);
-    log::Info("ShowBuyBtn {}", Bool(!unlocked));
+    log::Debug("ShowBuyBtn {}", Bool(!unlocked));
 }
 
 void ShopItemUI::ShowItemData(const CatalogWeapon& w) {
@@ -200,7 +200,7 @@ void ShopItemUI::ShowItemData(const CatalogWeapon& w) {
     SetFill(sprROF, 1 - w.shootCooldown);
     SetFill(sprRecoil, w.recoilForce / screentuning::kRecoilBarFull);
     SetText(lbAmmoCount, std::to_string(level < 1 ? w.baseAmmo : w.MaxAmmo(level)));
-    log::Info("Weapon bullet {}", w.baseAmmo);
+    log::Debug("Weapon bullet {}", w.baseAmmo);
     int price = w.PriceUpgrade(std::max(level, 0));
     SetText(lbUpgradePrice, std::to_string(price));
     ShowPrices(w.priceCoin);
@@ -255,7 +255,7 @@ void ShopItemUI::ShowItemData(const OutfitData& o) {
     SetFill(sprSpeed, o.speedModifier / screentuning::kSpeedBarDivisor + screentuning::kModifierBarBase);
     ShowPrices(o.price);
     bool owned = PersistenData::GetOutfitLevel(o.id) >= 0;
-    log::Info("IsOutfit Unlock :{}", Bool(owned));
+    log::Debug("IsOutfit Unlock :{}", Bool(owned));
     SetActive(btnUse, true);
     SetActive(btnUpgrade, false);
     CheckShowItemUnlocked(owned);
@@ -266,7 +266,7 @@ void ShopItemUI::CheckOutfit() {
     Text* t = lbEquip.Get();
     if (!t || !showingOutfit) return;
     bool inUse = showingOutfit->id == PersistenData::UsingOutfit();
-    t->text = inUse ? "Equiping" : "Equip";
+    t->text = inUse ? "Equipped" : "Equip";
     t->color = inUse ? kEquipping : Color::White();
 }
 

@@ -145,7 +145,7 @@ TEST_F(ShopTest, ABoughtOutfitIsWornAndOnlyOwnedOutfitsCanBeWorn) {
     shop->ShowOutfit();
     ASSERT_EQ(shop->currentListing.size(), Storage::instance()->outfits.size());
     EXPECT_EQ(shop->showingOutfit->id, 0) << "the outfit being worn is selected";
-    EXPECT_EQ(TextOf(shop->lbEquip), "Equiping");
+    EXPECT_EQ(TextOf(shop->lbEquip), "Equipped");
     Entry(1)->ClickItem();  // Runner, 1500 coins, not owned
     EXPECT_TRUE(IconDark(1));
     shop->EquipOutfit();
@@ -154,7 +154,7 @@ TEST_F(ShopTest, ABoughtOutfitIsWornAndOnlyOwnedOutfitsCanBeWorn) {
     EXPECT_EQ(PersistenData::Coin(), 500);
     EXPECT_EQ(PersistenData::GetOutfitLevel(1), 0);
     EXPECT_EQ(PersistenData::UsingOutfit(), 1);
-    EXPECT_EQ(TextOf(shop->lbEquip), "Equiping");
+    EXPECT_EQ(TextOf(shop->lbEquip), "Equipped");
     EXPECT_EQ(Entry(1)->lbName->color.g, 234 / 255.0f);
     Click(shop->useButton);  // the outfit in use: back to the plain one
     EXPECT_EQ(PersistenData::UsingOutfit(), 0);
