@@ -1,5 +1,6 @@
 #include "screens/ScreenTypes.h"
 
+#include "ads/AdsManager.h"
 #include "character/CharacterInformation.h"
 #include "engine/Registry.h"
 #include "engine/Template.h"
@@ -27,6 +28,7 @@
 #include "screens/NoticePopUp.h"
 #include "screens/OptionsUI.h"
 #include "screens/PlaySoundScript.h"
+#include "screens/RewardCoolDown.h"
 #include "screens/SelectWeaponPrefab.h"
 #include "screens/ShopCoinUI.h"
 #include "screens/ShopItemPrefab.h"
@@ -62,11 +64,16 @@ void RegisterScreenTypes() {
         .Field("soundButton", &OptionsUI::soundButton)
         .Field("musicButton", &OptionsUI::musicButton)
         .Field("closeButton", &OptionsUI::closeButton);
+    r.Register<RewardCoolDown>("RewardCoolDown")
+        .Field("ads", &RewardCoolDown::ads)
+        .Field("fontSize", &RewardCoolDown::fontSize);
     r.Register<NoticePopUp>("NoticePopUp")
         .Field("popUp", &NoticePopUp::popUp)
         .Field("panel", &NoticePopUp::panel)
         .Field("message", &NoticePopUp::message)
-        .Field("closeButton", &NoticePopUp::closeButton);
+        .Field("closeButton", &NoticePopUp::closeButton)
+        .Field("actionButton", &NoticePopUp::actionButton)
+        .Field("actionLabel", &NoticePopUp::actionLabel);
     r.Register<MusicBox>("MusicBox")
         .Field("musicSource", &MusicBox::musicSource)
         .Field("clips", &MusicBox::clips);
@@ -131,7 +138,6 @@ void RegisterScreenTypes() {
         .Field("boosterspricon", &ShopItemUI::boosterspricon)
         .Field("lbAmount", &ShopItemUI::lbAmount)
         .Field("lbDesc", &ShopItemUI::lbDesc)
-        .Field("lbStock", &ShopItemUI::lbStock)
         .Field("outfitspricon", &ShopItemUI::outfitspricon)
         .Field("sprHealth", &ShopItemUI::sprHealth)
         .Field("sprSpeed", &ShopItemUI::sprSpeed)

@@ -136,7 +136,7 @@ expect Equipped
 tap Power-ups
 tap Heal
 tap Buy
-expect x1
+expect x4
 tap Back
 wait 1.5
 tap Play
