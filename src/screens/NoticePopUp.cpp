@@ -15,6 +15,7 @@ void NoticePopUp::Awake() {
     if (Button* b = closeButton.Get()) {
         b->onClick.Add(this, [this] { Close(); });
         closeX = b->transform().localPosition().x;
+        if (const Text* t = b->GetComponentInChildren<Text>(true)) closeText = t->text;
     }
     if (Button* b = actionButton.Get())
         b->onClick.Add(this, [this] {
@@ -41,12 +42,19 @@ void NoticePopUp::OnDestroy() {
     if (Instance.Get() == this) Instance.Reset();
 }
 
-void NoticePopUp::ShowNotice(const std::string& text, const std::string& label, std::function<void()> action) {
+void NoticePopUp::ShowNotice(const std::string& text, const std::string& label, std::function<void()> action,
+                             const std::string& closeLabel) {
     ShowNotice(text);
     if (!action || !actionButton) return;
     pendingAction = std::move(action);
     if (Text* t = actionLabel.Get()) t->text = label;
+    SetCloseLabel(closeLabel);
     ShowAction(true);
+}
+
+void NoticePopUp::SetCloseLabel(const std::string& text) {
+    if (Button* b = closeButton.Get())
+        if (Text* t = b->GetComponentInChildren<Text>(true)) t->text = text;
 }
 
 void NoticePopUp::ShowAction(bool on) {
@@ -64,6 +72,7 @@ void NoticePopUp::ShowNotice(const std::string& text) {
     log::Info("notice: {}", text);
     pendingAction = nullptr;
     ShowAction(false);
+    if (!closeText.empty()) SetCloseLabel(closeText);
     if (GameObject* p = panel.Get()) p->SetActive(true);
     if (Text* m = message.Get()) m->text = text;
     if (GameObject* pulse = popUp.Get()) {

@@ -32,8 +32,12 @@ class NoticePopUp : public Component {
     Ref<Text> actionLabel;
 
     void ShowNotice(const std::string& _message);
-    /// A notice whose action control reads `label` and, tapped, closes the notice and runs `action`.
-    void ShowNotice(const std::string& _message, const std::string& label, std::function<void()> action);
+    /// A notice whose action control reads `label` and, tapped, closes the notice and runs `action`; the
+    /// close control reads `closeLabel` meanwhile.
+    void ShowNotice(const std::string& _message, const std::string& label, std::function<void()> action,
+                    const std::string& closeLabel = "OK");
+    /// A notice with an action is up: the action is still to be taken or declined.
+    bool Asking() const { return pendingAction != nullptr && panel && panel->activeInHierarchy(); }
     void Close();
 
     void Awake() override;
@@ -44,7 +48,9 @@ class NoticePopUp : public Component {
     void ShowAction(bool on);
     Routine CloseLater();
     std::function<void()> pendingAction;
+    void SetCloseLabel(const std::string& text);
     float closeX = 0;
+    std::string closeText;
     RoutineId closeRoutine;
     Ref<AdsManager> ads;
 };
