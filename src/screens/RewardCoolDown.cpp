@@ -2,6 +2,7 @@
 
 #include "ads/AdsManager.h"
 #include "engine/GameObject.h"
+#include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -10,7 +11,8 @@
 namespace rf {
 
 namespace {
-constexpr Color kShade{0.05f, 0.05f, 0.08f, 0.72f};
+constexpr Color kShade{0.05f, 0.05f, 0.08f, 0.86f};
+constexpr const char* kShape = "ui/button.png";  // the buttons' own rounded shape
 constexpr Color kInk{1, 1, 1, 1};
 
 RectTransform* Stretch(GameObject& o) {
@@ -31,6 +33,10 @@ void RewardCoolDown::Awake() {
     Stretch(*s);
     Image* back = s->AddComponent<Image>();
     back->color = kShade;
+    if (Runtime::HasCurrent() && Runtime::Current().assets().Exists(kShape) && back->SetSpriteByName(kShape)) {
+        back->type = ImageType::Sliced;
+        back->border = 24;
+    }
     back->raycastTarget = false;  // taps reach the control, which says why it cannot play
     GameObject* t = scene->CreateObject("Seconds", &s->transform);
     Stretch(*t);
