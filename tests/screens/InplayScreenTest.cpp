@@ -111,6 +111,7 @@ TEST_F(InplayScreen, TheMovingAreaHintShowsOnceForTouchUntilTheStickIsUsed) {
 
 TEST_F(InplayScreen, TheMovingAreaHintWaitsForTouchPlayAndGoesByItself) {
     Load();
+    Hint()->seconds = 1.5f;  // short, so the player's stickman is still up when it runs out
     Fight();
     ASSERT_TRUE(Hint()->Showing());
     // On keys the controls are gone, and so is the hint, without being spent (attack held: the player

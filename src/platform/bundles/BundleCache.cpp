@@ -1,11 +1,9 @@
 #include "platform/bundles/BundleCache.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "platform/bundles/Sha256.h"
+#include "platform/os/AtomicFile.h"
 
 namespace rf {
 
@@ -20,29 +19,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* PartialPrefix = ".partial-";
 constexpr const char* Extension = ".bundle";
 
 bool IsBundleFile(const fs::path& p) {
     std::string n = p.filename().string();
     return n.size() > 40 && n.ends_with(Extension) && n[0] != '.';
-}
-
-// Writes all of `bytes` to a new file and flushes it to disk.
-bool WriteDurably(const std::string& path, std::string_view bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) {
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    bool ok = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
 }
 
 }  // namespace
@@ -91,27 +72,10 @@ BundleOpen BundleCache::Store(const std::string& url, int version, std::string_v
 }
 
 bool BundleCache::WriteAtomically(const std::string& path, std::string_view bytes) {
-    static std::atomic<unsigned> counter{0};
-    std::string partial = (fs::path(folder) / (std::string(PartialPrefix) + std::to_string(::getpid()) + "-" +
-                                               std::to_string(counter++)))
-                              .string();
-    std::error_code ec;
-    if (!WriteDurably(partial, bytes)) {
-        fs::remove(partial, ec);
-        return false;
-    }
-    fs::rename(partial, path, ec);
-    if (ec) {
-        fs::remove(partial, ec);
-        return false;
-    }
-    // The rename itself reaches the disk with the folder.
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    std::string why;
+    if (atomicfile::Write(path, bytes, why)) return true;
+    log::Error("bundle cache: cannot write {}: {}", path, why);
+    return false;
 }
 
 bool BundleCache::SaveText(const std::string& name, std::string_view text) {
@@ -165,11 +129,10 @@ void BundleCache::Prune(const std::string& keepPath) {
 void BundleCache::SweepPartials() {
     // Leftovers of a process that was killed mid-write; a partial of a process still running is its own.
     std::error_code ec;
-    std::string prefix = PartialPrefix;
     for (auto& e : fs::directory_iterator(folder, ec)) {
         std::string n = e.path().filename().string();
-        if (n.rfind(prefix, 0) != 0) continue;
-        long pid = std::strtol(n.c_str() + prefix.size(), nullptr, 10);
+        if (!n.starts_with(atomicfile::kTemporaryPrefix)) continue;
+        long pid = atomicfile::TemporaryOwner(n);
         bool alive =
             pid > 0 && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
         if (!alive) fs::remove(e.path(), ec);
