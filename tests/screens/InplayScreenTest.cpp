@@ -21,6 +21,7 @@
 #include "screens/BackpackUI.h"
 #include "screens/IngameUI.h"
 #include "screens/MenuFixture.h"
+#include "screens/RewardCoolDown.h"
 #include "weapons/ShowDamage.h"
 
 namespace rf::test {
@@ -187,6 +188,22 @@ TEST_F(InplayScreen, ThePauseShadeCoversTheBackpackAndTheResultScreenLeavesItOut
     ui->ShowPostGame(0, true);
     Frames(1);
     EXPECT_FALSE(game->backpackUI->backPackGroup->activeInHierarchy()) << "not on the result screen";
+}
+
+// Every control that asks for a rewarded advert shows the adverts' cool-down instead of looking ready.
+TEST_F(InplayScreen, EveryRewardedAdvertControlCarriesTheCoolDownShade) {
+    Load();
+    const char* controls[] = {"Canvas/IngameUI/Panel/PostGame/X2Coin",
+                              "Canvas/IngameUI/Panel/Pregame/Card/FreeWeapon/TryButton",
+                              "Canvas/Continue/Panel/Revive",
+                              "Canvas/Shop/Panel/Details/FreeCoins",
+                              "Canvas/Shop/Panel/Details/Owned/UpgradeButton/AdvertLook",
+                              "Canvas/DailyReward/Panel/Box/Double"};
+    for (const char* path : controls) {
+        GameObject* o = Object(path);
+        ASSERT_TRUE(o) << path;
+        EXPECT_TRUE(o->GetComponent<RewardCoolDown>()) << path;
+    }
 }
 
 }  // namespace
