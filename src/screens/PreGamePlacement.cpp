@@ -131,6 +131,10 @@ Vec2 PreGamePlacement::ChooseCentre(Vec2 size, Vec2 screen, Vec2 homeCentre, flo
     return best;
 }
 
+void PreGamePlacement::OnEnable() {
+    placed = false;
+}
+
 void PreGamePlacement::LateUpdate() {
     Place();
 }
@@ -157,6 +161,14 @@ void PreGamePlacement::Place() {
         soft.push_back(r.Grown(margin * unit));
     }
     const Vec2 screen{static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+    if (placed && screen.x == placedOn.x && screen.y == placedOn.y && card.lo.x >= 0 && card.lo.y >= 0 &&
+        card.hi.x <= screen.x && card.hi.y <= screen.y) {
+        float under = 0;
+        for (const ScreenRect& r : fighters) under += card.Overlap(r);
+        if (under < 0.5f) return;
+    }
+    placed = true;
+    placedOn = screen;
     const Vec2 centre = ChooseCentre(card.hi - card.lo, screen, Vec2{home.x * screen.x, home.y * screen.y},
                                      margin * unit, fighters, soft);
     const Vec2 move = centre - card.Centre();

@@ -1,8 +1,10 @@
 #pragma once
 // Keeps the pre-game card (the hint, the weapon choice or the free-try offer, and start) off the
-// stickmen. Every frame while it shows, it looks where each stickman of the match stands on screen and
-// moves the card to the free spot nearest its home near the top, keeping clear of the other screen
-// furniture (the legend, the corner buttons) when there is room. Works at any screen shape and on any map.
+// stickmen. When it shows, it looks where each stickman of the match stands on screen and moves the card
+// to the free spot nearest its home near the top, keeping clear of the other screen furniture (the
+// legend, the corner buttons) when there is room. After that it stays put unless a stickman comes under
+// it: a card that jumps when its own button is pressed (a pressed button draws smaller) loses the tap.
+// Works at any screen shape and on any map.
 #include <vector>
 
 #include "engine/Component.h"
@@ -36,8 +38,10 @@ class PreGamePlacement : public Component {
     /// Gap kept to the screen edges and around each stickman, in canvas units.
     float margin = 16;
 
+    void OnEnable() override;
     void LateUpdate() override;
-    /// Moves the card now for the stickmen as they stand.
+    /// Moves the card for the stickmen as they stand: to the best spot the first time after it shows,
+    /// later only when one of them is under it, the card no longer fits the screen or the screen changed.
     void Place();
 
     /// Where each stickman of `match` is drawn: its bodies, grown by its limbs' thickness and, above, its
@@ -50,6 +54,10 @@ class PreGamePlacement : public Component {
     /// screen by `edge`.
     static Vec2 ChooseCentre(Vec2 size, Vec2 screen, Vec2 homeCentre, float edge,
                              const std::vector<ScreenRect>& hard, const std::vector<ScreenRect>& soft);
+
+  private:
+    bool placed = false;
+    Vec2 placedOn;  // the screen size it was placed for
 };
 
 }  // namespace rf

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "engine/Log.h"
@@ -61,6 +62,48 @@ BundleOpen BundleCache::Load(const std::string& url, int version) {
     return opened;
 }
 
+std::optional<std::string> BundleCache::Read(const std::string& url, int version) const {
+    if (!IsCached(url, version)) return std::nullopt;
+    std::ifstream in(PathFor(url, version), std::ios::binary | std::ios::ate);
+    std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0 || static_cast<uint64_t>(size) > bundle_tuning::MaxFileBytes) return std::nullopt;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) return std::nullopt;
+    return bytes;
+}
+
+BundleOpen BundleCache::Open(const std::string& url, int version, std::string_view bytes) {
+    std::string path = PathFor(url, version);
+    BundleOpen opened = Bundle::OpenMemory(bytes, path);
+    std::error_code ec;
+    if (!opened.bundle) {
+        fs::remove(path, ec);
+        return opened;
+    }
+    fs::last_write_time(path, fs::file_time_type::clock::now(), ec);
+    return opened;
+}
+
+std::string BundleCache::QuarantineFolder() const {
+    return (fs::path(folder) / "quarantine").string();
+}
+
+bool BundleCache::SetAside(const std::string& url, int version) {
+    if (!IsCached(url, version)) return false;
+    std::error_code ec;
+    fs::create_directories(QuarantineFolder(), ec);
+    fs::path from = PathFor(url, version);
+    fs::rename(from, fs::path(QuarantineFolder()) / from.filename(), ec);
+    if (ec) log::Error("bundle {} could not be set aside: {}", from.filename().string(), ec.message());
+    return !ec;
+}
+
+bool BundleCache::IsSetAside(const std::string& url, int version) const {
+    std::error_code ec;
+    return fs::exists(fs::path(QuarantineFolder()) / fs::path(PathFor(url, version)).filename(), ec);
+}
+
 BundleOpen BundleCache::Store(const std::string& url, int version, std::string_view bytes) {
     std::string path = PathFor(url, version);
     BundleOpen opened = Bundle::OpenMemory(bytes, url);
@@ -86,6 +129,12 @@ bool BundleCache::SaveText(const std::string& name, std::string_view text) {
 std::optional<std::string> BundleCache::LoadText(const std::string& name) const {
     if (!IsSafeAssetPath(name) || name.find('/') != std::string::npos) return std::nullopt;
     return FolderSource(folder).Read(name);
+}
+
+void BundleCache::RemoveText(const std::string& name) {
+    if (!IsSafeAssetPath(name) || name.find('/') != std::string::npos || name[0] == '.') return;
+    std::error_code ec;
+    fs::remove(fs::path(folder) / name, ec);
 }
 
 void BundleCache::RemoveOtherVersions(const std::string& url, int keep) {
