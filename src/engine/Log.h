@@ -1,5 +1,6 @@
 #pragma once
-// Diagnostic lines at info, warning and error level (and debug, kept out of the console and the file), to the console and a log file in the profile folder.
+// Diagnostic lines at info, warning and error level (and debug, kept out of the console and the file), to the
+// console and a log file in the profile folder.
 #include <spdlog/fmt/fmt.h>
 
 #include <deque>

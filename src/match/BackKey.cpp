@@ -67,10 +67,13 @@ bool BackKey::Press() {
     if (MenuUI* m = g->menuUI.Get(); m && Shown(m->Panel)) {
         // Leaving is asked first; the key again (or the notice's close) keeps playing.
         if (NoticePopUp* n = NoticePopUp::Instance.Get()) {
-            n->ShowNotice(kQuitQuestion, "Quit", [] {
-                log::Info("quit from the menu");
-                if (Runtime::HasCurrent()) Runtime::Current().Quit();
-            }, "Stay");
+            n->ShowNotice(
+                kQuitQuestion, "Quit",
+                [] {
+                    log::Info("quit from the menu");
+                    if (Runtime::HasCurrent()) Runtime::Current().Quit();
+                },
+                "Stay");
             return true;
         }
         log::Info("quit from the menu");

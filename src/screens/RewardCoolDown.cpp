@@ -33,7 +33,8 @@ void RewardCoolDown::Awake() {
     Stretch(*s);
     Image* back = s->AddComponent<Image>();
     back->color = kShade;
-    if (Runtime::HasCurrent() && Runtime::Current().assets().Exists(kShape) && back->SetSpriteByName(kShape)) {
+    if (Runtime::HasCurrent() && Runtime::Current().assets().Exists(kShape) &&
+        back->SetSpriteByName(kShape)) {
         back->type = ImageType::Sliced;
         back->border = 24;
     }

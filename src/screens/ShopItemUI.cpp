@@ -202,7 +202,8 @@ void ShopItemUI::PaintPrices() {
     if (Text* t = lbCoin.Get()) t->color = canBuy ? priceColor : kUnaffordable;
     if (GameObject* b = buttonCoin.Get())
         if (Image* i = b->GetComponent<Image>())
-            i->color = canBuy ? buyColor : Color{buyColor.r * 0.5f, buyColor.g * 0.5f, buyColor.b * 0.5f, buyColor.a};
+            i->color = canBuy ? buyColor
+                              : Color{buyColor.r * 0.5f, buyColor.g * 0.5f, buyColor.b * 0.5f, buyColor.a};
     const CatalogWeapon* w = showingWeapon;
     if (showType != ShopItemType::Weapon || !w || showingWeaponLevel < 0) return;
     const bool canUpgrade = coins >= w->PriceUpgrade(showingWeaponLevel);
@@ -219,8 +220,10 @@ void ShopItemUI::PaintPrices() {
 }
 
 std::string ShopItemUI::NotEnoughCoinsText(int price, int coins, bool offerAdvert) {
-    std::string text = "Not enough coins: " + std::to_string(price) + " needed, you have " + std::to_string(coins) + ".";
-    if (offerAdvert) text += " Watch a video for " + std::to_string(screentuning::kShopAdvertCoins) + " coins?";
+    std::string text =
+        "Not enough coins: " + std::to_string(price) + " needed, you have " + std::to_string(coins) + ".";
+    if (offerAdvert)
+        text += " Watch a video for " + std::to_string(screentuning::kShopAdvertCoins) + " coins?";
     return text;
 }
 
@@ -346,7 +349,8 @@ void ShopItemUI::BuyWithCoin() {
         case ShopItemType::Weapon: {
             const CatalogWeapon* w = showingWeapon;
             if (!w) return;
-            if (w->priceCoin > 0 && PersistenData::GetWeaponLevel(w->id) < 0 && PersistenData::Coin() < w->priceCoin)
+            if (w->priceCoin > 0 && PersistenData::GetWeaponLevel(w->id) < 0 &&
+                PersistenData::Coin() < w->priceCoin)
                 return ShowNotEnoughCoins(w->priceCoin);
             if (!Ledger::BuyWeapon(*w)) return;
             ShowItemData(*w);

@@ -84,7 +84,9 @@ TEST_F(StickmanTest, TheHitFlashKeepsEachMatchColourRecognisable) {
     CharacterInformation* c = Spawn({0, 5, 0});
     c->Freeze(true);
     CharacterRenderer* r = c->characterRenderer.Get();
-    const Color colours[] = {{0.13f, 0.55f, 0.95f, 1}, {0.92f, 0.26f, 0.22f, 1}, {0.98f, 0.66f, 0.12f, 1},
+    const Color colours[] = {{0.13f, 0.55f, 0.95f, 1},
+                             {0.92f, 0.26f, 0.22f, 1},
+                             {0.98f, 0.66f, 0.12f, 1},
                              {0.62f, 0.3f, 0.86f, 1}};
     for (Color base : colours) {
         c->SetColor(base);
@@ -95,7 +97,8 @@ TEST_F(StickmanTest, TheHitFlashKeepsEachMatchColourRecognisable) {
         EXPECT_LT(std::min(dh, 360 - dh), 8.0f) << what;
         EXPECT_GT(now.s, was.s * 0.4f) << what;
         EXPECT_GT(now.v, was.v - 1e-4f) << what << ": a flash is brighter";
-        EXPECT_GT(Distance(Vec3{now.h, now.s, now.v}, Vec3{was.h, was.s, was.v}), 0.1f) << what << ": and visible";
+        EXPECT_GT(Distance(Vec3{now.h, now.s, now.v}, Vec3{was.h, was.s, was.v}), 0.1f)
+            << what << ": and visible";
     }
 }
 

@@ -156,7 +156,8 @@ TEST_F(InplayScreen, DamageNumbersInFlightDrawUnderTheResultScreen) {
         const std::string shape = std::to_string(s.first) + "x" + std::to_string(s.second);
         ASSERT_GE(numberAt, 0) << shape;
         ASSERT_GE(dialogFirst, 0) << shape;
-        EXPECT_LT(numberAt, dialogFirst) << "the number is drawn before (under) the result panel at " << shape;
+        EXPECT_LT(numberAt, dialogFirst)
+            << "the number is drawn before (under) the result panel at " << shape;
     }
 }
 

@@ -184,7 +184,8 @@ TEST_F(ShopTest, AnUnaffordablePriceIsMarkedAndATapSaysWhyAndOffersTheCoinAdvert
     Click(shop->buyButton);
     ASSERT_TRUE(Shown(notice->panel));
     EXPECT_FALSE(Shown(notice->actionButton));
-    EXPECT_EQ(TextOf(notice->message), ShopItemUI::NotEnoughCoinsText(shop->showingWeapon->priceCoin, 10, false));
+    EXPECT_EQ(TextOf(notice->message),
+              ShopItemUI::NotEnoughCoinsText(shop->showingWeapon->priceCoin, 10, false));
     RewardCoolDown* shade = shop->videoCoinsButton->GetComponent<RewardCoolDown>();
     ASSERT_TRUE(shade) << "the coin advert control carries the cool-down shade";
     Frames(1);

@@ -206,7 +206,8 @@ bool SdlInput::Poll() {
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
-                keysUsed = keysUsed || (ev.type == SDL_CONTROLLERBUTTONDOWN && ev.cbutton.which == padInstance);
+                keysUsed =
+                    keysUsed || (ev.type == SDL_CONTROLLERBUTTONDOWN && ev.cbutton.which == padInstance);
                 if (ev.cbutton.which == padInstance)
                     Input::SetPadButton(FromPadButton(ev.cbutton.button),
                                         ev.type == SDL_CONTROLLERBUTTONDOWN);
