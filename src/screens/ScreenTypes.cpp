@@ -1,5 +1,6 @@
 #include "screens/ScreenTypes.h"
 
+#include "ads/AdsManager.h"
 #include "character/CharacterInformation.h"
 #include "engine/Registry.h"
 #include "engine/Template.h"
@@ -29,6 +30,7 @@
 #include "screens/OptionsUI.h"
 #include "screens/PlaySoundScript.h"
 #include "screens/PreGamePlacement.h"
+#include "screens/RewardCoolDown.h"
 #include "screens/SelectWeaponPrefab.h"
 #include "screens/ShopCoinUI.h"
 #include "screens/ShopItemPrefab.h"
@@ -64,11 +66,16 @@ void RegisterScreenTypes() {
         .Field("soundButton", &OptionsUI::soundButton)
         .Field("musicButton", &OptionsUI::musicButton)
         .Field("closeButton", &OptionsUI::closeButton);
+    r.Register<RewardCoolDown>("RewardCoolDown")
+        .Field("ads", &RewardCoolDown::ads)
+        .Field("fontSize", &RewardCoolDown::fontSize);
     r.Register<NoticePopUp>("NoticePopUp")
         .Field("popUp", &NoticePopUp::popUp)
         .Field("panel", &NoticePopUp::panel)
         .Field("message", &NoticePopUp::message)
-        .Field("closeButton", &NoticePopUp::closeButton);
+        .Field("closeButton", &NoticePopUp::closeButton)
+        .Field("actionButton", &NoticePopUp::actionButton)
+        .Field("actionLabel", &NoticePopUp::actionLabel);
     r.Register<MusicBox>("MusicBox")
         .Field("musicSource", &MusicBox::musicSource)
         .Field("clips", &MusicBox::clips);
@@ -137,7 +144,6 @@ void RegisterScreenTypes() {
         .Field("boosterspricon", &ShopItemUI::boosterspricon)
         .Field("lbAmount", &ShopItemUI::lbAmount)
         .Field("lbDesc", &ShopItemUI::lbDesc)
-        .Field("lbStock", &ShopItemUI::lbStock)
         .Field("outfitspricon", &ShopItemUI::outfitspricon)
         .Field("sprHealth", &ShopItemUI::sprHealth)
         .Field("sprSpeed", &ShopItemUI::sprSpeed)
