@@ -1,0 +1,117 @@
+// ragfight in a browser: the same composition as the desktop main, with the services of the browser
+// (the preference store on the page's storage, requests through fetch) and the frame loop driven by the
+// browser's frame callback instead of a loop of our own. The command line comes from the page's address
+// (?autoplay&seed=3 is --autoplay --seed 3; see shell.html).
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "app/StartupReport.h"
+#include "app/web/WebPresentation.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "match/AutoPlayer.h"
+#include "match/Game.h"
+#include "match/GameRegistration.h"
+#include "platform/bundles/BundleCache.h"
+#include "platform/bundles/BundlePlaces.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/web/BrowserPreferenceStore.h"
+#include "startup/LoadingController.h"
+#include "startup/StartupTypes.h"
+
+using namespace rf;
+
+namespace {
+
+// The content preloaded with the page, and a folder of the page's memory for the bundle download cache.
+constexpr const char* kDataFolder = "/data";
+constexpr const char* kProfileFolder = "/profile";
+
+// Everything lives on the heap: main returns to the browser and its stack is reused by later calls.
+struct WebGame {
+    StartupReport startup;
+    Options options;
+    std::unique_ptr<BrowserPreferenceStore> prefs;
+    std::unique_ptr<PhysicsWorld> physics;
+    std::unique_ptr<BundleCache> bundles;
+    std::unique_ptr<Runtime> runtime;
+    std::unique_ptr<WebPresentation> presentation;
+};
+
+WebGame* gGame = nullptr;
+
+void Frame(void*) {
+    if (!gGame->presentation->Step(*gGame->runtime)) {
+        // The game asked to quit: a page cannot close itself, so the last frame stays.
+        if (!gGame->prefs->Flush()) log::Error("some saved data could not be written before closing");
+        emscripten_cancel_main_loop();
+    }
+}
+
+// Saves what can be saved when the page goes away or is hidden (a phone may end a hidden tab unannounced).
+const char* OnUnload(int, const void*, void*) {
+    if (gGame && gGame->prefs && !gGame->prefs->Flush())
+        log::Error("some saved data could not be written before the page closed");
+    return nullptr;
+}
+EM_BOOL OnHidden(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (e->hidden) OnUnload(0, nullptr, nullptr);
+    return EM_FALSE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    gGame = new WebGame();
+    WebGame& g = *gGame;
+    if (auto exitCode = ParseOptions(argc, argv, g.options)) return *exitCode;
+    const Options& options = g.options;
+    std::error_code ec;
+    std::filesystem::create_directories(kProfileFolder, ec);
+
+    g.prefs = std::make_unique<BrowserPreferenceStore>();
+    g.physics = std::make_unique<PhysicsWorld>();
+    g.bundles = std::make_unique<BundleCache>(std::string(kProfileFolder) + "/bundles");
+    SetPrefs(g.prefs.get());
+    SetDownloadCache(g.bundles.get());
+    SetShippedBundleFolder(std::string(kDataFolder) + "/bundles");
+
+    g.runtime = std::make_unique<Runtime>();
+    Runtime& runtime = *g.runtime;
+    runtime.assets().AddSource(std::make_shared<FolderSource>(kDataFolder));
+    runtime.ApplySettings(ProjectSettings::Load(runtime.assets()));
+    Random::Global().Seed(options.seed);
+    LoadingController::configUrl = options.configUrl.empty() ? runtime.settings().configUrl : options.configUrl;
+    RegisterGameTypes(runtime.assets());
+    RegisterStartupTypes();
+    runtime.SetPhysics(g.physics.get());
+    g.startup.Mark("services");
+
+    Game::startInGameplay = options.play || options.autoplay;
+    std::string scene = options.scene.empty() ? runtime.settings().startScene : options.scene;
+    if (!runtime.LoadScene(scene)) return 1;
+    g.startup.Mark("scene load");
+    if (options.autoplay) {
+        runtime.onFrameEnd = [attached = false]() mutable {
+            if (attached) return;
+            if (Game* game = Game::instance.Get()) attached = AutoPlayer::AttachTo(game) != nullptr;
+        };
+    }
+
+    g.presentation = std::make_unique<WebPresentation>(options);
+    g.presentation->SetStartupReport(&g.startup);
+    if (!g.presentation->Attach(runtime)) return 1;
+
+    emscripten_set_beforeunload_callback(nullptr, OnUnload);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnHidden);
+    // 0: the browser's own frame callback paces the loop (the display's rate).
+    emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);
+    return 0;
+}
