@@ -1,0 +1,149 @@
+// The browser build in headless Chromium, played with touch events only (no mouse): the menu, a tap on
+// PLAY then Start, the floating stick under the left thumb, JUMP and ATTACK under the right one at the same
+// time, a coin reward that survives a reload, and a save the browser refuses reported as a full disk.
+// Prints one line per case and `N passed, N failed` last; exits 1 when any failed.
+//   node tests/web/test-web.mjs build-web
+import path from 'node:path';
+import { Game, launch, openGame, serve, sleep } from './harness.mjs';
+
+const root = path.resolve(process.argv[2] || 'build-web');
+const results = [];
+async function check(name, body) {
+  const started = Date.now();
+  try {
+    const detail = await body();
+    results.push(true);
+    console.log(`PASS ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)${detail ? ': ' + detail : ''}`);
+  } catch (e) {
+    results.push(false);
+    console.log(`FAIL ${name}: ${e.message}`);
+  }
+}
+function expect(condition, message) { if (!condition) throw new Error(message); }
+
+const site = await serve(root);
+const chromium = await launch();
+// Each phase needs the one before; a failure skips what depends on it, counted as failed.
+let game = null, menuReady = false, inFight = false;
+const W = 1200, H = 540;
+
+try {
+  await check('the page loads and the menu appears', async () => {
+    game = await openGame(chromium.browser, `${site.base}/index.html`, W, H);
+    // Touches only: a mouse event reaching the page would mean the browser turned a touch into one.
+    await game.page.evaluate(() => {
+      window.rfMouseEvents = 0;
+      for (const t of ['mousedown', 'mouseup', 'click']) window.addEventListener(t, () => ++window.rfMouseEvents, true);
+    });
+    const s = await game.until('the main menu or its daily gift', (s) => s.scene === 'gameplay' &&
+      (Game.find(s, 'Play') || Game.find(s, 'Collect')) && s);
+    expect(s.screen[0] === W && s.screen[1] === H, `the game draws at ${s.screen}, not the page's ${W}x${H}`);
+    menuReady = true;
+  });
+
+  await check('a coin reward (the daily gift) is paid on a tap', async () => {
+    expect(menuReady, 'no menu');
+    const before = (await game.state()).coins;
+    await game.tap('Collect');
+    const after = await game.until('coins paid', (s) => s.coins > before && s);
+    expect(after.coins - before === 100, `the first day's gift paid ${after.coins - before} coins, not 100`);
+  });
+
+  await check('PLAY then Start reaches the fight', async () => {
+    expect(menuReady, 'no menu');
+    await game.tap('Play');
+    await game.tap('Start');
+    await game.until('the player may act after the count-down', (s) => s.player && s.player.canControl, 30);
+    inFight = true;
+  });
+
+  await check('a drag on the left moves the player with the floating stick', async () => {
+    expect(inFight, 'no fight');
+    const s0 = await game.until('a standing player', (s) => s.player && s.player.position && s);
+    const z0 = s0.player.position[2];
+    // The stick appears where the thumb lands, low on the left; dragging right asks for screen right (-z).
+    const x = W * 0.18, y = H * 0.7;
+    await game.down(1, x, y);
+    for (let i = 1; i <= 6; ++i) { await game.move(1, x + 20 * i, y); await sleep(30); }
+    const held = await game.until('the stick pointing right', (s) => s.player && s.player.stick[0] > 0.5 && s, 5);
+    await sleep(1500);
+    const s1 = await game.state();
+    await game.up(1);
+    const dz = s1.player.position[2] - z0;
+    expect(dz < -0.5, `the stickman moved ${dz.toFixed(2)} along z (stick ${held.player.stick}); wanted at least 0.5 to screen right`);
+    return `moved ${dz.toFixed(2)} along z with the stick at ${held.player.stick.map((v) => v.toFixed(2))}`;
+  });
+
+  await check('JUMP and ATTACK fire under the right thumb while the left one holds the stick', async () => {
+    expect(inFight, 'no fight');
+    const s = await game.state();
+    const jump = Game.find(s, 'Jump') || s.controls.find((c) => c.interactable && /jump/i.test(c.name));
+    const attack = Game.find(s, 'Attack') || s.controls.find((c) => c.interactable && /attack/i.test(c.name));
+    expect(jump && attack, 'no JUMP or ATTACK control on screen: ' + s.controls.filter((c) => c.interactable).map((c) => c.name).join(', '));
+    await sleep(800);  // the last jump long enough ago to tell a new one
+    // Left thumb on the stick, held through both presses: several fingers at once.
+    await game.down(1, W * 0.18, H * 0.7);
+    await game.move(1, W * 0.18 - 60, H * 0.7);
+    const j = Game.centre(s, jump);
+    const beforeJump = (await game.state()).player.sinceJumped;
+    await game.down(2, j.x, j.y);
+    const jumped = await game.until('a jump', (t) => t.player.sinceJumped < beforeJump && t.player.sinceJumped < 0.5 && t, 3);
+    await game.up(2);
+    const a = Game.centre(s, attack);
+    const ammoBefore = jumped.player.ammo;
+    await game.down(3, a.x, a.y);
+    const attacked = await game.until('an attack while ATTACK is held', (t) => t.player.holdAttack &&
+      (t.player.sincePunch < 0.3 || (t.player.hasWeapon && t.player.ammo < ammoBefore)) && t, 3);
+    await game.up(3);
+    const stick = attacked.player.stick[0];
+    await game.up(1);
+    const released = await game.until('ATTACK released', (t) => !t.player.holdAttack && t, 3);
+    expect(stick < -0.3, `the stick let go while the right thumb pressed (stick ${stick})`);
+    expect(released, 'attack held after the finger lifted');
+    const mouse = await game.page.evaluate(() => window.rfMouseEvents);
+    expect(mouse === 0, `${mouse} mouse events reached the page`);
+    return `jumped (${jumped.player.sinceJumped.toFixed(2)} s ago), attacked (punch ${attacked.player.sincePunch.toFixed(2)} s ago, ` +
+      `weapon ${attacked.player.hasWeapon}), stick ${stick.toFixed(2)} held meanwhile`;
+  });
+
+  await check('the coins survive a reload of the page', async () => {
+    expect(menuReady, 'no menu');
+    const coins = (await game.state()).coins;
+    expect(coins >= 100, `only ${coins} coins before the reload`);
+    await game.reload();
+    const s = await game.until('the menu after the reload', (t) => t.scene === 'gameplay' && Game.find(t, 'Play') && t);
+    expect(s.coins === coins, `${s.coins} coins after the reload, ${coins} before`);
+    expect(!Game.find(s, 'Collect'), 'the daily gift is offered again after the reload');
+    return `${s.coins} coins before and after`;
+  });
+
+  await check('a save the browser refuses is reported as a full disk, and the coins still show', async () => {
+    // A fresh origin profile whose storage is filled to its quota before the game starts.
+    const context = await chromium.browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(`${site.base}/index.html?seed=2`);
+    await page.evaluate(() => {
+      localStorage.clear();
+      const chunk = 'x'.repeat(256 * 1024);
+      try { for (let i = 0; i < 1000; ++i) localStorage.setItem('filler' + i, chunk); } catch (e) {}
+      try { for (let i = 0; i < 100000; ++i) localStorage.setItem('f' + i, 'x'.repeat(64)); } catch (e) {}
+    });
+    await page.close();
+    const full = await openGame(chromium.browser, `${site.base}/index.html?seed=2`, W, H, context);
+    await full.until('the daily gift', (s) => Game.find(s, 'Collect') && s);
+    await full.tap('Collect');
+    const s = await full.until('coins shown', (t) => t.coins === 100 && t);
+    expect(s.coins === 100, 'the gift was not shown as paid');
+    await sleep(300);
+    const line = full.lines.find((l) => /preferences: cannot save .*full/.test(l));
+    expect(line, 'no line reporting the full storage; lines: ' + full.lines.filter((l) => /error|warn/i.test(l)).join(' | '));
+    await context.close();
+    return line;
+  });
+} finally {
+  await chromium.close();
+  site.close();
+}
+const passed = results.filter(Boolean).length;
+console.log(`${passed} passed, ${results.length - passed} failed`);
+process.exit(passed === results.length ? 0 : 1);
