@@ -6,7 +6,7 @@ WEB_PORT   ?= 8080
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: deps build run test asan-tree test-asan bench format clean web serve-web test-web
+.PHONY: deps build run test asan-tree test-asan bench format clean web serve-web test-web bench-web
 
 deps:
 	@./scripts/install-deps.sh
@@ -57,6 +57,10 @@ serve-web: web
 # Headless Chromium with touch events only, against the browser build served on loopback.
 test-web: web
 	NODE_PATH=$$(./scripts/install-web-deps.sh | tail -1)/node/node_modules node tests/web/test-web.mjs $(BUILD_WEB)
+
+# The browser build beside the desktop build: download size, start-up, frame time of an autoplay fight.
+bench-web: web
+	NODE_PATH=$$(./scripts/install-web-deps.sh | tail -1)/node/node_modules node bench/web-bench.mjs $(BUILD_WEB) $(BUILD)
 
 format:
 	find src tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i
