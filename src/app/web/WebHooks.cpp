@@ -66,7 +66,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rf_hook_state() {
             if (CharacterFighting* f = c->fighting.Get()) {
                 p["sincePunch"] = f->sincePunch;
                 p["hasWeapon"] = f->hasWeapon();
-                p["ammo"] = f->GetWeaponCurrentAmmo();
+                p["ammo"] = f->hasWeapon() ? f->GetWeaponCurrentAmmo() : 0;
             }
             out["player"] = p;
         }
