@@ -56,7 +56,7 @@ serve-web: web
 
 # Headless Chromium with touch events only, against the browser build served on loopback.
 test-web: web
-	NODE_PATH=$$(./scripts/install-web-deps.sh | tail -1)/node/node_modules node tests/web/test-web.mjs $(BUILD_WEB)
+	NODE_PATH=$$(./scripts/install-web-deps.sh | tail -1)/node/node_modules node tests/web/test-web.mjs $(BUILD_WEB) $(BUILD)
 
 # The browser build beside the desktop build: download size, start-up, frame time of an autoplay fight.
 bench-web: web

@@ -2,11 +2,16 @@
 // PLAY then Start, the floating stick under the left thumb, JUMP and ATTACK under the right one at the same
 // time, a coin reward that survives a reload, and a save the browser refuses reported as a full disk.
 // Prints one line per case and `N passed, N failed` last; exits 1 when any failed.
-//   node tests/web/test-web.mjs build-web
+// The start-up's requests go through the browser's fetch to a configuration and a bundle on the same
+// loopback server, with the desktop's checks: the bundle's size and sha256, and the size cap of an answer.
+//   node tests/web/test-web.mjs build-web [build]   (build: the desktop build, for its sample bundle)
+import crypto from 'node:crypto';
+import fs from 'node:fs';
 import path from 'node:path';
 import { Game, launch, openGame, serve, sleep } from './harness.mjs';
 
 const root = path.resolve(process.argv[2] || 'build-web');
+const sample = fs.readFileSync(path.join(path.resolve(process.argv[3] || 'build'), 'data', 'bundles', 'sample.bundle'));
 const results = [];
 async function check(name, body) {
   const started = Date.now();
@@ -21,7 +26,24 @@ async function check(name, body) {
 }
 function expect(condition, message) { if (!condition) throw new Error(message); }
 
-const site = await serve(root);
+// A configuration listing the sample bundle, with its real size and sha256 or a wrong one, and one too large.
+function config(base, sha) {
+  return JSON.stringify({
+    admob: { appId: 'web-test', openApp: 'sim-open', banner: 'sim-banner', interstitial: 'sim-interstitial', rewarded: 'sim-rewarded' },
+    listAssetBundle: [{ name: 'sample', linkToAssetBundleOnServer: `${base}/net/sample.bundle`, version: 1,
+                        fileSize: sample.length, sha256: sha, type: 'Scene', platform: 'web' }],
+  });
+}
+const goodSha = crypto.createHash('sha256').update(sample).digest('hex');
+const json = (res, text) => { res.writeHead(200, { 'Content-Type': 'application/json' }); res.end(text); };
+let site = null;
+const routes = {
+  '/net/config.json': (req, res) => json(res, config(site.base, goodSha)),
+  '/net/bad-sha.json': (req, res) => json(res, config(site.base, goodSha.replace(/^./, (c) => (c === '0' ? '1' : '0')))),
+  '/net/huge.json': (req, res) => json(res, JSON.stringify({ padding: 'x'.repeat(300 * 1024) })),
+  '/net/sample.bundle': (req, res) => { res.writeHead(200, { 'Content-Type': 'application/octet-stream' }); res.end(sample); },
+};
+site = await serve(root, routes);
 const chromium = await launch();
 // Each phase needs the one before; a failure skips what depends on it, counted as failed.
 let game = null, menuReady = false, inFight = false;
@@ -115,6 +137,46 @@ try {
     expect(s.coins === coins, `${s.coins} coins after the reload, ${coins} before`);
     expect(!Game.find(s, 'Collect'), 'the daily gift is offered again after the reload');
     return `${s.coins} coins before and after`;
+  });
+
+  // Each start-up case in a fresh profile, so nothing is cached from the one before.
+  async function startWith(query) {
+    const context = await chromium.browser.createBrowserContext();
+    const g = await openGame(chromium.browser, `${site.base}/index.html?${query}`, W, H, context);
+    await g.until('the menu', (s) => s.scene === 'gameplay' && (Game.find(s, 'Play') || Game.find(s, 'Collect')), 30);
+    return { g, context };
+  }
+  const waitLine = async (g, re, seconds = 10) => {
+    const end = Date.now() + seconds * 1000;
+    while (Date.now() < end) {
+      const line = g.lines.find((l) => re.test(l));
+      if (line) return line;
+      await sleep(100);
+    }
+    throw new Error(`no line like ${re}; last lines: ${g.lines.slice(-6).join(' | ')}`);
+  };
+
+  await check('the start-up fetches its configuration and a bundle through the browser, checked by size and sha256', async () => {
+    const { g, context } = await startWith(`config-url=${encodeURIComponent(site.base + '/net/config.json')}`);
+    await waitLine(g, /configuration: 1 bundles/);
+    const loaded = await waitLine(g, /bundle 'sample' version 1 loaded/);
+    await context.close();
+    return loaded;
+  });
+
+  await check('a bundle whose sha256 differs is refused, and the game starts without it', async () => {
+    const { g, context } = await startWith(`config-url=${encodeURIComponent(site.base + '/net/bad-sha.json')}`);
+    const refused = await waitLine(g, /sha256|SHA-256|checksum/i);
+    expect(!g.lines.some((l) => /bundle 'sample' version 1 loaded/.test(l)), 'the bundle with the wrong sha256 was loaded');
+    await context.close();
+    return refused;
+  });
+
+  await check('an answer over the size cap is refused and the game goes on offline', async () => {
+    const { g, context } = await startWith(`config-url=${encodeURIComponent(site.base + '/net/huge.json')}`);
+    const line = await waitLine(g, /larger than 262144 bytes/);
+    await context.close();
+    return line;
   });
 
   await check('a save the browser refuses is reported as a full disk, and the coins still show', async () => {
