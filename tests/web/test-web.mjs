@@ -63,12 +63,35 @@ try {
     menuReady = true;
   });
 
-  await check('a coin reward (the daily gift) is paid on a tap', async () => {
+  await check('a coin reward (the daily gift) is paid on a tap, and the sound starts with that first touch', async () => {
     expect(menuReady, 'no menu');
+    const audio = () => game.page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
     const before = (await game.state()).coins;
+    // Headless Chromium lets any page play, so the suspended sound a phone's browser starts with is made here.
+    await game.page.evaluate(() => Module.SDL2.audioContext.suspend());
+    const silent = await audio();
+    expect(silent === 'suspended', `the sound is '${silent}' before the touch`);
     await game.tap('Collect');
     const after = await game.until('coins paid', (s) => s.coins > before && s);
     expect(after.coins - before === 100, `the first day's gift paid ${after.coins - before} coins, not 100`);
+    const end = Date.now() + 3000;
+    while ((await audio()) !== 'running' && Date.now() < end) await sleep(100);
+    const playing = await audio();
+    expect(playing === 'running', `the sound is '${playing}' after the first touch`);
+  });
+
+  await check('the game follows the window through a rotation and back', async () => {
+    expect(menuReady, 'no menu');
+    await game.page.setViewport({ width: H, height: W, deviceScaleFactor: 1, hasTouch: true });
+    const portrait = await game.until('the menu on a portrait screen', (s) => s.screen[0] === H && s.screen[1] === W &&
+      Game.find(s, 'Play') && s, 5);
+    const size = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    expect(size[0] === H && size[1] === W, `the canvas is ${size} after the rotation`);
+    const [x, y, w, h] = Game.find(portrait, 'Play').rect;
+    expect(x >= 0 && y >= 0 && x + w <= H && y + h <= W, `PLAY at ${[x, y, w, h]} is off the portrait screen`);
+    await game.page.setViewport({ width: W, height: H, deviceScaleFactor: 1, hasTouch: true });
+    await game.until('the landscape screen again', (s) => s.screen[0] === W && s.screen[1] === H, 5);
+    return `${H}x${W} and back to ${W}x${H}`;
   });
 
   await check('PLAY then Start reaches the fight', async () => {
