@@ -5,7 +5,7 @@
 #   scripts/build-web-libs.sh CACHE_DIR
 set -euo pipefail
 cache="$1"
-jobs="${WEB_LIB_JOBS:-6}"
+jobs="${WEB_LIB_JOBS:-$(nproc)}"
 here="$(cd "$(dirname "$0")" && pwd)"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
