@@ -76,4 +76,8 @@ cp -r "$(src fmtlib)/include/fmt" "$prefix/include/"
 cp -r /usr/include/nlohmann /usr/include/spdlog /usr/include/CLI "$prefix/include/"
 rm -rf "$work"
 echo "$key" >"$prefix/.complete"
+# Builds of earlier versions (or of an earlier recipe) are this script's own; only the current one is used.
+for old in "$cache"/libs/*; do
+  [ "$old" != "$prefix" ] && [ -f "$old/.complete" ] && rm -rf "$old" "$old.work"
+done
 echo "$prefix"

@@ -162,6 +162,31 @@ try {
     return `${s.coins} coins before and after`;
   });
 
+  await check('a simulated rewarded advert doubles the gift; the shop and the missions open and close on taps', async () => {
+    const context = await chromium.browser.createBrowserContext();
+    const g = await openGame(chromium.browser, `${site.base}/index.html?seed=4`, W, H, context);
+    await g.until('the daily gift', (s) => Game.find(s, 'Collect') && s);
+    const end = Date.now() + 15000;  // the simulated service answers after its latency
+    while (!g.lines.some((l) => /Rewarded ad loaded/.test(l)) && Date.now() < end) await sleep(100);
+    await g.tap('x2 (VIDEO)');
+    await g.until('the advert', (s) => s.controls.some((c) => /^Advertisement$/.test(c.label)) && s, 5);
+    const paid = await g.until('the doubled gift after the advert', (s) => s.coins === 200 && Game.find(s, 'Shop') && s, 15);
+    await g.tap('Shop');
+    await g.tap('Outfits');
+    await g.tap('Plain');
+    await g.until('the outfit worn', (s) => s.controls.some((c) => /equip/i.test(c.label)) && s, 5);
+    await g.tap('Back');
+    await g.tap('Missions');
+    const missions = await g.until('three missions', (s) => s.controls.filter((c) => /^Row\d$/.test(c.name)).length === 3 && s, 5);
+    await g.tap('Back');
+    await g.until('the menu again', (s) => Game.find(s, 'Play') && s, 5);
+    await g.reload();
+    const again = await g.until('the menu after the reload', (s) => Game.find(s, 'Play') && s);
+    expect(again.coins === paid.coins, `${again.coins} coins after the reload, ${paid.coins} before`);
+    await context.close();
+    return `${paid.coins} coins; missions: ${missions.controls.filter((c) => /^Row\d$/.test(c.name)).map((c) => c.label).join('; ')}`;
+  });
+
   // Each start-up case in a fresh profile, so nothing is cached from the one before.
   async function startWith(query) {
     const context = await chromium.browser.createBrowserContext();
@@ -193,6 +218,16 @@ try {
     expect(!g.lines.some((l) => /bundle 'sample' version 1 loaded/.test(l)), 'the bundle with the wrong sha256 was loaded');
     await context.close();
     return refused;
+  });
+
+  await check('a configuration address on another site, given in a link, is ignored', async () => {
+    const elsewhere = site.base.replace('127.0.0.1', 'localhost') + '/net/config.json';
+    const { g, context } = await startWith(`config-url=${encodeURIComponent(elsewhere)}`);
+    const line = await waitLine(g, /is not on this page's own site/);
+    await sleep(500);
+    expect(!g.lines.some((l) => /configuration: 1 bundles/.test(l)), 'the configuration from the other site was read');
+    await context.close();
+    return line;
   });
 
   await check('an answer over the size cap is refused and the game goes on offline', async () => {

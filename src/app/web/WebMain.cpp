@@ -47,6 +47,16 @@ struct WebGame {
 
 WebGame* gGame = nullptr;
 
+// The page's address is the command line, and anyone can send a link: a configuration address from it is
+// taken only from the page's own origin, so a link cannot point the game at someone else's content.
+EM_JS(int, rf_same_origin, (const char* url), {
+    try {
+        return new URL(UTF8ToString(url), location.href).origin === location.origin ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+
 void Frame(void*) {
     if (!gGame->presentation->Step(*gGame->runtime)) {
         // The game asked to quit: a page cannot close itself, so the last frame stays.
@@ -72,6 +82,14 @@ int main(int argc, char** argv) {
     gGame = new WebGame();
     WebGame& g = *gGame;
     if (auto exitCode = ParseOptions(argc, argv, g.options)) return *exitCode;
+    if (!g.options.configUrl.empty() && !rf_same_origin(g.options.configUrl.c_str())) {
+        log::Warning("--config-url {} is not on this page's own site; using the built-in address", g.options.configUrl);
+        g.options.configUrl.clear();
+    }
+    if (g.options.headless || g.options.simulate > 0 || !g.options.drill.empty() || !g.options.uiScript.empty() ||
+        !g.options.screenshot.empty() || g.options.frames >= 0)
+        log::Warning("--headless, --simulate, --drill, --ui-script, --screenshot and --frames are desktop options; "
+                     "the browser ignores them");
     const Options& options = g.options;
     std::error_code ec;
     std::filesystem::create_directories(kProfileFolder, ec);

@@ -40,6 +40,15 @@ EM_JS(void, rf_fetch_abort, (int id), {
     }
 });
 
+// 1 when the browser followed a redirect to an address that is not https (desktop follows https only).
+EM_JS(int, rf_fetch_redirected_to_plain, (int id, const char* asked), {
+    var xhr = (typeof Fetch !== 'undefined' && Fetch.xhrs) ? Fetch.xhrs[id - 1] : null;
+    if (!xhr || !xhr.responseURL) return 0;
+    var start;
+    try { start = new URL(UTF8ToString(asked)).href; } catch (e) { return 0; }
+    return (xhr.responseURL !== start && xhr.responseURL.indexOf('https:') !== 0) ? 1 : 0;
+});
+
 void Close(emscripten_fetch_t* f) {
     if (!f) return;
     f->userData = nullptr;  // the error handler that close may call finds nothing to fill
@@ -56,7 +65,10 @@ void OnSuccess(emscripten_fetch_t* f) {
     if (!t || t->ended) return;
     t->ended = true;
     t->status = f->status;
-    if (f->numBytes > t->request->MaxBytes())
+    // The browser follows redirects itself; as on desktop, one may lead only to https.
+    if (rf_fetch_redirected_to_plain(static_cast<int>(f->id), t->request->Url().c_str()))
+        t->error = "redirected to a plain http address; redirects are followed to https only";
+    else if (f->numBytes > t->request->MaxBytes())
         t->error = "answer larger than " + std::to_string(t->request->MaxBytes()) + " bytes";
     else
         t->request->Append(f->data, static_cast<size_t>(f->numBytes));
