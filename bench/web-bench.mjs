@@ -21,7 +21,7 @@ function stats(values) {
   const mean = v.reduce((s, x) => s + x, 0) / Math.max(1, v.length);
   return { n: v.length, mean, p99: v[Math.min(v.length - 1, Math.floor(0.99 * v.length))] };
 }
-const mb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
+const mb = (bytes) => (bytes < 1e5 ? (bytes / 1e3).toFixed(1) + ' kB' : (bytes / 1e6).toFixed(2) + ' MB');
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 function folderBytes(dir) {
   let total = 0;
