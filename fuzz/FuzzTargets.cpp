@@ -18,6 +18,7 @@
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/CatalogWeapon.h"
+#include "progress/Ledger.h"
 #include "progress/PersistenData.h"
 #include "progress/PrefKeys.h"
 #include "progress/Storage.h"
@@ -197,15 +198,15 @@ void Prefs(const uint8_t* data, size_t size) {
         (void)w.PriceUpgrade(PD::GetWeaponLevel(i));
         (void)w.WeaponDamage(PD::GetOutfitLevel(i));
     }
-    PD::AddCoins(in.Int());
-    PD::AddCoins(PD::Coin());
-    PD::MoveBoughtPowerUpsToStock();
+    Ledger::AddCoins(in.Int());
+    Ledger::AddCoins(PD::Coin());
+    Ledger::MoveBoughtPowerUpsToStock();
     for (PowerUpType t : {PowerUpType::Heal, PowerUpType::Immortal, PowerUpType::Freeze})
         PD::SetPowerUpStock(t, SaturatingAdd(PD::PowerUpStock(t), -1));
     QuickplayMode quickPlay({});
     (void)quickPlay.GetLevelTarget(), (void)quickPlay.GetLevelEnemyHealth();
     PostGameReward r = PostGameReward::Compute(PD::QuickPlayLevel(), in.Byte() & 1, in.Int(), in.Float(), in.Int());
-    PD::AddCoins(r.total);
+    Ledger::AddCoins(r.total);
     PD::SetQuickPlayLevel(PD::QuickPlayLevel() + 1);  // a won level
     SetPrefs(nullptr);
 }

@@ -15,12 +15,14 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/AssetSource.h"
 #include "platform/bundles/Bundle.h"
 #include "platform/bundles/Sha256.h"
+#include "platform/os/AtomicFile.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
@@ -96,12 +98,15 @@ void Pack(const fs::path& folder, const fs::path& out, const fs::path& base) {
     files["manifest.json"] = manifest.dump(1);
 
     fs::create_directories(out.parent_path().empty() ? fs::path(".") : out.parent_path());
-    fs::path partial = out;
-    partial += ".partial";
-    fs::remove(partial);
-    int error = 0;
-    zip_t* z = zip_open(partial.c_str(), ZIP_CREATE | ZIP_EXCL, &error);
-    if (!z) throw PackError(partial.string() + ": cannot be created");
+    // Packed in memory, checked, then written whole beside the target and renamed over it.
+    zip_error_t zerror;
+    zip_error_init(&zerror);
+    zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &zerror);
+    if (!memory) throw PackError("no memory for the bundle");
+    zip_source_keep(memory);  // the archive's close would free it; its bytes are read afterwards
+    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> keep(memory, zip_source_free);
+    zip_t* z = zip_open_from_source(memory, ZIP_TRUNCATE, &zerror);
+    if (!z) throw PackError(std::string("the bundle cannot be made: ") + zip_error_strerror(&zerror));
     for (auto& [path, bytes] : files) {
         zip_source_t* s = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
         zip_int64_t index = s ? zip_file_add(z, path.c_str(), s, ZIP_FL_ENC_UTF_8) : -1;
@@ -114,11 +119,21 @@ void Pack(const fs::path& folder, const fs::path& out, const fs::path& base) {
     }
     if (zip_close(z) != 0) {
         zip_discard(z);
-        throw PackError(partial.string() + ": cannot be written");
+        throw PackError("the bundle cannot be packed");
     }
-    rf::BundleOpen check = rf::Bundle::OpenFile(partial.string());
+    std::string packed;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_stat(memory, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || zip_source_open(memory) != 0)
+        throw PackError("the packed bundle cannot be read back");
+    packed.resize(st.size);
+    zip_int64_t got = zip_source_read(memory, packed.data(), packed.size());
+    zip_source_close(memory);
+    if (got != static_cast<zip_int64_t>(packed.size())) throw PackError("the packed bundle cannot be read back");
+    rf::BundleOpen check = rf::Bundle::OpenMemory(packed, out.string());
     if (!check.bundle) throw PackError("the packed bundle does not open: " + check.error);
-    fs::rename(partial, out);
+    std::string why;
+    if (!rf::atomicfile::Write(out.string(), packed, why)) throw PackError(out.string() + ": cannot be written: " + why);
 
     std::string bytes = ReadFile(out);
     std::cout << out.string() << ": bundle '" << check.bundle->Name() << "' version "

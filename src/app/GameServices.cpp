@@ -8,6 +8,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "startup/StartGuard.h"
 #include "startup/StartupTypes.h"
 
 namespace rf {
@@ -22,12 +23,15 @@ GameServices::GameServices(const std::string& profileFolder, const std::string& 
     SetPrefs(prefs.get());
     SetDownloadCache(bundles.get());
     SetShippedBundleFolder(dataFolder + "/bundles");
+    // Only the copy that owns the profile marks its starts and sets bundles aside.
+    StartGuard::Arm(!readOnly);
     if (!readOnly && !prefs->IsPersistent()) log::Error("saved data is kept in memory only for this session");
 }
 
 GameServices::~GameServices() {
     if (!prefs->Flush()) log::Error("some saved data could not be written before closing");
     SetPrefs(nullptr);
+    StartGuard::Release();  // ending on its own is no crash, whatever point the start had reached
     SetDownloadCache(nullptr);
 }
 

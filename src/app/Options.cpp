@@ -4,34 +4,29 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <limits>
-#include <type_traits>
+
+#include "engine/NumberText.h"
+#include "platform/render/ScreenshotLimits.h"
 
 namespace rf {
 
 namespace {
 
-/// A whole number written in plain decimal within [lo, hi]: refuses "-1" for a seed, "1e23", "2.5", "" and
-/// numbers past the range instead of taking the nearest value the type holds.
+/// A whole number in plain decimal within [lo, hi], read as everywhere else (engine/NumberText.h). The text is
+/// rewritten in its plain form, so the library's own conversion cannot take "010" for octal.
 template <class T>
 CLI::Validator WholeNumber(T lo, T hi) {
-    std::string range = std::to_string(lo) + " to " + std::to_string(hi);
     return CLI::Validator(
-        [lo, hi, range](std::string& text) -> std::string {
+        [lo, hi](std::string& text) -> std::string {
             T value{};
-            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-            bool negativeUnsigned = std::is_unsigned_v<T> && text.size() > 1 && text[0] == '-' &&
-                                    std::all_of(text.begin() + 1, text.end(), [](unsigned char c) { return std::isdigit(c); });
-            bool digits = !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-');
-            if (!negativeUnsigned && (!digits || ec == std::errc::invalid_argument || end != text.data() + text.size()))
-                return "'" + text + "' is not a whole number (" + range + ")";
-            if (negativeUnsigned || ec == std::errc::result_out_of_range || value < lo || value > hi)
-                return "'" + text + "' is outside " + range;
+            std::string why;
+            if (!ReadWholeNumber<T>(text, lo, hi, value, why)) return why;
+            text = std::to_string(value);
             return {};
         },
-        "INT " + range);
+        "INT " + std::to_string(lo) + " to " + std::to_string(hi));
 }
 
 /// A file name ending in ".png" (any case): screenshots are written as PNG only.
@@ -53,6 +48,51 @@ CLI::Validator NotEmpty() {
                           "TEXT");
 }
 
+constexpr int kMinSide = 64;
+constexpr int kMaxWindowSide = 16384;
+
+/// "WIDTHxHEIGHT", each side from kMinSide to `maxSide`; `why` names the side that is not.
+bool ReadSize(const std::string& text, int maxSide, int& width, int& height, std::string& why) {
+    size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) {
+        why = "'" + text + "' must be WIDTHxHEIGHT, e.g. 2400x1080";
+        return false;
+    }
+    int w = 0, h = 0;
+    std::string sideWhy;
+    if (!ReadWholeNumber(std::string_view(text).substr(0, x), kMinSide, maxSide, w, sideWhy)) {
+        why = "width " + sideWhy;
+        return false;
+    }
+    if (!ReadWholeNumber(std::string_view(text).substr(x + 1), kMinSide, maxSide, h, sideWhy)) {
+        why = "height " + sideWhy;
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+/// Runs of different kinds that cannot share one process: each of these would silently drop the other.
+std::optional<std::string> ConflictingModes(const CLI::App& app) {
+    struct Pair {
+        const char *a, *b, *why;
+    };
+    static const char* drill = "a drill builds its own map and runs for its own length";
+    static const char* simulate = "a simulation plays whole levels headless, with no screens or frame count";
+    static const Pair pairs[] = {
+        {"--drill", "--simulate", drill},   {"--drill", "--ui-script", drill},
+        {"--drill", "--play", drill},       {"--drill", "--scene", drill},
+        {"--drill", "--screenshot", drill}, {"--drill", "--frames", drill},
+        {"--simulate", "--ui-script", simulate}, {"--simulate", "--scene", simulate},
+        {"--simulate", "--screenshot", simulate}, {"--simulate", "--frames", simulate},
+    };
+    for (const Pair& p : pairs)
+        if (app.count(p.a) > 0 && app.count(p.b) > 0)
+            return std::string(p.a) + " and " + p.b + " cannot be used together: " + p.why;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
@@ -62,16 +102,19 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--scene", o.scene, "Scene to load instead of the start scene (name or .json path)")
         ->check(NotEmpty());
     app.add_option("--frames", o.frames, "Number of frames to run, then quit")
-        ->check(WholeNumber<int>(0, std::numeric_limits<int>::max()));
+        ->transform(WholeNumber<int>(0, std::numeric_limits<int>::max()));
     app.add_option("--seed", o.seed, "Seed of the random source")
-        ->check(WholeNumber<uint64_t>(0, std::numeric_limits<uint64_t>::max()));
+        ->transform(WholeNumber<uint64_t>(0, std::numeric_limits<uint64_t>::max()));
     app.add_option("--profile", o.profile, "Folder of the saved data and the log file")->check(NotEmpty());
     app.add_option("--data", o.data, "Content folder (default: data/ beside the binary)")->check(NotEmpty());
-    app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file")->check(PngName());
+    app.add_option("--screenshot", o.screenshot,
+                   "Write the last frame to this PNG file (at most " + std::to_string(screenshot::kMaxSide) + "x" +
+                       std::to_string(screenshot::kMaxSide) + " pixels)")
+        ->check(PngName());
     app.add_flag("--play", o.play, "Skip the menu and start a quick-play match");
     app.add_flag("--autoplay", o.autoplay, "The computer plays the player's stickman");
     app.add_option("--simulate", o.simulate, "Play N levels as fast as possible, one JSON line per level")
-        ->check(WholeNumber<int>(1, 1'000'000));
+        ->transform(WholeNumber<int>(1, 1'000'000));
     app.add_option("--drill", o.drill, "Run a scripted movement drill and print its numbers")->check(NotEmpty());
     app.add_flag("--debug-draw", o.debugDraw, "Draw colliders, joint anchors and contact normals");
     app.add_option("--config-url", o.configUrl, "Address of the remote start-up configuration")->check(NotEmpty());
@@ -79,22 +122,32 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--ui-script", o.uiScript,
                    "Drive the screens from FILE: wait S, tap TEXT, key NAME, dump, expect TEXT, shot FILE, quit");
     std::string size;
-    app.add_option("--size", size, "Window size WIDTHxHEIGHT (also a headless screenshot's), e.g. 2400x1080");
+    app.add_option("--size", size,
+                   "Window size WIDTHxHEIGHT, e.g. 2400x1080: each side 64 to " + std::to_string(kMaxWindowSide) +
+                       " pixels, and at most " + std::to_string(screenshot::kMaxSide) +
+                       " with --screenshot or --ui-script (a headless screenshot's size too)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        int code = app.exit(e);
+        return code == 0 ? 0 : 2;  // --help is not a refusal
+    }
+    if (auto refused = ConflictingModes(app)) {
+        std::fprintf(stderr, "%s\n", refused->c_str());
+        return 2;
     }
     if (!size.empty()) {
-        int w = 0, h = 0;
-        char x = 0, rest = 0;
-        if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 64 ||
-            h < 64 || w > 16384 || h > 16384) {
-            std::fprintf(stderr, "--size must be WIDTHxHEIGHT, each 64 to 16384 pixels (got '%s')\n", size.c_str());
+        std::string why;
+        if (!ReadSize(size, kMaxWindowSide, o.width, o.height, why)) {
+            std::fprintf(stderr, "--size: %s\n", why.c_str());
             return 2;
         }
-        o.width = w;
-        o.height = h;
+        // A picture is read back and encoded whole: past the cap its copies would not fit in memory.
+        const char* shooter = !o.screenshot.empty() ? "--screenshot" : !o.uiScript.empty() ? "--ui-script" : nullptr;
+        if (shooter && !ReadSize(size, screenshot::kMaxSide, o.width, o.height, why)) {
+            std::fprintf(stderr, "--size: %s, the largest screenshot (with %s)\n", why.c_str(), shooter);
+            return 2;
+        }
         o.sizeGiven = true;
     }
     return std::nullopt;

@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
-#include <filesystem>
 
 #include "app/Options.h"
 #include "app/Paths.h"
 #include "app/GameServices.h"
 #include "app/Presentation.h"
+#include "app/SceneFileSource.h"
 #include "app/StartupReport.h"
 #include "drills/DrillRunner.h"
 #include "engine/Log.h"
@@ -26,6 +26,13 @@ int main(int argc, char** argv) {
     StartupReport startup;
     Options options;
     if (auto exitCode = ParseOptions(argc, argv, options)) return *exitCode;
+
+    // Nothing can run without the content: say so before the profile is touched.
+    std::string data = options.data.empty() ? ExecutableFolder() + "/data" : options.data;
+    if (std::string problem = ContentFolderProblem(data); !problem.empty()) {
+        log::Error("cannot read the content folder '{}': {}", data, problem);
+        return 2;
+    }
 
     std::string profile = options.profile.empty() ? DefaultProfileFolder() : options.profile;
     // A second copy on the same profile, or a profile that cannot be written, reads the saved progress and
@@ -53,11 +60,6 @@ int main(int argc, char** argv) {
                          profile, lock.Reason());
             break;
     }
-    std::string data = options.data.empty() ? ExecutableFolder() + "/data" : options.data;
-    if (!std::filesystem::is_directory(data)) {
-        log::Error("content folder '{}' not found", data);
-        return 1;
-    }
 
     // Services outlive the runtime: the scene's bodies and saves go before the world and the store.
     GameServices services(profile, data, readOnly);
@@ -74,8 +76,8 @@ int main(int argc, char** argv) {
 
     // Levels played by the computer as fast as possible, one line each. A headless autoplay with no frame
     // count (what `make run` does without a display) is one such level.
-    bool autoplayLevel =
-        options.autoplay && options.headless && options.frames < 0 && options.screenshot.empty();
+    bool autoplayLevel = options.autoplay && options.headless && options.frames < 0 && options.screenshot.empty() &&
+                         options.uiScript.empty() && options.scene.empty();
     if (options.simulate > 0 || autoplayLevel) {
         LevelSimulator::Settings sim;
         sim.levels = std::max(1, options.simulate);
@@ -87,6 +89,7 @@ int main(int argc, char** argv) {
     // --play goes straight into a quick-play match, as the menu's play control would.
     Game::startInGameplay = options.play || options.autoplay;
     std::string scene = options.scene.empty() ? runtime.settings().startScene : options.scene;
+    if (auto file = SceneFileSource::For(scene, runtime.assets())) runtime.assets().AddSource(file);
     if (!runtime.LoadScene(scene)) return 1;
     startup.Mark("scene load");
     if (options.autoplay) {

@@ -67,7 +67,12 @@ Vec3 CharacterMovement::BodyVelocity() const {
 
 void CharacterMovement::Jump(bool force, bool forceWallJump) {
     CharacterInformation* hub = info.Get();
-    if (hub) hub->PlayJump();
+    if (hub) {
+        hub->PlayJump();
+        // Off the ground at once: the hub recounts ground only in its next frame, and until then the
+        // standing would take the stale flag for a landing and drop the extra gravity set here.
+        hub->isGrounded = false;
+    }
     if (CharacterStanding* s = standing.Get()) s->gravity = jumpTime * 0.5f;
     if (hub) {
         if (auto* particles = hub->GetComponent<CharacterParticles>()) {

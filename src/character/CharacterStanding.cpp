@@ -52,6 +52,9 @@ void CharacterStanding::FixedUpdate() {
                 standForceCurve.Evaluate(hub->shortestDistanceFromHeadToGround) * standForceMultiplier +
                 lift->velocity().Magnitude() * 100;
             lift->AddForce(Vec3::Up() * (a * h), ForceMode::Acceleration);
+            // The lift is a stiff spring on the head's height; unchecked, a stickman getting up overshoots
+            // its standing height and hops off the ground. Damping the torso's vertical speed settles it.
+            lift->AddForce(Vec3::Up() * (-lift->velocity().y * kStandDamping), ForceMode::Acceleration);
         }
     }
 }

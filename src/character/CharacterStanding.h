@@ -38,6 +38,8 @@ class CharacterStanding : public Component {
     static constexpr float kMinTimeScale = tuning::character::kStandMinTimeScale;
     /// The knee forces stay on this long after the last ground contact.
     static constexpr float kKneeForceGroundTime = tuning::character::kKneeForceGroundTime;
+    /// 1/s: damping of the lifted body's vertical speed while grounded.
+    static constexpr float kStandDamping = tuning::character::kStandDamping;
     /// Bodies whose parent carries this tag get no extra gravity.
     static constexpr const char* kIgnoreTag = "IgnoreRigidbody";
 

@@ -39,6 +39,7 @@ inline constexpr float kWallAngle = 95;    ///< degrees from up: up to this wall
 // ---- Standing, balance and stepping (CharacterStanding, CharacterBalance, CharacterStep)
 inline constexpr float kStandMinTimeScale = 0.1f;    ///< below this time scale standing pauses
 inline constexpr float kKneeForceGroundTime = 0.3f;  ///< s: knee forces stay on after the last contact
+inline constexpr float kStandDamping = 30;           ///< m/s² per m/s: damps the lifted torso's rise and fall
 inline constexpr float kBalanceForceScale = 10000;   ///< m/s² per unit of lean and of balanceForce, per s
 inline constexpr float kSwingGroundTime = 0.5f;      ///< s: legs swing only this long off the ground
 inline constexpr float kSwitchGroundTime = 0.1f;     ///< s: the swing reverses only this close to ground

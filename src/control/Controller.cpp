@@ -20,6 +20,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "progress/DailyMissionController.h"
+#include "progress/Ledger.h"
 #include "progress/PersistenData.h"
 
 namespace rf {
@@ -94,6 +95,7 @@ void Controller::ShowController() {
 void Controller::HideController(bool selfHide) {
     if (selfHide) gameObject().SetActive(false);
     holdAttack = false;
+    attackPressed = false;
     canControl = false;
 }
 
@@ -121,6 +123,8 @@ Vec2 Controller::StickDirection() const {
 
 void Controller::FixedUpdate() {
     ShowAmmo();
+    const bool pressed = attackPressed;
+    attackPressed = false;
     if (!CanAct()) return;
     AimAtNearestTarget();
     const float x = StickDirection().x;
@@ -131,7 +135,7 @@ void Controller::FixedUpdate() {
     } else if (CharacterStep* s = step.Get()) {
         s->StopRunAnimation();
     }
-    if (holdAttack) Attack();
+    if (holdAttack || pressed) Attack();
 }
 
 void Controller::ShowAmmo() {
@@ -204,23 +208,17 @@ void Controller::UsePowerUp(int id) {
     if (!c) return;
     switch (id) {
         case 0: {
-            const int stock = PersistenData::HealPowerUps();
-            if (stock < 1) return;  // never below zero, never free
-            PersistenData::SetHealPowerUps(stock - 1);
+            if (!Ledger::UsePowerUp(PowerUpType::Heal)) return;  // never below zero, never free
             c->Heal();
             break;
         }
         case 1: {
-            const int stock = PersistenData::ImmoPowerUps();
-            if (stock < 1) return;
-            PersistenData::SetImmoPowerUps(stock - 1);
+            if (!Ledger::UsePowerUp(PowerUpType::Immortal)) return;
             c->Immortal(kImmortalSeconds);
             break;
         }
         case 2: {
-            const int stock = PersistenData::FreezePowerUps();
-            if (stock < 1) return;
-            PersistenData::SetFreezePowerUps(stock - 1);
+            if (!Ledger::UsePowerUp(PowerUpType::Freeze)) return;
             // The new freeze replaces the old one, whose release never runs: this one releases everyone.
             if (worldFreezeCoro) StopRoutine(worldFreezeCoro);
             worldFreezeCoro = StartRoutine(WorldFreeze(kFreezeSeconds, Ref<CharacterInformation>(c)));
@@ -244,9 +242,11 @@ Routine Controller::WorldFreeze(float duration, Ref<CharacterInformation> caster
         }
     }
     co_await WaitSeconds{duration};
-    // The caster may be gone by now; its handle then reads empty and everyone else is released.
+    // The caster may be gone by now; its handle then reads empty and everyone else is released. While the
+    // match holds the stickmen (the next wave's count-down, the continue offer) they stay held: the match
+    // lets them go itself.
     self = caster.Get();
-    if (const MatchView* g = game.Get()) {
+    if (const MatchView* g = game.Get(); g && !g->FightersHeld()) {
         for (const Ref<CharacterInformation>& ref : g->Fighters()) {
             CharacterInformation* s = ref.Get();
             if (s && s != self) s->DeFreeze();

@@ -94,7 +94,10 @@ class Controller : public Component {
     // Bound to the on-screen controls and the keys.
     void Jump();
     void SimpleCallAttack() { Attack(); }
-    void OnHoldButtonAttack() { holdAttack = true; }
+    void OnHoldButtonAttack() {
+        holdAttack = true;
+        attackPressed = true;
+    }
     void OnReleaseButtonAttack() { holdAttack = false; }
     void UseHealthPowerUp();
     void UseImmoPowerUp();
@@ -119,6 +122,8 @@ class Controller : public Component {
     Routine WorldFreeze(float duration, Ref<CharacterInformation> caster);
 
     bool keyAttackHeld = false;
+    /// A press since the last physics step: a tap let go before any step still attacks once.
+    bool attackPressed = false;
 };
 
 }  // namespace rf

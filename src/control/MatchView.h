@@ -17,6 +17,9 @@ class MatchView : public Component {
     virtual const std::vector<Ref<CharacterInformation>>& Fighters() const = 0;
     /// The daily-mission tracker, or null.
     virtual DailyMissionController* Missions() const = 0;
+    /// The match itself holds the stickmen still (before the fight, between waves, over the continue
+    /// offer) and releases them when the fight goes on; nobody else may let them go meanwhile.
+    virtual bool FightersHeld() const { return false; }
 };
 
 }  // namespace rf

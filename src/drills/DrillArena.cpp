@@ -22,6 +22,8 @@ constexpr float kGroundLength = 400;  // along z, centred on 0
 // The floor is laid in tiles of a map's ground length. One 400 m box gives contacts with the small limb
 // capsules that drift with the direction of travel (the box's far corners enter every contact search), so
 // a walk towards one side stumbled where the other did not; no map has a box anywhere near that long.
+// An odd number of tiles puts the middle of one under the start, not a seam, whose edge a foot taking off
+// there can touch as a wall.
 constexpr float kGroundTile = 20;
 constexpr float kWallHeight = 12, kWallThickness = 1;
 
@@ -57,11 +59,11 @@ DrillArena::~DrillArena() {
 
 void DrillArena::BuildMap(bool withWall, float wallFaceZ) {
     Scene& scene = runtime.scene();
-    const int tiles = static_cast<int>(kGroundLength / kGroundTile);
+    const int tiles = static_cast<int>(kGroundLength / kGroundTile) | 1;
     for (int i = 0; i < tiles; ++i) {
         GameObject* ground = scene.CreateObject("Ground");
         ground->tag = "Ground";
-        const float z = (static_cast<float>(i) + 0.5f) * kGroundTile - kGroundLength / 2;
+        const float z = static_cast<float>(i - tiles / 2) * kGroundTile;
         ground->transform.SetPosition({0, kGroundTop - 0.5f, z});
         ground->AddComponent<BoxCollider>()->size = {1, 1, kGroundTile};
         made.emplace_back(ground);

@@ -170,21 +170,73 @@ void Walk(DrillArena& arena, Json& out) {
     out["bodyHeightsPerSecond"] = Round(height > 0 ? top / height : 0.0f);
 }
 
-void JumpDrill(DrillArena& arena, Json& out) {
-    constexpr float kTimeout = 10;
-    out["bodyHeight"] = Round(SettleAndMeasureHeight(arena, kSettleTime));
+/// Mean height of the main body over half a second of standing.
+float StandingMainY(DrillArena& arena) {
     double ySum = 0;
     int yCount = 0;
-    for (int i = 0; i < 30; ++i) {  // standing height of the main body over half a second
+    for (int i = 0; i < 30; ++i) {
         arena.Frame();
         ySum += arena.MainPosition().y;
         ++yCount;
     }
-    const float standY = static_cast<float>(ySum / yCount);
+    return static_cast<float>(ySum / yCount);
+}
 
-    // Presses happen in physics steps, as the player's controller makes them.
+/// Frames until the stickman has stood upright on the ground for `hold` seconds, or `limit` has passed.
+void WaitForSteadyStand(DrillArena& arena, float hold, float limit) {
+    float uprightSince = -1;
+    const float from = arena.Elapsed();
+    while (arena.Elapsed() - from < limit) {
+        arena.Frame();
+        if (!arena.Upright() || !arena.hub->isGrounded)
+            uprightSince = -1;
+        else if (uprightSince < 0)
+            uprightSince = arena.Elapsed();
+        if (uprightSince >= 0 && arena.Elapsed() - uprightSince >= hold) return;
+    }
+}
+
+void JumpDrill(DrillArena& arena, Json& out) {
+    constexpr float kTimeout = 10;
+    out["bodyHeight"] = Round(SettleAndMeasureHeight(arena, kSettleTime));
+    float standY = StandingMainY(arena);
+
+    // One single jump from standing, watched to the landing. Presses happen in physics steps, as the
+    // player's controller makes them.
+    bool pressed = false;
+    float pressAt = 0, apex = -1e9f, apexAt = 0;
+    JumpKind single = JumpKind::None;
+    arena.SetFixedStep([&] {
+        if (!pressed) {
+            single = JumpRules::PlayerJump(*arena.hub, *arena.movement);
+            pressAt = arena.Elapsed();
+            pressed = true;
+        }
+    });
+    float landAt = -1;
+    const float singleFrom = arena.Elapsed();
+    while (arena.Elapsed() < singleFrom + kTimeout) {
+        arena.Frame();
+        if (!pressed) continue;
+        const float y = arena.MainPosition().y;
+        if (y > apex) apex = y, apexAt = arena.Elapsed();
+        if (arena.hub->isGrounded) {
+            landAt = arena.Elapsed();
+            break;
+        }
+    }
+    arena.SetFixedStep(nullptr);
+    const bool jumped = single == JumpKind::Ground;
+    out["jumpHeight"] = Round(jumped ? apex - standY : 0.0f);
+    out["secondsToApex"] = jumped ? Json(Round(apexAt - pressAt)) : Json(nullptr);
+    out["airSeconds"] = jumped && landAt >= 0 ? Json(Round(landAt - pressAt)) : Json(nullptr);
+
+    // Then a ground jump, an air jump at its top and a third press at the second top, which must find
+    // no jump left.
+    WaitForSteadyStand(arena, 1.0f, 5.0f);
+    standY = StandingMainY(arena);
     int stage = 0;  // 0 first press due, 1 rising, 2 second press done, 3 third press done
-    float pressAt = 0, apex1 = -1e9f, apex2 = -1e9f;
+    float apex1 = -1e9f, apex2 = -1e9f;
     JumpKind first = JumpKind::None, second = JumpKind::None, third = JumpKind::Ground;
     arena.SetFixedStep([&] {
         CharacterInformation& hub = *arena.hub;
@@ -227,10 +279,11 @@ void JumpDrill(DrillArena& arena, Json& out) {
         }
         if (watch.Feed(arena.Elapsed(), arena.Upright())) break;
     }
-    out["jumpHeight"] = Round(first == JumpKind::Ground ? apex1 - standY : 0.0f);
-    out["doubleJumpHeight"] = Round(second == JumpKind::Air ? apex2 - standY : 0.0f);
+    const bool doubled = first == JumpKind::Ground && second == JumpKind::Air;
+    out["doubleJumpHeight"] = Round(doubled ? apex2 - standY : 0.0f);
     out["thirdJumpBlocked"] = stage == 3 && third == JumpKind::None;
-    out["landUprightSeconds"] = watch.Found() >= 0 ? Json(Round(watch.Found() - touchdown)) : Json(nullptr);
+    out["landUprightSeconds"] =
+        watch.Found() >= 0 ? Json(Round(watch.Found() - touchdown)) : Json(nullptr);
 }
 
 void WallJump(DrillArena& arena, Json& out, float wallFaceZ) {

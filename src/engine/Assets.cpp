@@ -88,6 +88,14 @@ std::shared_ptr<void> Assets::LoadErased(std::type_index type, const std::string
         log::Error("{}: no loader for this kind of asset", path);
         return nullptr;
     }
+    // Loaded for another file (a template a scene places): the failure goes to that load as an error, so
+    // it ends in one line naming both; loaded on its own, it is said here.
+    const bool nested = !loading.empty();
+    auto fail = [nested](const std::string& message) -> std::shared_ptr<void> {
+        if (nested) throw LoadError(message);
+        log::Error("{}", message);
+        return nullptr;
+    };
     try {
         LoadingScope scope(*this, path);
         std::string why;
@@ -95,22 +103,15 @@ std::shared_ptr<void> Assets::LoadErased(std::type_index type, const std::string
         if (!bytes) {
             // The chain names this file last; a file loaded on its own gets no chain.
             std::string chain = loading.size() > 1 ? ChainSuffix() : std::string();
-            if (why.empty())
-                log::Error("{}: asset not found{}", path, chain);
-            else
-                log::Error("{}{}", why, chain);
-            return nullptr;
+            return fail(why.empty() ? path + ": asset not found" + chain : why + chain);
         }
         auto asset = loader->second(path, *bytes);
-        if (!asset) {
-            log::Error("{}: asset could not be loaded{}", path, loading.size() > 1 ? ChainSuffix() : "");
-            return nullptr;
-        }
+        if (!asset)
+            return fail(path + ": asset could not be loaded" + (loading.size() > 1 ? ChainSuffix() : ""));
         cache[key] = asset;
         return asset;
     } catch (const std::exception& e) {
-        log::Error("{}", e.what());
-        return nullptr;
+        return fail(e.what());
     }
 }
 

@@ -88,6 +88,11 @@ struct TypeInfo {
 template <class M, class Enable = void>
 struct FieldTraits;
 
+/// Loads one value through the traits of its kind. Null means "none" only for a single reference or
+/// asset (kinds whose traits say kTakesNull); anywhere else, in a list too, it is a wrong type.
+template <class M>
+void LoadValue(M& m, const Json& v, LoadContext& ctx, bool inList = false);
+
 class Registry {
   public:
     static Registry& Get();
@@ -102,7 +107,7 @@ class Registry {
             FieldInfo f;
             f.name = name;
             f.load = [member](void* obj, const Json& v, LoadContext& ctx) {
-                FieldTraits<M>::Load(static_cast<T*>(obj)->*member, v, ctx);
+                LoadValue(static_cast<T*>(obj)->*member, v, ctx);
             };
             f.copy = [member](const void* src, void* dst, const CloneContext& ctx) {
                 FieldTraits<M>::Copy(static_cast<const T*>(src)->*member, static_cast<T*>(dst)->*member, ctx);
@@ -290,7 +295,7 @@ struct FieldTraits<std::vector<E>> {
         std::string field = ctx.field;
         for (size_t i = 0; i < v.size(); ++i) {
             ctx.field = field + "[" + std::to_string(i) + "]";
-            FieldTraits<E>::Load(m[i], v[i], ctx);
+            LoadValue(m[i], v[i], ctx, true);
         }
         ctx.field = field;
     }
@@ -308,6 +313,7 @@ struct FieldTraits<std::vector<E>> {
 /// A reference by path inside the file ("Hip/Torso/Head"; "" is the file's root); null for none.
 template <class T>
 struct FieldTraits<Ref<T>> {
+    static constexpr bool kTakesNull = true;
     static void Load(Ref<T>& m, const Json& v, LoadContext& ctx) {
         m.Reset();
         if (v.is_null()) return;
@@ -351,12 +357,17 @@ struct FieldTraits<Ref<T>> {
 /// An asset by path ("sprites/head.png"), loaded through the registered loader; null for none.
 template <class A>
 struct FieldTraits<std::shared_ptr<A>> {
+    static constexpr bool kTakesNull = true;
     static void Load(std::shared_ptr<A>& m, const Json& v, LoadContext& ctx) {
         m.reset();
         if (v.is_null()) return;
         if (!v.is_string()) ctx.Fail("expected an asset path");
         if (!ctx.assets) ctx.Fail("no asset source to load '" + v.get<std::string>() + "'");
-        m = ctx.assets->Load<A>(v.get<std::string>());
+        try {
+            m = ctx.assets->Load<A>(v.get<std::string>());
+        } catch (const std::exception& e) {
+            ctx.Fail("cannot load asset '" + v.get<std::string>() + "': " + e.what());
+        }
         if (!m) ctx.Fail("cannot load asset '" + v.get<std::string>() + "'");
     }
     static void Copy(const std::shared_ptr<A>& s, std::shared_ptr<A>& d, const CloneContext&) { d = s; }
@@ -384,5 +395,15 @@ struct FieldTraits {
         return out;
     }
 };
+
+template <class M>
+void LoadValue(M& m, const Json& v, LoadContext& ctx, bool inList) {
+    if (v.is_null()) {
+        constexpr bool takesNull = requires { requires FieldTraits<M>::kTakesNull; };
+        if (!takesNull) ctx.Fail("null is not a value of this field");
+        if (inList) ctx.Fail("a list holds no null entries");
+    }
+    FieldTraits<M>::Load(m, v, ctx);
+}
 
 }  // namespace rf

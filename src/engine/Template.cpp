@@ -34,8 +34,10 @@ Component* BuildComponent(const Json& json, LoadContext& ctx, GameObject& owner)
     Registry::Get().LoadFields(*info, c.get(), json, ctx, {"type", "enabled"});
     ctx.field = outer;
     if (json.contains("enabled")) {
+        ctx.field = type + ".enabled";
         bool enabled = true;
         FieldTraits<bool>::Load(enabled, json["enabled"], ctx);
+        ctx.field = outer;
         c->SetEnabled(enabled);
     }
     return owner.Attach(std::move(c));
@@ -102,8 +104,12 @@ GameObject* BuildObject(const Json& json, LoadContext& ctx, ObjectTree& out, Tra
     GameObject* o = nullptr;
     if (json.contains("template")) {
         ctx.field = "template";
+        // Unlike a template field, placing one has no "none": null or any non-path is refused here.
+        const Json& placed = json["template"];
+        if (!placed.is_string()) ctx.Fail("expected a template path, got " + JsonBrief(placed));
         std::shared_ptr<Template> t;
-        FieldTraits<std::shared_ptr<Template>>::Load(t, json["template"], ctx);
+        FieldTraits<std::shared_ptr<Template>>::Load(t, placed, ctx);
+        if (!t) ctx.Fail("no template to place");
         CheckSize(ctx, t->Height(), t->ObjectCount());
         ObjectTree copy = CloneTree(t->Root());
         o = copy.front().get();
@@ -120,12 +126,16 @@ GameObject* BuildObject(const Json& json, LoadContext& ctx, ObjectTree& out, Tra
 
     if (json.contains("components")) {
         const Json& comps = json["components"];
+        ctx.field = "components";
         if (!comps.is_array()) ctx.Fail("\"components\" must be a list");
+        ctx.field.clear();
         for (auto& c : comps) BuildComponent(c, ctx, *o);
     }
     if (json.contains("children")) {
         const Json& kids = json["children"];
+        ctx.field = "children";
         if (!kids.is_array()) ctx.Fail("\"children\" must be a list");
+        ctx.field.clear();
         for (auto& k : kids) BuildObject(k, ctx, out, &o->transform);
     }
     ctx.field.clear();

@@ -188,6 +188,7 @@ void Game::LoadMenu(bool start) {
     if (ShopCoinUI* s = shopcoin.Get()) s->ShowCoinTopRight(true);
     StopAllRoutines();
     ClearOlds();
+    fightersHeld = false;
     if (MenuUI* m = menuUI.Get()) m->Show();
     log::Info("Show menu UI");
     if (IngameUI* i = ingameUI.Get()) i->Hide();
@@ -279,6 +280,9 @@ void Game::StartNewGame() {
             root.SetPosition(map->spawnPosition[i]->position());
         }
     }
+    // Nobody acts, fires or is hurt before the count-down releases the fight: with their colliders off no
+    // beam, blast or spike of the map reaches them either.
+    HoldFighters(false);
 
     if (IngameUI* i = ingameUI.Get()) i->ShowPowerUpCount();
     spawnWeaponCoro = StartRoutine(coroSpawnWeapon(reDropTime));

@@ -206,6 +206,7 @@ class Game : public MatchControl {
     // What the controls and the screens read and ask (MatchView, MatchControl).
     const std::vector<Ref<CharacterInformation>>& Fighters() const override { return players; }
     DailyMissionController* Missions() const override;
+    bool FightersHeld() const override { return fightersHeld; }
     void PlayQuickMatch() override { LoadGameplay(GameplayMode::QUICK_PLAY, -1); }
     bool InGameplay() const override { return inGameplay; }
     void SetFreePlayingWeapon(int weaponID) override { FreePlayingWeaponID = weaponID; }
@@ -243,6 +244,9 @@ class Game : public MatchControl {
     void ListenToStickmen();
     /// Binds the player's controls to `stickman` and redraws the power-up counters when one is spent.
     void BindPlayerController(CharacterInformation* stickman);
+    /// Every stickman of the match held still (bodies kinematic, colliders as asked) until ReleaseFighters.
+    void HoldFighters(bool enableCollider);
+    void ReleaseFighters();
 
     /// Rest positions of the menu buttons, taken once, so an interrupted slide-in never shifts them.
     std::vector<Vec3> menuButtonHome;
@@ -254,6 +258,8 @@ class Game : public MatchControl {
     bool continueOffered = false;
     /// Game time of the player's last death, for OnWaveEnd when the level is lost.
     float lastPlayerDeathTime = 0;
+    /// Between HoldFighters and ReleaseFighters.
+    bool fightersHeld = false;
 };
 
 }  // namespace rf

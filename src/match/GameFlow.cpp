@@ -68,9 +68,20 @@ Routine Game::coroCount(float waitTime) {
     show("", kCountTextTime);
 }
 
-void Game::AfterCount() {
+void Game::HoldFighters(bool enableCollider) {
+    for (const Ref<CharacterInformation>& p : players)
+        if (CharacterInformation* c = p.Get()) c->Freeze(enableCollider);
+    fightersHeld = true;
+}
+
+void Game::ReleaseFighters() {
+    fightersHeld = false;
     for (const Ref<CharacterInformation>& p : players)
         if (CharacterInformation* c = p.Get()) c->DeFreeze();
+}
+
+void Game::AfterCount() {
+    ReleaseFighters();
 
     // Only the first wave of a match hands out a weapon; later waves start with what is picked up.
     CharacterInformation* p0 = players.empty() ? nullptr : players[0].Get();
@@ -79,7 +90,12 @@ void Game::AfterCount() {
             SpawnWeapon(FreePlayingWeaponID, p0, Vec3{0, 0, 0}, true, kFreeTryLevel);
             FreePlayingWeaponID = -1;
         } else if (const int chosen = PersistenData::UsingWeapon(); chosen != -1) {
-            SpawnWeapon(chosen, p0, Vec3{0, 0, 0}, true, PersistenData::GetWeaponLevel(chosen));
+            // A saved choice the player no longer owns (a damaged save) hands out nothing, never a weapon at
+            // level -1.
+            if (const int level = PersistenData::GetWeaponLevel(chosen); level >= 0)
+                SpawnWeapon(chosen, p0, Vec3{0, 0, 0}, true, level);
+            else
+                log::Warning("the chosen weapon {} is not owned; the match starts without it", chosen);
         }
     }
 
@@ -210,6 +226,7 @@ Routine Game::coroNextWave() {
         if (CharacterFighting* f = c->GetComponent<CharacterFighting>()) f->DropWeapon();
         c->Freeze(false);
     }
+    fightersHeld = true;
     for (const Ref<Weapon>& w : weaponCreated)
         if (Weapon* x = w.Get()) Destroy(&x->gameObject());
     weaponCreated.clear();
@@ -260,8 +277,7 @@ void Game::ShowCallRespawn() {
         return;
     }
     alreadyShowRespawn = true;
-    for (const Ref<CharacterInformation>& p : players)
-        if (CharacterInformation* c = p.Get()) c->Freeze(true);
+    HoldFighters(true);
     if (Controller* pc = playerController.Get()) {
         pc->holdAttack = false;
         pc->canControl = false;
@@ -303,8 +319,7 @@ void Game::CompleteMethod() {
         }
     if (Controller* pc = playerController.Get()) pc->Revive();
     if (WatchVideoContinue* panel = watchToContinue.Get()) panel->HidePanel();
-    for (const Ref<CharacterInformation>& p : players)
-        if (CharacterInformation* c = p.Get()) c->DeFreeze();
+    ReleaseFighters();
     OnContinue.Raise();
     // The wave's last opponents may have died while the player lay dead: then the wave closes now.
     if (AlivePlayers() <= 1) {
@@ -319,8 +334,7 @@ void Game::EndGame() {
     // One end per level: a second cause (a late decline, a second death) changes nothing.
     if (!inGameplay || callingEndGame) return;
     continueOffered = false;
-    for (const Ref<CharacterInformation>& p : players)
-        if (CharacterInformation* c = p.Get()) c->DeFreeze();
+    ReleaseFighters();
     IngameUI* ui = ingameUI.Get();
     if (isWinQuickPlay) {
         if (DailyMissionController* d = dailyMission.Get()) d->AddMissionProgress(MissionType::Win, 1);
@@ -376,6 +390,9 @@ void Game::ResumeGame() {
         // A pause during the pre-game stage or the count-down must not hand the controls over early.
         if (paused && !controlsBeforePause) pc->canControl = false;
     }
+    // Hiding the controls ended a running world freeze before its release; in the fight nobody else holds
+    // the stickmen, so they go now rather than stay frozen for the rest of the wave.
+    if (paused && inGameplay && !fightersHeld) ReleaseFighters();
     paused = false;
 }
 

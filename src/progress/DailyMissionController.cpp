@@ -4,9 +4,10 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "platform/prefs/Prefs.h"
 #include "progress/CalendarDate.h"
 #include "progress/PersistenData.h"
-#include "progress/Wallet.h"
+#include "progress/Ledger.h"
 
 namespace rf {
 
@@ -29,6 +30,9 @@ void DailyMissionController::RefreshDay() {
     todayMissions.clear();
     CalendarDate today = CalendarDate::Today();
     if (today > PersistenData::MissionDay()) {
+        // The new day and its missions as one change: a kill half-way must not leave today's date over
+        // yesterday's missions.
+        Prefs().BeginTransaction();
         PersistenData::SetMissionDay(today);
         std::vector<MissionType> pool;
         for (int t = 0; t < kMissionTypeCount; ++t) pool.push_back(static_cast<MissionType>(t));
@@ -38,7 +42,8 @@ void DailyMissionController::RefreshDay() {
             pool.erase(pool.begin() + r);
             todayMissions.emplace_back(i, type);
         }
-        Wallet::Commit();
+        Prefs().EndTransaction();
+        Ledger::Save();
         log::Info("daily missions: {} new missions for {}-{}-{}", slots, today.year, today.month, today.day);
     } else {
         for (int i = 0; i < slots; ++i) todayMissions.emplace_back(i);
@@ -77,11 +82,7 @@ bool DailyMissionController::CollectPrize(int id) {
         log::Warning("daily missions: no mission in slot {}", id);
         return false;
     }
-    const Mission& m = todayMissions[id];
-    if (!m.IsDone() || m.Collected()) return false;
-    Wallet::Add(m.Reward());
-    m.SetCollected(true);
-    Wallet::Commit();
+    if (!Ledger::CollectMission(todayMissions[id])) return false;
     CheckMissions();
     return true;
 }

@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "progress/CalendarDate.h"
 #include "progress/PersistenData.h"
-#include "progress/Wallet.h"
+#include "progress/Ledger.h"
 
 namespace rf {
 
@@ -21,9 +21,7 @@ bool DailyRewardCalendar::Collect(int day, int coins) {
         log::Info("daily reward: today's gift was already collected");
         return false;
     }
-    Wallet::Add(coins);
-    PersistenData::SaveRewardProgress(day);
-    Wallet::Commit();
+    Ledger::CollectDailyGift(day, coins);
     return true;
 }
 

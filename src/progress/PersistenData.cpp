@@ -90,9 +90,6 @@ void PersistenData::SetCoin(int value) {
     Prefs().SetInt(prefkey::UserCoin, value);
     OnCoinChange.Raise(value);
 }
-void PersistenData::AddCoins(int amount) {
-    SetCoin(SaturatingAdd(Coin(), amount));
-}
 
 bool PersistenData::Sound() {
     return Flag(prefkey::Sound, 1);
@@ -164,16 +161,6 @@ void PersistenData::SetPowerUpStock(PowerUpType type, int value) {
             return;
     }
     log::Warning("saved data: no power-up of type {}", static_cast<int>(type));
-}
-
-void PersistenData::MoveBoughtPowerUpsToStock() {
-    for (PowerUpType type : {PowerUpType::Heal, PowerUpType::Immortal, PowerUpType::Freeze}) {
-        const std::string key = PowerUp::PrefKeyOf(type);
-        int bought = ReadInt(key, 0, saved::kPowerUpCount);
-        if (bought < 1) continue;
-        SetPowerUpStock(type, SaturatingAdd(PowerUpStock(type), bought));
-        Prefs().SetInt(key, 0);
-    }
 }
 
 // ---- Equipment ----------------------------------------------------------------------------------------

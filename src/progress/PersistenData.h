@@ -1,6 +1,8 @@
 #pragma once
 // The saved data of the game: typed accessors over the preference store, one per key of PrefKeys.h.
-// Nothing is cached: every read asks the store and every write goes straight to it.
+// Nothing is cached: every read asks the store and every write goes straight to it. The game changes
+// coins, owned items, their levels and power-up counts only through Ledger, which writes each change with
+// what it pays for as one transaction; the setters here are its single writes.
 //
 // Flags are ints that read true only when exactly 1 and are written as 1 or 0. Item levels are -1 for
 // not owned and 0 or more for owned. Dates are ":"-joined decimal fields: the daily-reward record is
@@ -37,8 +39,6 @@ class PersistenData {
     /// Read and written within saved::kCoins (see SavedRanges.h for every saved number's range).
     static int Coin();
     static void SetCoin(int value);
-    /// Adds `amount` (negative spends) to the balance, held within saved::kCoins instead of overflowing.
-    static void AddCoins(int amount);
     static bool Sound();
     static void SetSound(bool on);
     static bool Music();
@@ -56,9 +56,6 @@ class PersistenData {
     /// The stock counter of a power-up type (0 for a value outside the enumeration).
     static int PowerUpStock(PowerUpType type);
     static void SetPowerUpStock(PowerUpType type, int value);
-    /// Adds each bought power-up ("PowerUp" + type, 1 or more) to its stock and sets the bought count back to
-    /// 0, in the order heal, immortal, freeze. The match screen runs it whenever it shows the counts.
-    static void MoveBoughtPowerUpsToStock();
 
     // Equipment.
     static int UsingOutfit();

@@ -17,7 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "progress/Economy.h"
+#include "progress/Ledger.h"
 #include "progress/PersistenData.h"
 #include "screens/MatchControl.h"
 #include "progress/PostGameReward.h"
@@ -112,7 +112,7 @@ void IngameUI::ShowTime(const std::string& time, float duration) {
 }
 
 void IngameUI::ShowPowerUpCount() {
-    PersistenData::MoveBoughtPowerUpsToStock();
+    Ledger::MoveBoughtPowerUpsToStock();
     const int counts[3] = {PersistenData::HealPowerUps(), PersistenData::ImmoPowerUps(),
                            PersistenData::FreezePowerUps()};
     for (size_t i = 0; i < lbPowerUpCount.size() && i < 3; ++i) {
@@ -240,7 +240,7 @@ void IngameUI::ShowGameStats(const CharacterInformation* info, int level, bool w
     const float damage = info ? info->damage : 0;
     const int headShots = info ? info->headShots : 0;
     // Paid before any advert, so closing the game now keeps the coins.
-    const PostGameReward r = Economy::PayPostGame(level, win, kills, damage, headShots);
+    const PostGameReward r = Ledger::PayPostGame(level, win, kills, damage, headShots);
 
     if (Text* t = lbMissionLevel.Get()) {
         // A lost level was not completed; saying so would contradict the headline.
@@ -295,7 +295,7 @@ void IngameUI::CompleteMethod() {
     GameObject* b = x2CoinButton.Get();
     // Paid once per post-game screen: the control is hidden once the bonus is paid.
     if (b && !b->activeSelf()) return;
-    PersistenData::AddCoins(SaturatingMul(currentMultiplier, currentCoinEarned));
+    Ledger::AddCoins(SaturatingMul(currentMultiplier, currentCoinEarned));
     if (currentCoinEarned > 0 && currentMultiplier > 0) PlayCoinSound();
     if (b) b->SetActive(false);
 }

@@ -4,7 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "progress/PersistenData.h"
-#include "progress/Wallet.h"
+#include "progress/Ledger.h"
 #include "screens/MatchControl.h"
 #include "screens/ScreenTuning.h"
 
@@ -48,13 +48,13 @@ void OptionsUI::ClickHide() {
 
 void OptionsUI::SoundButton() {
     PersistenData::SetSound(!PersistenData::Sound());
-    Wallet::Commit();
+    Ledger::Save();
     checkShowSound();
 }
 
 void OptionsUI::MusicButton() {
     PersistenData::SetMusic(!PersistenData::Music());
-    Wallet::Commit();
+    Ledger::Save();
     checkShowMusic();
 }
 

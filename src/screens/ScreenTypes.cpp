@@ -27,6 +27,7 @@
 #include "screens/NoticePopUp.h"
 #include "screens/OptionsUI.h"
 #include "screens/PlaySoundScript.h"
+#include "screens/PreGamePlacement.h"
 #include "screens/SelectWeaponPrefab.h"
 #include "screens/ShopCoinUI.h"
 #include "screens/ShopItemPrefab.h"
@@ -191,6 +192,10 @@ void RegisterScreenTypes() {
         .Field("pauseButton", &IngameUI::pauseButton)
         .Field("resumeButton", &IngameUI::resumeButton)
         .Field("pauseMenuButton", &IngameUI::pauseMenuButton);
+    r.Register<PreGamePlacement>("PreGamePlacement")
+        .Field("keepClear", &PreGamePlacement::keepClear)
+        .Field("home", &PreGamePlacement::home)
+        .Field("margin", &PreGamePlacement::margin);
     r.Register<SelectWeaponPrefab>("SelectWeaponPrefab")
         .Field("sprIcon", &SelectWeaponPrefab::sprIcon)
         .Field("sprHighlight", &SelectWeaponPrefab::sprHighlight)

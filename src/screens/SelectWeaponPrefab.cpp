@@ -47,8 +47,10 @@ void SelectWeaponPrefab::SetItem(const Weapon* weaponData, IngameUI* screen) {
 }
 
 void SelectWeaponPrefab::ShowUsing() {
-    if (Image* h = sprHighlight.Get())
-        h->gameObject().SetActive(connectWeaponID == PersistenData::UsingWeapon());
+    // A saved choice the player does not own starts the match unarmed, so the list shows "No Weapon".
+    int inUse = PersistenData::UsingWeapon();
+    if (inUse != -1 && PersistenData::GetWeaponLevel(inUse) < 0) inUse = -1;
+    if (Image* h = sprHighlight.Get()) h->gameObject().SetActive(connectWeaponID == inUse);
 }
 
 void SelectWeaponPrefab::ClickItem() {

@@ -14,7 +14,7 @@
 #include "platform/ui/Text.h"
 #include "progress/PersistenData.h"
 #include "progress/Storage.h"
-#include "progress/Wallet.h"
+#include "progress/Ledger.h"
 #include "screens/MatchControl.h"
 #include "screens/ScreenTuning.h"
 #include "screens/ShopItemPrefab.h"
@@ -277,7 +277,7 @@ void ShopItemUI::EquipOutfit() {
         return;
     }
     PersistenData::SetUsingOutfit(showingOutfit->id == PersistenData::UsingOutfit() ? 0 : showingOutfit->id);
-    Wallet::Commit();
+    Ledger::Save();
     CheckOutfit();
     CheckShowItemUnlocked(true);
 }
@@ -288,30 +288,19 @@ void ShopItemUI::BuyWithCoin() {
     switch (showType) {
         case ShopItemType::Weapon: {
             const CatalogWeapon* w = showingWeapon;
-            if (!w || w->priceCoin <= 0 || PersistenData::GetWeaponLevel(w->id) >= 0) return;
-            if (!Wallet::TrySpend(w->priceCoin)) return;
-            PersistenData::SetWeaponLevel(w->id, 0);
-            Wallet::Commit();
+            if (!w || !Ledger::BuyWeapon(*w)) return;
             ShowItemData(*w);
             return;
         }
         case ShopItemType::Outfit: {
             const OutfitData* o = showingOutfit;
-            if (!o || o->price <= 0 || PersistenData::GetOutfitLevel(o->id) >= 0) return;
-            if (!Wallet::TrySpend(o->price)) return;
-            PersistenData::SetOutfitLevel(o->id, 0);
-            // A bought outfit is worn at once.
-            PersistenData::SetUsingOutfit(o->id);
-            Wallet::Commit();
+            if (!o || !Ledger::BuyOutfit(*o)) return;
             ShowItemData(*o);
             return;
         }
         case ShopItemType::PowerUp: {
             const PowerUp* p = showingPowerUp;
-            if (!p || p->price <= 0) return;
-            if (!Wallet::TrySpend(p->price)) return;
-            p->SetAmount(p->Amount() + 1);
-            Wallet::Commit();
+            if (!p || !Ledger::BuyPowerUp(*p)) return;
             ShowNumberPowerUp();
             return;
         }
@@ -327,9 +316,7 @@ void ShopItemUI::UpgradeWeapon() {
     if (level < 0 || level >= screentuning::kMaxWeaponLevel) return;
     int price = w->PriceUpgrade(level);
     if (PersistenData::Coin() >= price) {
-        if (!Wallet::TrySpend(price)) return;
-        PersistenData::SetWeaponLevel(w->id, level + 1);
-        Wallet::Commit();
+        if (!Ledger::UpgradeWeapon(*w, screentuning::kMaxWeaponLevel)) return;
         ShowItemData(*w);
         return;
     }
@@ -346,13 +333,11 @@ void ShopItemUI::UpgradeWeapon() {
 }
 
 void ShopItemUI::CompleteMethod2(int weaponID) {
-    int level = PersistenData::GetWeaponLevel(weaponID);
-    if (level < 0 || level >= screentuning::kMaxWeaponLevel) {
-        log::Warning("shop: the advert upgrade of weapon {} at level {} is not given", weaponID, level);
+    if (!Ledger::GiveWeaponUpgrade(weaponID, screentuning::kMaxWeaponLevel)) {
+        log::Warning("shop: the advert upgrade of weapon {} at level {} is not given", weaponID,
+                     PersistenData::GetWeaponLevel(weaponID));
         return;
     }
-    PersistenData::SetWeaponLevel(weaponID, level + 1);
-    Wallet::Commit();
     if (showingWeapon && showingWeapon->id == weaponID && showType == ShopItemType::Weapon)
         ShowItemData(*showingWeapon);
     else
@@ -371,8 +356,7 @@ void ShopItemUI::WatchVideoGet250Coins() {
 }
 
 void ShopItemUI::CompleteMethod1() {
-    Wallet::Add(screentuning::kShopAdvertCoins);
-    Wallet::Commit();
+    Ledger::AddCoins(screentuning::kShopAdvertCoins);
     // The upgrade button's look may change with the new balance.
     if (showType == ShopItemType::Weapon && showingWeapon) ShowItemData(*showingWeapon);
 }

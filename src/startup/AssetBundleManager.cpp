@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/Runtime.h"
+#include "engine/Time.h"
 #include "platform/bundles/Bundle.h"
 #include "platform/bundles/BundleCache.h"
 #include "platform/bundles/BundlePlaces.h"
@@ -17,6 +18,7 @@
 #include "platform/net/NetTuning.h"
 #include "startup/LoadingController.h"
 #include "startup/RemoteConfig.h"
+#include "startup/StartGuard.h"
 #include "startup/StartupTuning.h"
 #include "startup/WallClock.h"
 
@@ -53,6 +55,11 @@ void AssetBundleManager::OnDestroy() {
 }
 
 void AssetBundleManager::Update() {
+    // The start got through once gameplay has run its first seconds; unscaled, so a paused menu counts.
+    if (StartGuard::Running() && Runtime::Current().ActiveSceneName() == LoadingController::GameplayScene) {
+        gameplaySeconds += Time::Get().unscaledDeltaTime;
+        if (gameplaySeconds >= startup_tuning::StartThroughAfterSeconds) StartGuard::Finish();
+    }
     if (!isDownloadingAssetBundles) return;
     if (LoadingController* ui = LoadingController::Existing()) {
         ui->SetDownloadStatus(std::to_string(RoundHalfEven(currentDownloadingProgress * 100)) + " %");
@@ -88,8 +95,8 @@ bool AssetBundleManager::GetBaseDataAndCheckMAster(const std::string& freLoad, C
               AdmobID::Shorten(assetBundles.admob.interstitial),
               AdmobID::Shorten(assetBundles.admob.rewarded));
     HandAdmobToAds(assetBundles.admob);
-    if (!cachedOnly && !DownloadCache().SaveText(LastGoodConfigName, freLoad))
-        log::Warning("the configuration could not be kept for offline starts");
+    // Kept as the last good one only once all its bundles are in the cache (see End).
+    pendingConfig = cachedOnly ? std::string() : freLoad;
     CheckAndDownloadAssetBundles(std::move(complete), std::move(fail));
     return true;
 }
@@ -110,6 +117,7 @@ void AssetBundleManager::CheckAndDownloadAssetBundles(Callback complete, FailCal
     LoadingController* ui = LoadingController::Existing();
     ++run;  // routines of an earlier check end at their next step
     failures.clear();
+    ready.clear();
     listAssetBundleNeedLoad.clear();
     listAssetBundleNeedDownload.clear();
     totalSizeNeedToDownload = 0;
@@ -136,6 +144,13 @@ void AssetBundleManager::CheckAndDownloadAssetBundles(Callback complete, FailCal
     BundleCache& cache = DownloadCache();
     for (const AssetBundleInfo& info : assetBundles.listAssetBundle) {
         if (info.Skipped()) continue;
+        if (cache.IsSetAside(info.linkToAssetBundleOnServer, info.version)) {
+            if (!StartGuard::SetAsideByThisStart(info))
+                log::Warning("bundle '{}' version {} stays set aside since a start crashed with it; a new version "
+                             "replaces it",
+                             info.name, info.version);
+            continue;
+        }
         if (cache.IsCached(info.linkToAssetBundleOnServer, info.version)) {
             listAssetBundleNeedLoad.push_back(info);
         } else if (cachedOnly) {
@@ -166,8 +181,27 @@ Routine AssetBundleManager::LoadRoutine(uint64_t myRun) {
         // One bundle per frame, so the screen shows the check going on.
         co_await NextFrame{};
         if (myRun != run) co_return;
-        BundleOpen opened =
-            cache.Load(loadingAssetBundle.linkToAssetBundleOnServer, loadingAssetBundle.version);
+        const AssetBundleInfo& info = loadingAssetBundle;
+        std::optional<std::string> bytes = cache.Read(info.linkToAssetBundleOnServer, info.version);
+        if (!bytes) {
+            log::Error("Error");
+            Fail("cached bundle '" + info.name + "' cannot be read");
+            continue;
+        }
+        // The entry may have changed for the same address and version: the cached copy must still match.
+        if (std::string mismatch = Verify(info, *bytes); !mismatch.empty()) {
+            if (cachedOnly) {
+                log::Error("Error: cached bundle '{}' no longer matches its entry ({}); not loaded", info.name,
+                           mismatch);
+                Fail("cached bundle '" + info.name + "': " + mismatch);
+                continue;
+            }
+            log::Warning("cached bundle '{}' version {} does not match its entry ({}); downloading it again",
+                         info.name, info.version, mismatch);
+            QueueDownload(info);
+            continue;
+        }
+        BundleOpen opened = cache.Open(info.linkToAssetBundleOnServer, info.version, *bytes);
         if (!opened.bundle) {
             log::Error("Error");
             Fail("cached bundle '" + loadingAssetBundle.name + "': " + opened.error);
@@ -255,6 +289,20 @@ std::string AssetBundleManager::Verify(const AssetBundleInfo& info, const std::s
     return {};
 }
 
+void AssetBundleManager::QueueDownload(const AssetBundleInfo& info) {
+    // Downloads keep the configuration's order, whichever way an entry got onto the list.
+    auto position = [this](const AssetBundleInfo& e) {
+        const auto& all = assetBundles.listAssetBundle;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].name == e.name) return i;
+        return all.size();
+    };
+    auto at = std::find_if(listAssetBundleNeedDownload.begin(), listAssetBundleNeedDownload.end(),
+                           [&](const AssetBundleInfo& e) { return position(e) > position(info); });
+    listAssetBundleNeedDownload.insert(at, info);
+    totalSizeNeedToDownload += info.fileSize;
+}
+
 void AssetBundleManager::Register(const AssetBundleInfo& info, std::shared_ptr<Bundle> bundle) {
     Assets& assets = Runtime::Current().assets();
     if (auto old = listLoadedAssetBundle.find(info.name); old != listLoadedAssetBundle.end())
@@ -262,6 +310,8 @@ void AssetBundleManager::Register(const AssetBundleInfo& info, std::shared_ptr<B
     assets.AddSource(bundle);
     assets.ClearCache();
     listLoadedAssetBundle[info.name] = std::move(bundle);
+    ready.insert(info.name);
+    StartGuard::Loaded(info);
     log::Info("bundle '{}' version {} loaded", info.name, info.version);
 }
 
@@ -277,9 +327,30 @@ void AssetBundleManager::Fail(const std::string& reason) {
     failures.push_back(reason);
 }
 
+void AssetBundleManager::KeepIfComplete(const std::string& text, const std::vector<AssetBundleInfo>& list,
+                                        const std::set<std::string>& inCache) {
+    if (text.empty()) return;
+    std::string missing;
+    BundleCache& cache = DownloadCache();
+    for (const AssetBundleInfo& info : list)
+        if (!info.Skipped() && !inCache.count(info.name) &&
+            !cache.IsSetAside(info.linkToAssetBundleOnServer, info.version))  // was cached, and stays out
+            missing += (missing.empty() ? "'" : ", '") + info.name + "'";
+    if (!missing.empty()) {
+        log::Warning("the new configuration is not kept for offline starts while its bundles {} are not in the "
+                     "cache; the last good one stays",
+                     missing);
+        return;
+    }
+    if (!DownloadCache().SaveText(LastGoodConfigName, text))
+        log::Warning("the configuration could not be kept for offline starts");
+}
+
 void AssetBundleManager::End(uint64_t myRun) {
     if (myRun != run) return;
     isDownloadingAssetBundles = false;
+    KeepIfComplete(pendingConfig, assetBundles.listAssetBundle, ready);
+    pendingConfig.clear();
     if (failures.empty()) {
         if (onComplete) onComplete();
         return;
@@ -328,13 +399,23 @@ Routine AssetBundleManager::BackgroundRoutine(std::string url) {
             continue;
         }
         log::Info("configuration reached in the background; new bundles download for the next start");
-        DownloadCache().SaveText(LastGoodConfigName, request->Body());
+        const std::string text = request->Body();
         HandAdmobToAds(parsed.config->admob);
         if (AdsManager* ads = AdsManager::Instance.Get()) ads->LoadAdsWhenLoadID();
         // Quietly fetch what the cache lacks; the running game keeps what it started with.
         BundleCache& cache = DownloadCache();
+        std::set<std::string> inCache;
         for (const AssetBundleInfo& info : parsed.config->listAssetBundle) {
-            if (info.Skipped() || cache.IsCached(info.linkToAssetBundleOnServer, info.version)) continue;
+            if (info.Skipped() || cache.IsSetAside(info.linkToAssetBundleOnServer, info.version)) continue;
+            if (std::optional<std::string> cached = cache.Read(info.linkToAssetBundleOnServer, info.version)) {
+                std::string mismatch = Verify(info, *cached);
+                if (mismatch.empty()) {
+                    inCache.insert(info.name);
+                    continue;
+                }
+                log::Warning("cached bundle '{}' version {} does not match its entry ({}); downloading it again",
+                             info.name, info.version, mismatch);
+            }
             size_t cap = net_tuning::MaxBundleBytes;
             if (info.fileSize > 0) cap = std::min(cap, static_cast<size_t>(std::ceil(info.fileSize)));
             std::shared_ptr<HttpRequest> download = Http().Get(info.linkToAssetBundleOnServer, cap);
@@ -345,11 +426,14 @@ Routine AssetBundleManager::BackgroundRoutine(std::string url) {
                     cache.Store(info.linkToAssetBundleOnServer, info.version, download->Body());
                 refused = stored.bundle ? "" : stored.error;
             }
-            if (refused.empty())
+            if (refused.empty()) {
+                inCache.insert(info.name);
                 log::Info("bundle '{}' is ready for the next start", info.name);
-            else
+            } else {
                 log::Error("Error: bundle '{}': {}", info.name, refused);
+            }
         }
+        KeepIfComplete(text, parsed.config->listAssetBundle, inCache);
         co_return;
     }
     log::Warning("configuration not reached after {} tries; trying again at the next start",

@@ -5,12 +5,15 @@
 // the game's asset lookup, ahead of the built-in data. Lives for the whole run once made.
 //
 // A bundle that fails is skipped with an "Error: ..." line; the sequence goes on with the rest and ends
-// in onFail (not onComplete) with the reasons, so a failure is never reported as success.
+// in onFail (not onComplete) with the reasons, so a failure is never reported as success. A cached bundle
+// is checked against its current entry (fileSize, sha256) before it loads and downloaded again when it
+// differs; bundles set aside after a crashed start (StartGuard) are left out.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,9 +58,9 @@ class AssetBundleManager : public Component {
     /// While a download runs: the percentage and the fill of the download bar.
     void Update() override;
 
-    /// Reads the configuration text, hands its advertising identifiers to the advertising manager, keeps
-    /// it as the last good one, and checks the bundles. A text that does not read ends in onFail at once
-    /// (false comes back).
+    /// Reads the configuration text, hands its advertising identifiers to the advertising manager and
+    /// checks the bundles; the text becomes the last good one only once every bundle it lists is in the
+    /// cache. A text that does not read ends in onFail at once (false comes back).
     bool GetBaseDataAndCheckMAster(const std::string& freLoad, Callback onComplete, FailCallback onFail);
     /// Loads cached bundles, then downloads the others; a second call starts over from clean lists.
     void CheckAndDownloadAssetBundles(Callback onComplete, FailCallback onFail);
@@ -82,6 +85,11 @@ class AssetBundleManager : public Component {
     Routine ProgressRoutine(std::shared_ptr<HttpRequest> request, uint64_t run);
     Routine BackgroundRoutine(std::string url);
     void Register(const AssetBundleInfo& info, std::shared_ptr<Bundle> bundle);
+    /// Adds a cached bundle that no longer matches its entry to the downloads, in configuration order.
+    void QueueDownload(const AssetBundleInfo& info);
+    /// Keeps `text` as the last good configuration when every bundle of `list` is in `inCache` (by name).
+    static void KeepIfComplete(const std::string& text, const std::vector<AssetBundleInfo>& list,
+                               const std::set<std::string>& inCache);
     void HandAdmobToAds(const AdmobID& id);
     void Fail(const std::string& reason);
     void End(uint64_t run);
@@ -90,6 +98,9 @@ class AssetBundleManager : public Component {
 
     uint64_t run = 0;  // each check gets a new number; routines of an older check stop
     std::vector<std::string> failures;
+    std::set<std::string> ready;  // names of this check's bundles in play, from the cache or just stored
+    std::string pendingConfig;    // the configuration text of this check, kept once its bundles are all there
+    float gameplaySeconds = 0;
     RoutineId backgroundRoutine;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "startup/AssetBundleManager.h"
+#include "startup/StartGuard.h"
 #include "startup/StartupTuning.h"
 #include "startup/WallClock.h"
 
@@ -23,6 +24,7 @@ LoadingController::LoadingController() : offlineAfterSeconds(startup_tuning::Off
 
 void LoadingController::Awake() {
     ClaimInstance();
+    StartGuard::Begin();  // before any bundle loads: sets aside what a crashed start had loaded
     LINK_MASTER_ASSETBUNDLE1 = configUrl;
     AssetBundleManager::Instance();  // the manager and its web pump exist before the first request
     StartRoutine(GetMasterJson());
@@ -148,7 +150,8 @@ Routine LoadingController::LoadScene(std::string sceneName) {
         // A bundle's scene that does not load: the built-in one instead.
         AssetBundleManager* manager = AssetBundleManager::Instance();
         if (attempt > 0 || manager->listLoadedAssetBundle.empty()) break;
-        log::Error("scene '{}' from the bundles did not load; loading the built-in one", sceneName);
+        // The load has said why in its own error line.
+        log::Warning("scene '{}' from the bundles did not load; loading the built-in one", sceneName);
         manager->UnloadAll();
     }
     log::Error("scene '{}' could not be loaded", sceneName);

@@ -25,6 +25,8 @@ inline constexpr float LoadingStep = 1.0f / 32.0f;
 inline constexpr float ActivationTolerance = 1e-3f;
 /// The platform holds a scene load back at this progress until activation is allowed.
 inline constexpr float HeldLoadProgress = 0.9f;
+/// Seconds (unscaled) the gameplay scene runs before a start counts as through and its mark goes.
+inline constexpr float StartThroughAfterSeconds = 3.0f;
 /// Bundles listed in one configuration.
 inline constexpr int MaxBundlesListed = 64;
 /// Local start: wait before the bundles load, and after each one (game time).

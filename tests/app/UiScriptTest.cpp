@@ -30,17 +30,23 @@ TEST(UiScriptParse, EveryCommandAndTheLineOfABadOne) {
                              error);
     ASSERT_TRUE(s) << error;
     struct Bad {
-        const char* text;
+        std::string text;
         const char* says;
     } bad[] = {
-        {"wait\n", "line 1"},       {"wait soon\n", "seconds"}, {"wait -1\n", "seconds"},
+        {"wait\n", "line 1"},       {"wait soon\n", "seconds"}, {"wait -1\n", "'-1' is outside 0 to 3600"},
         {"tap\n", "argument"},      {"key Hyper\n", "unknown key"}, {"dump all\n", "no argument"},
         {"dump\nclick Shop\n", "line 2"},
+        // Seconds are plain decimal, as every number on the command line is.
+        {"wait 0x10\n", "'0x10' is not a number"}, {"wait 1e3\n", "'1e3' is not a number"},
+        {"wait inf\n", "'inf' is not a number"},   {"wait 3600.5\n", "'3600.5' is outside 0 to 3600"},
+        {std::string("wait 1\ntap Sh\0op\n", 17), "line 2: a NUL byte"},
     };
     for (const Bad& b : bad) {
         EXPECT_FALSE(UiScript::Parse(b.text, error)) << b.text;
         EXPECT_NE(error.find(b.says), std::string::npos) << b.text << " -> " << error;
     }
+    for (const char* good : {"wait 0\n", "wait .5\n", "wait 3600\n", "wait 2.\n"})
+        EXPECT_TRUE(UiScript::Parse(good, error)) << good << " -> " << error;
     EXPECT_EQ(UiScript::KeyByName("A"), KeyCode::A);
     EXPECT_EQ(UiScript::KeyByName("7"), KeyCode::Alpha7);
     EXPECT_EQ(UiScript::KeyByName("F11"), KeyCode::F11);
@@ -141,6 +147,7 @@ tap Back
 wait 1.5
 tap Play
 wait 0.5
+tap No Weapon
 tap Start
 wait 4
 dump
@@ -165,6 +172,7 @@ quit
 )");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     ASSERT_EQ(first.dumps.size(), 2u);
+    // The pistol bought with no weapon chosen was the match's choice; "No Weapon" was picked instead.
     // In the fight: the backpack holds the pistol; after drawing it, the backpack is empty and gone and
     // the attack button counts the pistol's ammunition instead of fists.
     EXPECT_TRUE(Control(first.dumps[0], "BAG"));

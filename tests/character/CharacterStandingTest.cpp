@@ -49,6 +49,34 @@ TEST_F(StandingTest, ExtraGravityStartsAtAQuarterAfterAJumpAndGrowsByTheStep) {
     EXPECT_NEAR(bodies["Held"]->velocity().y, 0.3f * movement->jumpForceMultiplier, 1e-6f);
 }
 
+TEST_F(StandingTest, AJumpFromTheGroundKeepsItsExtraGravityBeforeTheHubRecountsGround) {
+    auto* movement = root->AddComponent<CharacterMovement>();
+    movement->info = hub;
+    movement->standing = standing;
+    hub->isGrounded = true;  // as the hub last counted it, before the jump
+    hub->sinceGrounded = 0;
+    Frame();
+    movement->Jump(false, false);
+    EXPECT_FALSE(hub->isGrounded);
+    Frame();  // the hub's own recount is off here, as it is until its next frame in play
+    EXPECT_NEAR(standing->gravity, 0.25f + kStep, 1e-6f);
+}
+
+TEST_F(StandingTest, GroundedLiftDampsTheTorsosVerticalSpeed) {
+    hub->isGrounded = true;
+    hub->sinceGrounded = 0;
+    hub->shortestDistanceFromHeadToGround = 1;  // curve value 600
+    Rigidbody* torso = bodies["Torso"];
+    for (const float vy : {2.0f, -2.0f}) {
+        SCOPED_TRACE(vy);
+        torso->SetVelocity({0, vy, 0});
+        Frame();
+        const float lift = (600 + 2 * 100) * kStep * kStep;
+        const float damp = -vy * CharacterStanding::kStandDamping * kStep;
+        EXPECT_NEAR(torso->velocity().y, vy + lift + damp, 1e-4f);
+    }
+}
+
 TEST_F(StandingTest, GroundedLiftFollowsTheCurveAndSpeedAndClearsTheGravity) {
     hub->isGrounded = true;
     hub->sinceGrounded = 0;

@@ -199,13 +199,14 @@ TEST_F(StickmanTest, HurtByHisOwnBlastHeEarnsNothingAgainstHimself) {
     EXPECT_EQ(ev.deaths[0].second, enemy) << "the kill goes to the enemy who hit him last, as for a fall";
 }
 
-// A border collider that switches on under a standing stickman at a chosen moment.
+// A border collider that switches on under a standing stickman at a chosen moment; wide enough to find the
+// feet wherever seconds of standing on long frames have shuffled them.
 class BorderTest : public StickmanTest {
   protected:
     GameObject* border = nullptr;
     CharacterInformation* Stand(const std::string& borderName) {
         Ground(0);
-        border = Box(borderName, "KillOnTouch", {0, 0.3f, 0}, {1, 0.6f, 1});
+        border = Box(borderName, "KillOnTouch", {0, 0.3f, 0}, {1, 0.6f, 6});
         border->GetComponent<Collider>()->SetEnabled(false);
         CharacterInformation* c = SpawnAlive(100, {0, 0.02f, 0});
         Steps(5);

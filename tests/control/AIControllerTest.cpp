@@ -111,7 +111,7 @@ TEST_F(AIScene, AWeaponOnAFloorWithNoWayThereIsPassedOver) {
 TEST_F(AIScene, AnUnarmedOpponentGivesUpAWeaponItCannotReachAndFights) {
     StartMatch();
     game->weaponSpawns.clear();  // only the weapon placed here
-    Frames(60 * 4);              // the count-down and the opponents' start delay
+    Frames(60 * 5);              // the count-down and the opponents' start delay after it
     // Hung far above every stickman's jump. The give-up is for what the floor plan cannot foresee, so
     // this opponent goes without one (it would pass the weapon over).
     Weapon* w = game->SpawnWeapon(3, nullptr, P(1)->mainRig->position() + Vec3{0, 30, 0}, false, 0);

@@ -257,6 +257,11 @@ TEST_F(ControllerTest, HeldAttackAsksEveryStepAndCountsShotsWithAWeapon) {
     EXPECT_FLOAT_EQ(PersistenData::MissionProgress(0), 50);
     controller->SimpleCallAttack();
     EXPECT_FLOAT_EQ(PersistenData::MissionProgress(0), 51);
+    // A tap let go before the next step still asks once.
+    controller->OnHoldButtonAttack();
+    controller->OnReleaseButtonAttack();
+    Step(10);
+    EXPECT_FLOAT_EQ(PersistenData::MissionProgress(0), 52);
 
     // Pausing drops the held attack.
     controller->OnHoldButtonAttack();

@@ -93,9 +93,15 @@ const DrillCase kCases[] = {
      }},
     {"jump",
      [](const Json& j) {
+         // Snappy: more than a body height up within 0.35 s, back on the ground within 0.9 s, and the
+         // air jump on top of it well over half as high again.
          const double h = Num(j, "bodyHeight");
-         EXPECT_GE(Num(j, "jumpHeight"), 0.5 * h);
-         EXPECT_GE(Num(j, "doubleJumpHeight"), 1.3 * Num(j, "jumpHeight"));
+         EXPECT_GE(Num(j, "jumpHeight"), 1.1 * h);
+         EXPECT_GT(Num(j, "secondsToApex"), 0);
+         EXPECT_LE(Num(j, "secondsToApex"), 0.35);
+         EXPECT_GT(Num(j, "airSeconds"), Num(j, "secondsToApex"));
+         EXPECT_LE(Num(j, "airSeconds"), 0.9);
+         EXPECT_GE(Num(j, "doubleJumpHeight"), 1.6 * Num(j, "jumpHeight"));
          EXPECT_EQ(j["thirdJumpBlocked"], true);
          EXPECT_GE(Num(j, "landUprightSeconds"), 0);
      }},
@@ -109,7 +115,7 @@ const DrillCase kCases[] = {
          EXPECT_EQ(Num(j, "knockdowns"), 10);
          EXPECT_GE(Num(j, "recovered"), 0.9 * Num(j, "knockdowns"));
          EXPECT_GE(Num(j, "meanRecoverSeconds"), 0);
-         EXPECT_LE(Num(j, "meanRecoverSeconds"), 3.0);
+         EXPECT_LE(Num(j, "meanRecoverSeconds"), 1.5);
      }},
     {"punch",
      [](const Json& j) {

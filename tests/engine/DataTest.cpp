@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/Log.h"
 #include "engine/Registry.h"
 #include "engine/Tween.h"
@@ -23,6 +25,19 @@ struct Hub : Component {
     Ref<GameObject> outside;  // a scene object outside the template
     std::shared_ptr<Template> spawn;
     std::vector<int> stars;
+};
+
+/// Files held in memory, for a case too small for a fixture file.
+class MemoryFiles : public AssetSource {
+  public:
+    std::map<std::string, std::string> files;
+    std::optional<std::string> Read(const std::string& path) const override {
+        auto it = files.find(path);
+        return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    bool Exists(const std::string& path) const override { return files.count(path) > 0; }
+    std::vector<std::string> List(const std::string&) const override { return {}; }
+    std::string Describe() const override { return "memory"; }
 };
 
 class Data : public test::RuntimeTest {
@@ -138,6 +153,65 @@ TEST_F(Data, LoadErrorsNameFileObjectAndField) {
                 << "expected '" << c.mustContain << "' in: " << msg;
         }
     }
+}
+
+TEST_F(Data, NullOrAWrongTypeIsALoadErrorNamingTheFieldWhereverItStands) {
+    struct Case {
+        const char* json;
+        const char* field;  // as the error names it
+    } cases[] = {
+        {R"({"name": "A", "children": [{"name": "B", "template": null}]})", "object 'A/B', field 'template'"},
+        {R"({"name": "A", "template": 3})", "field 'template'"},
+        {R"({"name": "A", "template": ["templates/spawnable.json"]})", "field 'template'"},
+        {R"({"name": "A", "template": {}})", "field 'template'"},
+        {R"({"name": null})", "field 'name'"},
+        {R"({"name": "A", "tag": null})", "field 'tag'"},
+        {R"({"name": "A", "active": null})", "field 'active'"},
+        {R"({"name": "A", "position": null})", "field 'position'"},
+        {R"({"name": "A", "rotation": [0, null, 0]})", "field 'rotation'"},
+        {R"({"name": "A", "components": null})", "field 'components'"},
+        {R"({"name": "A", "children": null})", "field 'children'"},
+        {R"({"name": "A", "children": [null]})", "object 'A'"},
+        {R"({"name": "A", "components": [null]})", "object 'A'"},
+        {R"({"name": "A", "components": [{"type": null}]})", "object 'A'"},
+        {R"({"name": "A", "components": [{"type": "Limb", "enabled": null}]})", "field 'Limb.enabled'"},
+        {R"({"name": "A", "components": [{"type": "Limb", "length": null}]})", "field 'Limb.length'"},
+        {R"({"name": "A", "components": [{"type": "Limb", "tint": null}]})", "field 'Limb.tint'"},
+        {R"({"name": "A", "components": [{"type": "Limb", "curve": null}]})", "field 'Limb.curve'"},
+        {R"({"name": "A", "components": [{"type": "Limb", "curve": [[0, null]]}]})", "field 'Limb.curve'"},
+        {R"({"name": "A", "components": [{"type": "Limb", "joints": null}]})", "field 'Limb.joints'"},
+        {R"({"name": "A", "components": [{"type": "Limb", "joints": [null]}]})", "field 'Limb.joints[0]'"},
+        {R"({"name": "A", "components": [{"type": "Hub", "stars": [1, null]}]})", "field 'Hub.stars[1]'"},
+        {R"({"name": "A", "components": [{"type": "Hub", "stars": {"a": 1}}]})", "field 'Hub.stars'"},
+        {R"({"name": "A", "components": [{"type": "Hub", "spawn": 7}]})", "field 'Hub.spawn'"},
+        {R"({"name": "A", "components": [{"type": "Hub", "head": []}]})", "field 'Hub.head'"},
+    };
+    for (auto& c : cases) {
+        try {
+            Parse(c.json, "broken.json");
+            ADD_FAILURE() << "no error for " << c.json;
+        } catch (const LoadError& e) {
+            std::string msg = e.what();
+            EXPECT_NE(msg.find("broken.json"), std::string::npos) << msg;
+            EXPECT_NE(msg.find(c.field), std::string::npos) << "expected '" << c.field << "' in: " << msg;
+        }
+    }
+    // A single reference or asset may be null: it means none, as when the field is left out.
+    auto t = Parse(R"({"name": "A", "components": [{"type": "Hub", "head": null, "spawn": null}]})");
+    EXPECT_EQ(t->Root().GetComponent<Hub>()->head.Get(), nullptr);
+    EXPECT_EQ(t->Root().GetComponent<Hub>()->spawn, nullptr);
+}
+
+TEST_F(Data, AScenePlacingANullTemplateIsRefusedWithOneLine) {
+    auto& assets = runtime.assets();
+    auto source = std::make_shared<MemoryFiles>();
+    source->files["scenes/nulls.json"] = R"({"objects": [{"name": "Spot", "template": null}]})";
+    assets.AddSource(source);
+    int errors = log::CountOf(log::Level::Error);
+    EXPECT_FALSE(runtime.LoadScene("nulls"));
+    EXPECT_EQ(log::CountOf(log::Level::Error) - errors, 1);
+    EXPECT_NE(log::LastLine().find("scenes/nulls.json: object 'Spot', field 'template'"), std::string::npos)
+        << log::LastLine();
 }
 
 TEST_F(Data, ScenesLoadAtOnceAndPlaceTemplates) {

@@ -56,6 +56,28 @@ TEST_F(SettingsRange, GoodSettingsLoadWithoutALine) {
                 k.collisions);
 }
 
+TEST_F(SettingsRange, AValueExactlyAtEitherEndOfItsRangeIsAccepted) {
+    struct Case {
+        const char* key;
+        const char* value;
+        std::function<bool(const ProjectSettings&)> took;
+    };
+    const Case cases[] = {
+        {"physicsStep", "0.001", [](const ProjectSettings& s) { return s.physicsStep == 0.001f; }},
+        {"physicsStep", "0.1", [](const ProjectSettings& s) { return s.physicsStep == 0.1f; }},
+        {"gravity", "[-100, 100, 0]", [](const ProjectSettings& s) { return s.gravity.x == -100 && s.gravity.y == 100; }},
+        {"targetFrameRate", "1", [](const ProjectSettings& s) { return s.targetFrameRate == 1; }},
+        {"targetFrameRate", "1000", [](const ProjectSettings& s) { return s.targetFrameRate == 1000; }},
+        {"minTimeScale", "0", [](const ProjectSettings& s) { return s.minTimeScale == 0; }},
+        {"maxTimeScale", "100", [](const ProjectSettings& s) { return s.maxTimeScale == 100; }},
+    };
+    for (const Case& c : cases) {
+        ProjectSettings s = LoadWith(c.key, c.value);
+        EXPECT_EQ(errors, 0) << c.key << " = " << c.value;
+        EXPECT_TRUE(c.took(s)) << c.key << " = " << c.value;
+    }
+}
+
 TEST_F(SettingsRange, ABadValueFallsBackAloneWithALineNamingIt) {
     const ProjectSettings defaults;
     struct Case {

@@ -23,7 +23,8 @@ class FlowTest : public MatchTest {
         runtime.assets().AddSource(std::make_shared<FolderSource>(RAGFIGHT_TEST_FIXTURES "/flow"));
     }
 
-    /// The gameplay scene with a fresh match at `level`; without owned weapons the count-down runs at once.
+    /// The gameplay scene with a fresh match at `level`; without owned weapons the count-down runs at once
+    /// (past the free-try offer, when an advert is ready for it).
     void Start(int level = 0, bool withWeapons = false) {
         game = LoadGameplayScene();
         ASSERT_TRUE(game);
@@ -31,6 +32,8 @@ class FlowTest : public MatchTest {
         if (withWeapons) UseFlowWeapons();
         game->OnFightStart.Add(this, [this] { fought = true; });
         game->LoadGameplay(Game::GameplayMode::QUICK_PLAY, -1);
+        // An advert left ready by an earlier test brings up the free-try offer; these matches start without.
+        if (Active(game->ingameUI->panelFreeWeapon)) game->ingameUI->StartPlayGame();
     }
     void UseFlowWeapons() {
         game->weaponPool = {runtime.assets().Load<Template>("templates/flow/drop_gun.json"),

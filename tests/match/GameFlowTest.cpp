@@ -1,6 +1,6 @@
-// The level and wave flow in the real gameplay scene: count-down timings, completing a level in one or
-// two waves, kill credit and missions, the one continue per wave and its late cases, pause, weapon drops,
-// crate waves and the first wave's weapon.
+// The level and wave flow in the real gameplay scene: the hold before the fight, count-down timings,
+// completing a level in one or two waves, kill credit and missions, the one continue per wave and its late
+// cases, pause, weapon drops, crate waves and the first wave's weapon.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,12 +13,90 @@
 #include "platform/prefs/Prefs.h"
 #include "progress/PersistenData.h"
 #include "screens/WatchVideoContinue.h"
+#include "weapons/Bullet.h"
 #include "weapons/Weapon.h"
 
 namespace rf::test {
 namespace {
 
 using GameFlow = FlowTest;
+
+/// What a held match must keep: every stickman's health, pose and counters, the level points, and no
+/// projectile, dropped weapon or crate.
+struct HeldState {
+    std::vector<float> health;
+    std::vector<Vec3> body;
+    std::vector<int> counters;
+    float points = 0;
+};
+
+TEST_F(GameFlow, PreGameAndCountDownHoldEveryStickmanUntilTheFight) {
+    // An owned weapon keeps the choice up until start is pressed; the opponents are armed, so any of them
+    // that acted would shoot.
+    PersistenData::SetWeaponLevel(0, 0);
+    Start(0);
+    ASSERT_TRUE(Active(game->ingameUI->panelPregame));
+    ASSERT_FALSE(game->IsRoutineRunning(game->countCoro));
+    ASSERT_GE(game->weaponPool.size(), 3u);
+    for (int i = 1; i < 4; ++i) {
+        const int id = game->weaponPool[i - 1]->Root().GetComponent<Weapon>()->id;
+        ASSERT_TRUE(game->SpawnWeapon(id, P(i), Vec3{0, 0, 0}, true, 0));
+    }
+    int shots = 0;
+    Weapon::OnShot.Add(this, [&shots](Weapon&) { ++shots; });
+    auto take = [this] {
+        HeldState s;
+        for (int i = 0; i < 4; ++i) {
+            CharacterInformation* c = P(i);
+            s.health.push_back(Health(c)->currentHealth);
+            s.body.push_back(c->mainRig->position());
+            s.counters.insert(s.counters.end(), {c->kills, c->headShots, static_cast<int>(c->damage)});
+        }
+        s.points = game->gameSession->currentLevelPoint;
+        return s;
+    };
+    const HeldState before = take();
+    auto expectHeld = [&](const std::string& when) {
+        const HeldState now = take();
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(P(i)->freeze) << when << ": stickman " << i;
+            EXPECT_TRUE(P(i)->isAlive) << when << ": stickman " << i;
+            EXPECT_EQ(now.health[i], before.health[i]) << when << ": stickman " << i;
+            EXPECT_LT((now.body[i] - before.body[i]).Magnitude(), 1e-3f) << when << ": stickman " << i;
+        }
+        EXPECT_EQ(now.counters, before.counters) << when;
+        EXPECT_EQ(now.points, before.points) << when;
+        EXPECT_EQ(Count<Bullet>(), 0) << when;
+        EXPECT_EQ(shots, 0) << when;
+        EXPECT_EQ(game->weaponCreated.size(), 3u) << when << ": only the weapons handed out, no drop";
+        EXPECT_TRUE(game->createdBox.empty()) << when;
+        EXPECT_FALSE(game->playerController->canControl) << when;
+    };
+    for (int s = 1; s <= 10; ++s) {
+        Seconds(1);
+        expectHeld("pre-game, " + std::to_string(s) + " s");
+    }
+    EXPECT_FALSE(fought);
+
+    game->ingameUI->StartPlayGame();
+    for (int frame = 0; !fought && frame < 200; ++frame) {
+        expectHeld("count-down '" + CentreText() + "'");
+        Frames(1);
+    }
+    ASSERT_TRUE(fought);
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(P(i)->freeze);
+
+    // Released, the armed opponents go for each other: they move and shoot within seconds.
+    float moved = 0;
+    for (int frame = 0; frame < 60 * 15 && (shots == 0 || moved < 0.5f); ++frame) {
+        Frames(1);
+        for (int i = 1; i < 4; ++i)
+            if (P(i)) moved = std::max(moved, (P(i)->mainRig->position() - before.body[i]).Magnitude());
+    }
+    EXPECT_GT(shots, 0);
+    EXPECT_GE(moved, 0.5f);
+    Weapon::OnShot.Remove(this);
+}
 
 TEST_F(GameFlow, CountDownShowsItsNumbersThenReleasesTheFight) {
     Start();
@@ -219,6 +297,24 @@ TEST_F(GameFlow, PauseHoldsTheCountDown) {
     game->ResumeGame();
     EXPECT_TRUE(game->playerController->canControl);
     EXPECT_EQ(Time::Get().timeScale, 1);
+}
+
+TEST_F(GameFlow, APauseDuringAWorldFreezeLetsTheFrozenGoOnResume) {
+    Start(0);
+    ASSERT_TRUE(RunToFight());
+    PersistenData::SetFreezePowerUps(1);
+    game->playerController->UseFreezePowerUp();
+    ASSERT_TRUE(P(1)->freeze);
+    game->PauseGame();  // hides the controls, which ends the freeze before its release
+    Frames(10);
+    game->ResumeGame();
+    for (int i = 1; i < 4; ++i) EXPECT_FALSE(P(i)->freeze) << "stickman " << i;
+
+    // Paused in the count-down of a new match, they stay held.
+    game->ingameUI->Replay();
+    game->PauseGame();
+    game->ResumeGame();
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(P(i)->freeze) << "stickman " << i;
 }
 
 TEST_F(GameFlow, DropsReplaceOnlyUnclaimedWeapons) {

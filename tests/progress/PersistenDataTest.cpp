@@ -10,6 +10,7 @@
 #include "platform/os/Clock.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "progress/Ledger.h"
 #include "progress/PersistenData.h"
 #include "progress/PrefKeys.h"
 #include "support/TempFolder.h"
@@ -285,7 +286,7 @@ TEST_F(PersistenDataTest, BoughtPowerUpsMoveIntoTheStockOnce) {
     PD::SetHealPowerUps(1);
     heal.SetAmount(2);
     raw().SetInt(freeze.PrefKey(), -4);  // damaged: nothing to move
-    PD::MoveBoughtPowerUpsToStock();
+    Ledger::MoveBoughtPowerUpsToStock();
     EXPECT_EQ(PD::HealPowerUps(), 3);
     EXPECT_EQ(heal.Amount(), 0);
     EXPECT_EQ(PD::ImmoPowerUps(), 3);
@@ -294,7 +295,7 @@ TEST_F(PersistenDataTest, BoughtPowerUpsMoveIntoTheStockOnce) {
     EXPECT_EQ(freeze.Amount(), 0) << "a damaged count reads within its range";
     EXPECT_EQ(raw().GetInt(freeze.PrefKey()), -4) << "and stays on disk as it was";
 
-    PD::MoveBoughtPowerUpsToStock();  // nothing left to move
+    Ledger::MoveBoughtPowerUpsToStock();  // nothing left to move
     EXPECT_EQ(PD::HealPowerUps(), 3);
     EXPECT_EQ(PD::PowerUpStock(PowerUpType::Heal), 3);
     PD::SetPowerUpStock(PowerUpType::Freeze, 0);

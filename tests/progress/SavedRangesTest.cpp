@@ -10,6 +10,7 @@
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/CatalogWeapon.h"
+#include "progress/Ledger.h"
 #include "progress/PersistenData.h"
 #include "progress/PrefKeys.h"
 #include "progress/SavedRanges.h"
@@ -100,7 +101,7 @@ TEST_F(SavedRanges, CoinArithmeticSaturates) {
         store.SetInt(prefkey::UserCoin, c.balance);
         std::vector<int> seen;
         PD::OnCoinChange.Add(&seen, [&](int v) { seen.push_back(v); });
-        PD::AddCoins(c.add);
+        Ledger::AddCoins(c.add);
         PD::OnCoinChange.Remove(&seen);
         EXPECT_EQ(PD::Coin(), c.expected);
         EXPECT_EQ(store.GetInt(prefkey::UserCoin), c.expected) << "the store holds the balance in range";
@@ -110,12 +111,26 @@ TEST_F(SavedRanges, CoinArithmeticSaturates) {
     EXPECT_EQ(store.GetInt(prefkey::UserCoin), saved::kCoins.hi);
 }
 
+TEST_F(SavedRanges, AValueExactlyAtEitherEndReadsAsItselfWithoutAWarning) {
+    const saved::IntRange ranges[] = {saved::kCoins, saved::kItemLevel, saved::kChosenWeapon, saved::kRewardProgress};
+    int n = 0;
+    for (const saved::IntRange& r : ranges) {
+        for (int edge : {r.lo, r.hi}) {
+            const std::string key = "edge" + std::to_string(n++);  // each key warns once a session at most
+            store.SetInt(key, edge);
+            const int warnings = log::CountOf(log::Level::Warning);
+            EXPECT_EQ(PD::ReadInRange(key, 12345, r), edge) << key;
+            EXPECT_EQ(log::CountOf(log::Level::Warning), warnings) << key << " holds " << edge;
+        }
+    }
+}
+
 TEST_F(SavedRanges, PowerUpsMovedIntoAFullStockSaturate) {
     store.SetInt(prefkey::HealPowerUps, kMax);
     store.SetInt("PowerUpHeal", kMax);
     store.SetInt(prefkey::ImmoPowerUps, saved::kPowerUpCount.hi - 1);
     store.SetInt("PowerUpImmortal", 5);
-    PD::MoveBoughtPowerUpsToStock();
+    Ledger::MoveBoughtPowerUpsToStock();
     EXPECT_EQ(PD::HealPowerUps(), saved::kPowerUpCount.hi);
     EXPECT_EQ(PD::ImmoPowerUps(), saved::kPowerUpCount.hi);
     EXPECT_EQ(store.GetInt("PowerUpHeal"), 0);

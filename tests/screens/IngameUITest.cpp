@@ -11,9 +11,12 @@
 #include "support/OfflineAds.h"
 #include "platform/os/Url.h"
 #include "platform/ui/Image.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
 #include "progress/PersistenData.h"
 #include "screens/SelectWeaponPrefab.h"
 #include "screens/WatchVideoContinue.h"
+#include "support/KilledChild.h"
+#include "support/TempFolder.h"
 
 namespace rf::test {
 namespace {
@@ -219,6 +222,21 @@ TEST_F(InGameScreens, ContinueCountDownShowsDeclineAtFiveSecondsAndEndsTheLevelA
     EXPECT_FALSE(w->panel->activeSelf());
     EXPECT_TRUE(game->callingEndGame) << "running out ends the level as a decline";
     EXPECT_EQ(CentreText(), "Level Failed!");
+}
+
+TEST(InGameSaving, ThePostGameCoinsAndTheAdvertBonusAreOnDiskTheMomentTheyArePaid) {
+    TempFolder folder;
+    bool killed = RunAndKill(folder.path().string(), [] {
+        Runtime runtime;
+        IngameUI* ui = runtime.scene().CreateObject("Ingame")->AddComponent<IngameUI>();
+        PersistenData::SetCoin(100);
+        ui->ShowGameStats(nullptr, 4, true);  // a won fifth level: 125 coins
+        ui->currentMultiplier = 5;
+        ui->CompleteMethod();  // the advert watched to its end
+    });
+    ASSERT_TRUE(killed);
+    SqlitePreferenceStore store(SqlitePreferenceStore::PathIn(folder.path().string()));
+    EXPECT_EQ(store.GetInt("UserCoin", -1), 100 + 125 + 5 * 125);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/os/Clock.h"
+#include "platform/physics/Rigidbody.h"
 #include "progress/DailyMissionController.h"
 #include "progress/PersistenData.h"
 #include "screens/DailyMissionPrefab.h"
@@ -184,6 +185,20 @@ TEST_F(MenuScreens, TheDemoFightStandsFourUnhurtableStickmenOnTheirSpotsAndLayer
     game->LoadGameplay(Game::GameplayMode::QUICK_PLAY, -1);
     EXPECT_FALSE(Shown(demo->visualObject));
     EXPECT_TRUE(demo->demoPlayers[0]->freeze);
+
+    // Back at the menu the demo fights on: the match's hold of its own stickmen is not the demo's.
+    game->LoadMenu(false);
+    std::vector<Vec3> from;
+    for (const Ref<CharacterInformation>& p : demo->demoPlayers) from.push_back(p->mainRig->position());
+    float moved = 0;
+    for (int frame = 0; frame < 600 && moved < 0.5f; ++frame) {
+        Frames(1);
+        for (size_t i = 0; i < from.size(); ++i) {
+            EXPECT_FALSE(demo->demoPlayers[i]->freeze);
+            moved = std::max(moved, (demo->demoPlayers[i]->mainRig->position() - from[i]).Magnitude());
+        }
+    }
+    EXPECT_GE(moved, 0.5f) << "the demo stickmen move at the menu";
 }
 
 TEST_F(MenuScreens, TheDailyGiftIsOfferedOncePerDayAndPaysOnce) {

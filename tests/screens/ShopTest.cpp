@@ -81,6 +81,18 @@ TEST_F(ShopTest, BuyingAWeaponNeedsItsWholePriceAndUnlocksItAtLevelOne) {
     EXPECT_EQ(PersistenData::Coin(), 0);
 }
 
+TEST_F(ShopTest, BuyOnAnOwnedWeaponWithCoinsToSpareChargesNothingAndKeepsItsLevel) {
+    PersistenData::SetWeaponLevel(0, 3);
+    PersistenData::SetCoin(100000);
+    Open();
+    ASSERT_EQ(shop->showingWeapon->id, 0);
+    shop->BuyWithCoin();  // what the buy button's tap runs, whether or not the button shows
+    Click(shop->buyButton);
+    EXPECT_EQ(PersistenData::Coin(), 100000);
+    EXPECT_EQ(PersistenData::GetWeaponLevel(0), 3);
+    EXPECT_EQ(TextOf(shop->lbLevel), "4");
+}
+
 TEST_F(ShopTest, UpgradesCostTheLevelsPriceAndStopAtTheTop) {
     PersistenData::SetWeaponLevel(0, 2);
     PersistenData::SetCoin(1000);

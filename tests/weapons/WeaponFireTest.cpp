@@ -124,6 +124,40 @@ TEST_F(WeaponFireTest, AShotInsideTheCooldownIsRefusedAndCostsNothing) {
     EXPECT_LE(fired, 4);
 }
 
+TEST_F(WeaponFireTest, TheShotThatFiresTheLastRoundDropsTheWeapon) {
+    for (Weapon_Attack_Type type : {Weapon_Attack_Type::Single, Weapon_Attack_Type::Multiple}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        TestHolder* holder = nullptr;
+        Weapon* w = Held(type, holder);
+        Ready(*w);
+        w->currentAmmo = 2;
+        ASSERT_TRUE(w->Shoot({}));
+        EXPECT_EQ(w->currentAmmo, 1);
+        EXPECT_EQ(holder->drops, 0) << "a round left: still held";
+        Ready(*w);
+        ASSERT_TRUE(w->Shoot({}));
+        EXPECT_EQ(w->currentAmmo, 0);
+        EXPECT_EQ(holder->drops, 1) << "the last round is fired: dropped";
+        EXPECT_FALSE(w->Shoot({}));
+    }
+}
+
+TEST_F(WeaponFireTest, AnUpgradedWeaponFiresAgainAfterItsShorterCooldown) {
+    // 20 steps are 0.4 s: past level ten's 0.369 s cool-down, short of level zero's 0.5 s.
+    const std::pair<int, bool> cases[] = {{10, true}, {0, false}};
+    for (auto [level, firesAgain] : cases) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        TestHolder* holder = nullptr;
+        Weapon* w = Held(Weapon_Attack_Type::Single, holder);
+        w->shootCooldown = 0.5f;
+        w->SetLevel(level);
+        Ready(*w);
+        ASSERT_TRUE(w->Shoot({}));
+        Steps(20);
+        EXPECT_EQ(w->Shoot({}), firesAgain);
+    }
+}
+
 TEST_F(WeaponFireTest, LevelTenIsFasterAndHarder) {
     TestHolder* holder = nullptr;
     Weapon* w = Held(Weapon_Attack_Type::Single, holder);

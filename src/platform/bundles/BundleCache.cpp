@@ -1,18 +1,18 @@
 #include "platform/bundles/BundleCache.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "engine/Log.h"
 #include "platform/bundles/Sha256.h"
+#include "platform/os/AtomicFile.h"
 
 namespace rf {
 
@@ -20,29 +20,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* PartialPrefix = ".partial-";
 constexpr const char* Extension = ".bundle";
 
 bool IsBundleFile(const fs::path& p) {
     std::string n = p.filename().string();
     return n.size() > 40 && n.ends_with(Extension) && n[0] != '.';
-}
-
-// Writes all of `bytes` to a new file and flushes it to disk.
-bool WriteDurably(const std::string& path, std::string_view bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) {
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    bool ok = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
 }
 
 }  // namespace
@@ -80,6 +62,48 @@ BundleOpen BundleCache::Load(const std::string& url, int version) {
     return opened;
 }
 
+std::optional<std::string> BundleCache::Read(const std::string& url, int version) const {
+    if (!IsCached(url, version)) return std::nullopt;
+    std::ifstream in(PathFor(url, version), std::ios::binary | std::ios::ate);
+    std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0 || static_cast<uint64_t>(size) > bundle_tuning::MaxFileBytes) return std::nullopt;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) return std::nullopt;
+    return bytes;
+}
+
+BundleOpen BundleCache::Open(const std::string& url, int version, std::string_view bytes) {
+    std::string path = PathFor(url, version);
+    BundleOpen opened = Bundle::OpenMemory(bytes, path);
+    std::error_code ec;
+    if (!opened.bundle) {
+        fs::remove(path, ec);
+        return opened;
+    }
+    fs::last_write_time(path, fs::file_time_type::clock::now(), ec);
+    return opened;
+}
+
+std::string BundleCache::QuarantineFolder() const {
+    return (fs::path(folder) / "quarantine").string();
+}
+
+bool BundleCache::SetAside(const std::string& url, int version) {
+    if (!IsCached(url, version)) return false;
+    std::error_code ec;
+    fs::create_directories(QuarantineFolder(), ec);
+    fs::path from = PathFor(url, version);
+    fs::rename(from, fs::path(QuarantineFolder()) / from.filename(), ec);
+    if (ec) log::Error("bundle {} could not be set aside: {}", from.filename().string(), ec.message());
+    return !ec;
+}
+
+bool BundleCache::IsSetAside(const std::string& url, int version) const {
+    std::error_code ec;
+    return fs::exists(fs::path(QuarantineFolder()) / fs::path(PathFor(url, version)).filename(), ec);
+}
+
 BundleOpen BundleCache::Store(const std::string& url, int version, std::string_view bytes) {
     std::string path = PathFor(url, version);
     BundleOpen opened = Bundle::OpenMemory(bytes, url);
@@ -91,27 +115,10 @@ BundleOpen BundleCache::Store(const std::string& url, int version, std::string_v
 }
 
 bool BundleCache::WriteAtomically(const std::string& path, std::string_view bytes) {
-    static std::atomic<unsigned> counter{0};
-    std::string partial = (fs::path(folder) / (std::string(PartialPrefix) + std::to_string(::getpid()) + "-" +
-                                               std::to_string(counter++)))
-                              .string();
-    std::error_code ec;
-    if (!WriteDurably(partial, bytes)) {
-        fs::remove(partial, ec);
-        return false;
-    }
-    fs::rename(partial, path, ec);
-    if (ec) {
-        fs::remove(partial, ec);
-        return false;
-    }
-    // The rename itself reaches the disk with the folder.
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    std::string why;
+    if (atomicfile::Write(path, bytes, why)) return true;
+    log::Error("bundle cache: cannot write {}: {}", path, why);
+    return false;
 }
 
 bool BundleCache::SaveText(const std::string& name, std::string_view text) {
@@ -122,6 +129,12 @@ bool BundleCache::SaveText(const std::string& name, std::string_view text) {
 std::optional<std::string> BundleCache::LoadText(const std::string& name) const {
     if (!IsSafeAssetPath(name) || name.find('/') != std::string::npos) return std::nullopt;
     return FolderSource(folder).Read(name);
+}
+
+void BundleCache::RemoveText(const std::string& name) {
+    if (!IsSafeAssetPath(name) || name.find('/') != std::string::npos || name[0] == '.') return;
+    std::error_code ec;
+    fs::remove(fs::path(folder) / name, ec);
 }
 
 void BundleCache::RemoveOtherVersions(const std::string& url, int keep) {
@@ -165,11 +178,10 @@ void BundleCache::Prune(const std::string& keepPath) {
 void BundleCache::SweepPartials() {
     // Leftovers of a process that was killed mid-write; a partial of a process still running is its own.
     std::error_code ec;
-    std::string prefix = PartialPrefix;
     for (auto& e : fs::directory_iterator(folder, ec)) {
         std::string n = e.path().filename().string();
-        if (n.rfind(prefix, 0) != 0) continue;
-        long pid = std::strtol(n.c_str() + prefix.size(), nullptr, 10);
+        if (!n.starts_with(atomicfile::kTemporaryPrefix)) continue;
+        long pid = atomicfile::TemporaryOwner(n);
         bool alive =
             pid > 0 && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
         if (!alive) fs::remove(e.path(), ec);

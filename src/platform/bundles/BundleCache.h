@@ -24,6 +24,16 @@ class BundleCache {
     bool IsCached(const std::string& url, int version) const;
     /// Opens the stored bundle. One that no longer opens is removed, so the next start downloads it again.
     BundleOpen Load(const std::string& url, int version);
+    /// The stored file's bytes (to check them against the configuration before they load), or nothing.
+    std::optional<std::string> Read(const std::string& url, int version) const;
+    /// Opens bytes that Read gave as the stored bundle, as Load does.
+    BundleOpen Open(const std::string& url, int version, std::string_view bytes);
+    /// Moves the stored bundle to the quarantine folder beside the cache, out of every lookup but kept
+    /// (a start that crashed with it loaded); false when it is not stored or cannot be moved.
+    bool SetAside(const std::string& url, int version);
+    /// This URL and version was set aside: it is neither loaded nor downloaded again.
+    bool IsSetAside(const std::string& url, int version) const;
+    std::string QuarantineFolder() const;
     /// Checks that `bytes` open as a bundle, then stores them (replacing other versions of the URL).
     /// Nothing is stored when they do not open or cannot be written; the reason comes back.
     BundleOpen Store(const std::string& url, int version, std::string_view bytes);
@@ -32,6 +42,7 @@ class BundleCache {
     /// A small text kept beside the bundles (the last good configuration), written the same safe way.
     bool SaveText(const std::string& name, std::string_view text);
     std::optional<std::string> LoadText(const std::string& name) const;
+    void RemoveText(const std::string& name);
     /// Bundles stored and their total bytes.
     size_t Count() const;
     uint64_t TotalBytes() const;

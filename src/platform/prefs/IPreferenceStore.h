@@ -29,6 +29,15 @@ class IPreferenceStore {
     virtual bool DeleteKey(const std::string& key) = 0;
     virtual bool DeleteAll() = 0;
 
+    /// Writes made from here to the matching EndTransaction are one change: a store that keeps them on disk
+    /// stores all of them or none, however the process ends (a purchase is its coins and its item). Reads
+    /// see each write at once, as outside a transaction. Pairs nest; only the outermost one ends the change.
+    /// Main thread only, like every call here.
+    virtual void BeginTransaction() {}
+    /// Ends the change begun by BeginTransaction; it reaches the disk as one piece, without holding up the
+    /// caller (Flush after it waits for it).
+    virtual void EndTransaction() {}
+
     /// A moment when slow housekeeping may run (between matches, on close); writes never do it themselves.
     virtual void Checkpoint() {}
     /// Waits until every write made so far is on disk; false when some could not be written. A store

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 
 #include "engine/Log.h"
 #include "platform/os/Clock.h"
@@ -368,10 +369,32 @@ bool PrefsDatabase::Run(const PrefOp& op, std::string& error) {
             return true;
     }
     ResetOnExit reset{s};
-    if (sqlite3_step(s) == SQLITE_DONE) return true;
+    if (sqlite3_step(s) == SQLITE_DONE) {
+        if (faultHook) faultHook(PrefsFaultPoint::AfterWrite);
+        return true;
+    }
     const char* what = op.type == PrefOp::Type::Upsert ? "store" : "delete";
     error = std::string("cannot ") + what + " '" + (op.type == PrefOp::Type::DeleteAll ? "*" : op.key) +
             "': " + sqlite3_errmsg(db);
+    return false;
+}
+
+bool PrefsDatabase::RunTransaction(const PrefOp* first, const PrefOp* last, std::string& error) {
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = std::string("cannot begin a transaction: ") + sqlite3_errmsg(db);
+        return false;
+    }
+    bool ok = true;
+    for (const PrefOp* op = first; ok && op != last; ++op) ok = Run(*op, error);
+    if (ok) {
+        if (faultHook) faultHook(PrefsFaultPoint::BeforeCommit);
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            if (faultHook) faultHook(PrefsFaultPoint::AfterCommit);
+            return true;
+        }
+        error = std::string("cannot commit: ") + sqlite3_errmsg(db);
+    }
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
 }
 
@@ -379,14 +402,31 @@ void PrefsDatabase::ApplyChanges(const PrefOp* first, const PrefOp* last, std::v
                                  std::vector<PrefOp>& failed) {
     if (first == last) return;
     std::string error;
-    bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    for (const PrefOp* op = first; ok && op != last; ++op) ok = Run(*op, error);
-    if (ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    for (const PrefOp* op = first; op != last; ++op) {
-        if (Run(*op, error)) continue;
-        errors.push_back(error);
-        failed.push_back(*op);
+    if (!st) {
+        errors.push_back("no database");
+        failed.insert(failed.end(), first, last);
+        return;
+    }
+    if (RunTransaction(first, last, error)) return;
+    // Each group alone, so one write that cannot be stored does not hold back the others; but a group that
+    // touches a key of one that failed waits behind it, or the older value would land last and win.
+    std::set<std::string> heldKeys;
+    bool holdAll = false;  // a failed delete of every key holds back everything after it
+    for (const PrefOp* begin = first; begin != last;) {
+        const PrefOp* end = begin + 1;
+        while (end != last && end->group == begin->group) ++end;
+        bool held = holdAll;
+        for (const PrefOp* op = begin; op != end && !held; ++op)
+            held = heldKeys.count(op->key) > 0 || (op->type == PrefOp::Type::DeleteAll && !heldKeys.empty());
+        if (held || !RunTransaction(begin, end, error)) {
+            if (!held) errors.push_back(error);
+            failed.insert(failed.end(), begin, end);
+            for (const PrefOp* op = begin; op != end; ++op) {
+                heldKeys.insert(op->key);
+                holdAll = holdAll || op->type == PrefOp::Type::DeleteAll;
+            }
+        }
+        begin = end;
     }
 }
 

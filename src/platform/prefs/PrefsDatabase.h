@@ -12,6 +12,7 @@
 // "<file>.damaged-<date>-<time>" (with its -wal and -shm), the rows still readable there are copied into
 // a fresh file, and the game goes on. A file that cannot be opened for another reason (no permission,
 // locked by a stuck process) is left untouched and values live in an in-memory database instead.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,12 @@ struct PrefOp {
     Type type = Type::Upsert;
     std::string key;
     PrefEntry value;
+    /// Neighbouring ops of the same group are stored together or not at all (a store transaction).
+    uint64_t group = 0;
 };
+
+/// Moments of a write where a test may stop the process (or learn where the writer is).
+enum class PrefsFaultPoint { AfterWrite, BeforeCommit, AfterCommit };
 
 class PrefsDatabase {
   public:
@@ -62,9 +68,13 @@ class PrefsDatabase {
     /// Every row, with damaged values marked invalid.
     std::vector<std::pair<std::string, PrefEntry>> LoadAll();
     /// Applies the ops in order, each run of changes as one transaction; failures are described in `errors`
-    /// and the changes that failed are returned (after a failed transaction each change is tried alone, so
-    /// one bad write does not sink the rest).
+    /// and the changes that failed are returned (after a failed transaction each group is tried alone, so
+    /// one bad write does not sink the rest, and a group is never split).
     std::vector<PrefOp> Apply(const std::vector<PrefOp>& ops, std::vector<std::string>& errors);
+
+    /// Test hook, null in the game: called on the writing thread after each statement that changes a row,
+    /// just before each COMMIT and just after each one that succeeded.
+    static inline void (*faultHook)(PrefsFaultPoint) = nullptr;
 
   private:
     enum class OpenStatus { Ok, Damaged, Unavailable };
@@ -76,6 +86,7 @@ class PrefsDatabase {
     bool MoveAside();
     void Salvage(const std::string& from);
     bool Run(const PrefOp& op, std::string& error);
+    bool RunTransaction(const PrefOp* first, const PrefOp* last, std::string& error);
     void ApplyChanges(const PrefOp* first, const PrefOp* last, std::vector<std::string>& errors,
                       std::vector<PrefOp>& failed);
     void Checkpoint(std::vector<std::string>& errors);

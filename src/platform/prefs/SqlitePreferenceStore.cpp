@@ -23,14 +23,30 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string path, PrefsDatabase::Re
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
     if (readOnly) return;
+    if (!transaction.empty()) {
+        std::vector<PrefOp> ops;  // a change left open is still one change
+        ops.swap(transaction);
+        EnqueueAll(std::move(ops));
+    }
     {
         std::lock_guard lock(mutex);
         stopping = true;
     }
     wake.notify_one();
-    writer.join();  // the writer empties the queue before it stops
+    writer.join();  // the writer empties the queue, and tries what failed once more, before it stops
     ReportErrors();
 }
+
+namespace {
+
+/// The key a waiting change names in the log line, so a reader can tell what is held back.
+std::string FirstKey(const std::vector<PrefOp>& ops) {
+    for (const PrefOp& op : ops)
+        if (!op.key.empty()) return op.key;
+    return "*";
+}
+
+}  // namespace
 
 void SqlitePreferenceStore::WriterLoop() {
     // Changes that failed (a lock held by another process, a full disk) go again before the next batch,
@@ -40,6 +56,7 @@ void SqlitePreferenceStore::WriterLoop() {
     while (true) {
         wake.wait(lock, [this] { return stopping || !queue.empty(); });
         if (queue.empty() && retry.empty()) return;  // stopping, and nothing left to write
+        const size_t waitingBefore = retry.size();
         std::vector<PrefOp> batch = std::move(retry);
         const size_t fresh = queue.size();
         batch.insert(batch.end(), std::make_move_iterator(queue.begin()),
@@ -49,39 +66,93 @@ void SqlitePreferenceStore::WriterLoop() {
         lock.unlock();
         std::vector<std::string> failed;
         retry = database->Apply(batch, failed);
+        // One line when writes start failing and one when they work again: a full disk retried with every
+        // write must not fill the log (and the disk) with the same failure.
+        std::vector<Line> out;
+        if (!retry.empty()) {
+            if (!failing)
+                out.push_back(
+                    {true, fmt::format("writes are failing ({}); {} changes waiting, the first '{}'; "
+                                       "they stay in effect and are tried again with every write",
+                                       failed.empty() ? "unknown" : failed.front(), retry.size(),
+                                       FirstKey(retry))});
+            failing = true;
+        } else {
+            if (failing)
+                out.push_back(
+                    {false, fmt::format("writes work again; the {} changes that were waiting are stored",
+                                        waitingBefore)});
+            failing = false;
+            for (auto& e : failed) out.push_back({true, std::move(e)});  // a failed checkpoint
+        }
         if (last && !retry.empty()) {
-            failed.push_back(std::to_string(retry.size()) + " changes could not be written before closing");
+            out.push_back(
+                {true, fmt::format("{} changes could not be written before closing", retry.size())});
             retry.clear();
         }
         lock.lock();
         doneCount += fresh;
-        if (!failed.empty()) {
-            failedSinceFlush = true;
-            errors.insert(errors.end(), failed.begin(), failed.end());
-        }
+        waiting = !retry.empty();
+        if (!failed.empty()) failedSinceFlush = true;
+        lines.insert(lines.end(), std::make_move_iterator(out.begin()), std::make_move_iterator(out.end()));
         committed.notify_all();
     }
 }
 
 void SqlitePreferenceStore::Enqueue(PrefOp op) {
     if (readOnly) return;  // the change lives in memory only
+    if (transactionDepth > 0 && op.type != PrefOp::Type::Checkpoint) {
+        transaction.push_back(std::move(op));
+        return;
+    }
+    std::vector<PrefOp> one;
+    one.push_back(std::move(op));
+    EnqueueAll(std::move(one));
+}
+
+void SqlitePreferenceStore::EnqueueAll(std::vector<PrefOp> ops) {
+    if (ops.empty()) return;
+    const uint64_t group = nextGroup++;
     {
         std::lock_guard lock(mutex);
-        queue.push_back(std::move(op));
-        ++queuedCount;
+        for (PrefOp& op : ops) {
+            op.group = group;
+            queue.push_back(std::move(op));
+            ++queuedCount;
+        }
     }
     wake.notify_one();
     ReportErrors();
 }
 
+void SqlitePreferenceStore::BeginTransaction() {
+    ++transactionDepth;
+}
+
+void SqlitePreferenceStore::EndTransaction() {
+    if (transactionDepth == 0) {
+        log::Warning("preferences: a transaction was ended that was never begun");
+        return;
+    }
+    if (--transactionDepth > 0) return;
+    std::vector<PrefOp> ops;
+    ops.swap(transaction);
+    EnqueueAll(std::move(ops));
+}
+
 void SqlitePreferenceStore::ReportErrors() const {
-    std::vector<std::string> lines;
+    std::vector<Line> out;
     {
         std::lock_guard lock(mutex);
-        if (errors.empty()) return;
-        lines.swap(errors);
+        if (lines.empty()) return;
+        out.swap(lines);
     }
-    for (auto& line : lines) log::Error("preferences: {}", line);
+    for (auto& line : out) {
+        if (line.error)
+            log::Error("preferences: {}", line.text);
+        else
+            log::Info("preferences: {}", line.text);
+    }
 }
 
 bool SqlitePreferenceStore::Flush() {
@@ -90,7 +161,8 @@ bool SqlitePreferenceStore::Flush() {
     {
         std::unique_lock lock(mutex);
         committed.wait(lock, [this] { return doneCount == queuedCount; });
-        ok = !failedSinceFlush;
+        // Changes still waiting from an earlier failure are not on disk either.
+        ok = !failedSinceFlush && !waiting;
         failedSinceFlush = false;
     }
     ReportErrors();

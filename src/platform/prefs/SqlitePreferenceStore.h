@@ -8,6 +8,13 @@
 // So a write is on disk one sync after it is made, a kill at any moment loses at most the batch in flight
 // (never part of one) and never damages the file, and Flush() waits for everything queued when the game
 // needs to know (tests, leaving the game). Checkpoint() also runs on the writer thread.
+//
+// The writes of one transaction (BeginTransaction .. EndTransaction) wait on the main thread until it ends,
+// then are queued together, so they always land in the same commit.
+//
+// A write that fails (a full disk, a lock held by another process) stays readable and is tried again with
+// every later batch until it is stored. The log gets one error line when writes start failing and one line
+// when they work again, each with the number of values waiting, however many retries lie between.
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -50,11 +57,13 @@ class SqlitePreferenceStore final : public IPreferenceStore {
     bool HasKey(const std::string& key) const override;
     bool DeleteKey(const std::string& key) override;
     bool DeleteAll() override;
+    void BeginTransaction() override;
+    void EndTransaction() override;
     /// Queues a PASSIVE checkpoint of the write-ahead log; the game calls it between matches.
     void Checkpoint() override;
 
-    /// Waits until every write made so far is committed; false when some failed since the last Flush
-    /// (each failure also gets an error line).
+    /// Waits until every write made so far is committed (those of a transaction still open excepted); false
+    /// when some failed since the last Flush.
     bool Flush() override;
 
     /// False when the file could not be used (or is only read) and values live in memory for this session.
@@ -71,13 +80,18 @@ class SqlitePreferenceStore final : public IPreferenceStore {
     T Read(const std::string& key, PrefKind wanted, const T& defaultValue) const;
     bool Set(const std::string& key, PrefEntry value);
     void Enqueue(PrefOp op);
+    void EnqueueAll(std::vector<PrefOp> ops);
     void WriterLoop();
-    /// Writes the writer thread's error lines from the calling (main) thread; the log is not thread-safe.
+    /// Writes the writer thread's lines from the calling (main) thread; the log is not thread-safe.
     void ReportErrors() const;
 
     std::unique_ptr<PrefsDatabase> database;
     bool readOnly = false;
-    std::unordered_map<std::string, PrefEntry> values;  // main thread only
+    // Main thread only.
+    std::unordered_map<std::string, PrefEntry> values;
+    int transactionDepth = 0;
+    std::vector<PrefOp> transaction;  // the writes of the open transaction
+    uint64_t nextGroup = 1;
 
     // Shared with the writer thread, under `mutex`.
     mutable std::mutex mutex;
@@ -86,7 +100,13 @@ class SqlitePreferenceStore final : public IPreferenceStore {
     uint64_t queuedCount = 0, doneCount = 0;
     bool stopping = false;
     bool failedSinceFlush = false;
-    mutable std::vector<std::string> errors;
+    bool waiting = false;  // changes that failed wait for the next batch
+    bool failing = false;  // writer thread only: the last batch left changes waiting
+    struct Line {
+        bool error;
+        std::string text;
+    };
+    mutable std::vector<Line> lines;
     std::thread writer;
 };
 

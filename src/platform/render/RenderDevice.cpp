@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/ScreenshotLimits.h"
 #include "platform/render/Sprite.h"
 
 namespace rf {
@@ -281,6 +283,12 @@ void RenderDevice::Draw(const DrawList& list) {
 bool RenderDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     width = drawingToTarget ? targetTexW : (softwareSurface ? targetW : Width());
     height = drawingToTarget ? targetTexH : (softwareSurface ? targetH : Height());
+    // A window can be larger than the command line lets a headless shot be; its copies must still fit.
+    if (width > screenshot::kMaxSide || height > screenshot::kMaxSide) {
+        log::Error("cannot read the frame back: it is {}x{}, past the largest picture ({} a side)", width, height,
+                   screenshot::kMaxSide);
+        return false;
+    }
     rgba.assign(static_cast<size_t>(width) * height * 4, 0);
     if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0) {
         log::Error("cannot read the frame back: {}", SDL_GetError());
@@ -324,25 +332,6 @@ SDL_RWops* MemoryWriter(std::vector<uint8_t>& out) {
     return rw;
 }
 
-/// Writes all of `bytes` to `path`; on any failure (a full disk cuts the file short) the partial file is
-/// removed and `why` says what went wrong.
-bool WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        why = std::strerror(errno);
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    if (!ok) why = std::strerror(errno);
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        why = std::strerror(errno);
-    }
-    if (!ok) std::remove(path.c_str());
-    return ok;
-}
-
 }  // namespace
 
 bool RenderDevice::SavePng(const std::string& path) {
@@ -363,7 +352,7 @@ bool RenderDevice::SavePng(const std::string& path) {
         return false;
     }
     std::string why;
-    if (!WriteWhole(path, png, why)) {
+    if (!atomicfile::Write(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), why)) {
         log::Error("cannot write screenshot '{}': {}", path, why);
         return false;
     }

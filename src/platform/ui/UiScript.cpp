@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <ostream>
@@ -11,6 +12,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/NumberText.h"
 #include "engine/Registry.h"
 #include "engine/Scene.h"
 #include "platform/input/Input.h"
@@ -104,6 +106,10 @@ std::optional<UiScript> UiScript::Parse(const std::string& text, std::string& er
     int lineNo = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
+        if (raw.find('\0') != std::string::npos) {
+            error = "line " + std::to_string(lineNo) + ": a NUL byte; a script is plain text";
+            return std::nullopt;
+        }
         std::string line = Trim(raw);
         if (line.empty() || line[0] == '#') continue;
         // A '#' after a blank starts a comment.
@@ -121,10 +127,11 @@ std::optional<UiScript> UiScript::Parse(const std::string& text, std::string& er
         };
         if (word == "wait") {
             c.kind = UiCommand::Kind::Wait;
-            char* end = nullptr;
-            c.seconds = std::strtof(arg.c_str(), &end);
-            if (arg.empty() || *end != '\0' || !(c.seconds >= 0) || c.seconds > 3600)
-                return fail("wait takes a number of seconds from 0 to 3600");
+            double seconds = 0;
+            std::string why;
+            if (!ReadDecimalNumber(arg, 0, kMaxWaitSeconds, seconds, why))
+                return fail("wait takes a number of seconds: " + why);
+            c.seconds = static_cast<float>(seconds);
         } else if (word == "tap" || word == "expect" || word == "shot") {
             c.kind = word == "tap" ? UiCommand::Kind::Tap
                      : word == "expect" ? UiCommand::Kind::Expect
@@ -146,14 +153,37 @@ std::optional<UiScript> UiScript::Parse(const std::string& text, std::string& er
 }
 
 std::optional<UiScript> UiScript::Load(const std::string& path, std::string& error) {
-    std::ifstream f(path);
+    // A script is a small text file. A device or a pipe would be read without end (/dev/zero) or wait
+    // forever, a folder reads as an empty script, and a NUL byte would cut its line short unseen.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::file_status status = fs::status(path, ec);  // follows links: a link to a device is a device
+    if (ec || status.type() == fs::file_type::not_found) {
+        error = "cannot read '" + path + "'" + (ec ? ": " + ec.message() : ": no such file");
+        return std::nullopt;
+    }
+    if (status.type() != fs::file_type::regular) {
+        error = "'" + path + "' is not a regular file; a script is a text file of commands";
+        return std::nullopt;
+    }
+    std::ifstream f(path, std::ios::binary);
     if (!f) {
         error = "cannot read '" + path + "'";
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    auto s = Parse(ss.str(), error);
+    // The file may grow between the look and the read: read at most one byte past the cap.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    f.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(f.gcount()));
+    if (f.bad()) {
+        error = "cannot read '" + path + "'";
+        return std::nullopt;
+    }
+    if (text.size() > kMaxScriptBytes) {
+        error = "'" + path + "' is over " + std::to_string(kMaxScriptBytes) + " bytes; a script is a small text file";
+        return std::nullopt;
+    }
+    auto s = Parse(text, error);
     if (!s) error = path + ": " + error;
     return s;
 }

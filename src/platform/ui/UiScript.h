@@ -16,6 +16,7 @@
 //
 // The script is the frame loop's input system: it wraps the real one (if any), and what it presses enters
 // each frame where real input would.
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -53,6 +54,9 @@ struct UiCommand {
 class UiScript : public IInputSystem {
   public:
     static constexpr int kFailed = 3;
+    /// A script file is refused past this size (a megabyte holds tens of thousands of commands).
+    static constexpr size_t kMaxScriptBytes = 1 << 20;
+    static constexpr double kMaxWaitSeconds = 3600;
 
     /// Parses a script; nothing (and `error` names the line) when a line is not a command.
     static std::optional<UiScript> Parse(const std::string& text, std::string& error);

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "support/TempFolder.h"
+#include "support/TestVfs.h"
 #include "RawDatabase.h"
 
 namespace fs = std::filesystem;
@@ -283,6 +284,122 @@ TEST_F(SqliteStoreTest, AReadOnlyStoreNeitherCreatesNorMovesAsideAFile) {
     }
     EXPECT_EQ(ReadFile(dbPath), "this is not a database at all, just text long enough to be a header");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(SqliteStoreTest, AWriteThatFailedUnderALockIsStillWrittenWhenTheStoreCloses) {
+    { SqlitePreferenceStore create(dbPath); }
+    auto blocker = std::make_unique<test::RawDatabase>(dbPath);
+    ASSERT_TRUE(blocker->Exec("BEGIN EXCLUSIVE"));
+    {
+        SqlitePreferenceStore store(dbPath);
+        store.SetInt("UserCoin", 800);
+        EXPECT_FALSE(store.Flush());
+        ASSERT_TRUE(blocker->Exec("COMMIT"));
+        blocker.reset();
+        // No later write carries it: closing must try it once more.
+    }
+    SqlitePreferenceStore reopened(dbPath);
+    EXPECT_EQ(reopened.GetInt("UserCoin", 0), 800);
+}
+
+TEST_F(SqliteStoreTest, ATransactionIsWrittenOnlyWhenItEndsAndThenWhole) {
+    SqlitePreferenceStore store(dbPath);
+    auto onDisk = [&] {
+        test::RawDatabase raw(dbPath);
+        return raw.Text("SELECT group_concat(key || '=' || value, ',') FROM (SELECT * FROM prefs ORDER BY key)");
+    };
+    store.BeginTransaction();
+    store.SetInt("UserCoin", 100);
+    store.BeginTransaction();  // a nested pair joins the outer change
+    store.SetInt("Weapon3", 0);
+    store.EndTransaction();
+    EXPECT_EQ(store.GetInt("UserCoin", 0), 100) << "reads see the writes at once";
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(onDisk(), "") << "nothing of an open transaction reaches the disk";
+    store.EndTransaction();
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(onDisk(), "UserCoin=100,Weapon3=0");
+}
+
+// The store's guarantee rests on SQLite syncing each commit: with synchronous at NORMAL a WAL commit is
+// never synced and a power cut loses it although Flush said it was done.
+TEST(SqliteStoreDurability, EveryFlushedCommitIsSyncedToTheDisk) {
+    test::TempFolder folder;
+    test::TestVfs vfs;
+    SqlitePreferenceStore store(SqlitePreferenceStore::PathIn(folder.path()));
+    ASSERT_TRUE(store.IsPersistent());
+    const int commits = 5;
+    const int before = vfs.Syncs();
+    for (int i = 0; i < commits; ++i) {
+        store.SetInt("UserCoin", i);
+        ASSERT_TRUE(store.Flush());
+    }
+    EXPECT_GE(vfs.Syncs() - before, commits);
+}
+
+TEST(SqliteStoreFullDisk, OneLineWhenWritesStartFailingAndOneWhenTheyWorkAgain) {
+    test::TempFolder folder;
+    const std::string path = SqlitePreferenceStore::PathIn(folder.path());
+    const int purchases = 100;
+    {
+        test::TestVfs vfs;
+        SqlitePreferenceStore store(path);
+        ASSERT_TRUE(store.IsPersistent());
+        store.SetInt("UserCoin", 1'000'000);
+        ASSERT_TRUE(store.Flush());
+
+        vfs.SetDiskFull(true);
+        const int errors = log::CountOf(log::Level::Error), infos = log::CountOf(log::Level::Info),
+                  warnings = log::CountOf(log::Level::Warning);
+        for (int i = 0; i < purchases; ++i) {
+            store.BeginTransaction();
+            store.SetInt("UserCoin", 1'000'000 - 10 * (i + 1));
+            store.SetInt("Weapon" + std::to_string(i), 0);
+            store.EndTransaction();
+            EXPECT_FALSE(store.Flush()) << "purchase " << i << " is not on disk";
+        }
+        EXPECT_EQ(log::CountOf(log::Level::Error), errors + 1) << log::LastLine();
+        EXPECT_NE(log::LastLine().find("full"), std::string::npos) << log::LastLine();
+        EXPECT_EQ(log::CountOf(log::Level::Warning), warnings);
+        EXPECT_EQ(store.GetInt("UserCoin", 0), 1'000'000 - 10 * purchases) << "the game goes on with the values";
+
+        vfs.SetDiskFull(false);
+        store.SetInt("Language", 1);
+        EXPECT_TRUE(store.Flush());
+        EXPECT_EQ(log::CountOf(log::Level::Error), errors + 1);
+        EXPECT_EQ(log::CountOf(log::Level::Info), infos + 1);
+        EXPECT_NE(log::LastLine().find(std::to_string(2 * purchases) + " changes"), std::string::npos)
+            << log::LastLine();
+    }
+    SqlitePreferenceStore reopened(path);
+    EXPECT_EQ(reopened.GetInt("UserCoin", 0), 1'000'000 - 10 * purchases);
+    for (int i = 0; i < purchases; ++i) EXPECT_EQ(reopened.GetInt("Weapon" + std::to_string(i), -1), 0) << i;
+    EXPECT_EQ(reopened.GetInt("Language", 0), 1);
+}
+
+TEST(SqliteStoreFullDisk, AnOlderChangeThatFailedNeverLandsOverANewerOneOfTheSameKey) {
+    test::TempFolder folder;
+    const std::string path = SqlitePreferenceStore::PathIn(folder.path());
+    {
+        test::TestVfs vfs;
+        SqlitePreferenceStore store(path);
+        vfs.SetDiskFull(true);
+        store.SetInt("UserCoin", 1);
+        EXPECT_FALSE(store.Flush());
+        // The disk frees up between the older change's own try and the newer one's: the newer one must
+        // wait behind it, or the older value is written last.
+        vfs.SetDiskFull(false);
+        vfs.FailNextWrites(2);  // the whole batch, then the older change alone
+        store.SetInt("UserCoin", 2);
+        store.SetInt("Language", 3);  // another key is free to go ahead
+        store.Flush();
+        store.SetInt("Sound", 0);
+        EXPECT_TRUE(store.Flush());
+    }
+    SqlitePreferenceStore reopened(path);
+    EXPECT_EQ(reopened.GetInt("UserCoin", 0), 2);
+    EXPECT_EQ(reopened.GetInt("Language", 0), 3);
+    EXPECT_EQ(reopened.GetInt("Sound", 1), 0);
 }
 
 }  // namespace
