@@ -41,6 +41,7 @@ const routes = {
   '/net/config.json': (req, res) => json(res, config(site.base, goodSha)),
   '/net/bad-sha.json': (req, res) => json(res, config(site.base, goodSha.replace(/^./, (c) => (c === '0' ? '1' : '0')))),
   '/net/huge.json': (req, res) => json(res, JSON.stringify({ padding: 'x'.repeat(300 * 1024) })),
+  '/blank.html': (req, res) => { res.writeHead(200, { 'Content-Type': 'text/html' }); res.end('<!doctype html><title>blank</title>'); },
   '/net/sample.bundle': (req, res) => { res.writeHead(200, { 'Content-Type': 'application/octet-stream' }); res.end(sample); },
 };
 site = await serve(root, routes);
@@ -233,6 +234,27 @@ try {
   await check('an answer over the size cap is refused and the game goes on offline', async () => {
     const { g, context } = await startWith(`config-url=${encodeURIComponent(site.base + '/net/huge.json')}`);
     const line = await waitLine(g, /larger than 262144 bytes/);
+    await context.close();
+    return line;
+  });
+
+  await check('a purchase the page was closed in the middle of lands whole at the next start', async () => {
+    const context = await chromium.browser.createBrowserContext();
+    // As a page killed between the journal and the last of its entries leaves it: coins paid, item not yet.
+    // Written from a page of the same site without the game, so no game is there to finish it first.
+    const blank = await context.newPage();
+    await blank.goto(`${site.base}/blank.html`);
+    await blank.evaluate(() => {
+      localStorage.setItem('ragfight/UserCoin', 'i:50');
+      localStorage.setItem('ragfight.transaction', JSON.stringify({ set: { UserCoin: 'i:50', HealPowerUps: 'i:2' }, remove: [] }));
+    });
+    await blank.close();
+    const g = await openGame(chromium.browser, `${site.base}/index.html?seed=5`, W, H, context);
+    const line = await waitLine(g, /completing a change of 2 values/);
+    const stored = await g.page.evaluate(() => [localStorage.getItem('ragfight/HealPowerUps'), localStorage.getItem('ragfight.transaction')]);
+    const s = await g.state();
+    expect(s.coins === 50, `${s.coins} coins after the completed change`);
+    expect(stored[0] === 'i:2' && stored[1] === null, `stored after the start: item ${stored[0]}, journal ${stored[1]}`);
     await context.close();
     return line;
   });

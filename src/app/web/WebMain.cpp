@@ -24,6 +24,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/web/BrowserPreferenceStore.h"
 #include "startup/LoadingController.h"
+#include "startup/StartGuard.h"
 #include "startup/StartupTypes.h"
 
 using namespace rf;
@@ -61,6 +62,7 @@ void Frame(void*) {
     if (!gGame->presentation->Step(*gGame->runtime)) {
         // The game asked to quit: a page cannot close itself, so the last frame stays.
         if (!gGame->prefs->Flush()) log::Error("some saved data could not be written before closing");
+        StartGuard::Release();  // ending on its own is no crash
         emscripten_cancel_main_loop();
     }
 }
@@ -100,6 +102,8 @@ int main(int argc, char** argv) {
     SetPrefs(g.prefs.get());
     SetDownloadCache(g.bundles.get());
     SetShippedBundleFolder(std::string(kDataFolder) + "/bundles");
+    // The page owns its storage as a desktop copy owns its profile (the download cache is the page's memory).
+    StartGuard::Arm(true);
 
     g.runtime = std::make_unique<Runtime>();
     Runtime& runtime = *g.runtime;

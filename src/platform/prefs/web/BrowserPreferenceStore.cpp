@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Log.h"
 
 namespace rf {
@@ -21,6 +23,20 @@ EM_JS(int, rf_local_set, (const char* key, const char* value), {
         return 0;
     } catch (e) {
         return (e && (e.name === 'QuotaExceededError' || e.code === 22 || e.code === 1014)) ? 1 : 2;
+    }
+});
+
+// The stored text of one entry (malloc'd), or null when there is none.
+EM_JS(char*, rf_local_get, (const char* key), {
+    try {
+        var v = localStorage.getItem(UTF8ToString(key));
+        if (v === null) return 0;
+        var n = lengthBytesUTF8(v) + 1;
+        var out = _malloc(n);
+        stringToUTF8(v, out, n);
+        return out;
+    } catch (e) {
+        return 0;
     }
 });
 
@@ -78,7 +94,8 @@ std::string FloatText(float v) {
 
 }  // namespace
 
-BrowserPreferenceStore::BrowserPreferenceStore(std::string p) : prefix(std::move(p)) {
+BrowserPreferenceStore::BrowserPreferenceStore(std::string p)
+    : prefix(std::move(p)), journalKey(prefix.substr(0, prefix.empty() ? 0 : prefix.size() - 1) + ".transaction") {
     char* all = rf_local_load(prefix.c_str());
     available = all != nullptr;
     if (!all) {
@@ -99,7 +116,41 @@ BrowserPreferenceStore::BrowserPreferenceStore(std::string p) : prefix(std::move
         values[key] = Entry{kind, stored.substr(2)};
     }
     std::free(all);
+    FinishJournal();
     log::Info("preferences: {} values in the browser's storage", values.size());
+}
+
+std::string BrowserPreferenceStore::Encode(const Entry& e) {
+    const char tag = e.kind == PrefKind::Int ? 'i' : e.kind == PrefKind::Float ? 'f' : 's';
+    return std::string(1, tag) + ":" + e.text;
+}
+
+void BrowserPreferenceStore::FinishJournal() {
+    char* text = rf_local_get(journalKey.c_str());
+    if (!text) return;
+    nlohmann::json journal = nlohmann::json::parse(text, nullptr, false);
+    std::free(text);
+    if (!journal.is_object() || !journal["set"].is_object() || !journal["remove"].is_array()) {
+        log::Error("preferences: an unfinished change in the browser's storage is damaged; it is left out");
+        rf_local_remove(journalKey.c_str());
+        return;
+    }
+    std::vector<std::string> keys;
+    for (auto& [key, stored] : journal["set"].items()) {
+        std::string v = stored.is_string() ? stored.get<std::string>() : "";
+        if (v.size() < 2 || v[1] != ':' || (v[0] != 'i' && v[0] != 'f' && v[0] != 's')) continue;
+        values[key] = Entry{v[0] == 'i' ? PrefKind::Int : v[0] == 'f' ? PrefKind::Float : PrefKind::String, v.substr(2)};
+        keys.push_back(key);
+    }
+    for (auto& key : journal["remove"])
+        if (key.is_string()) values.erase(key.get<std::string>()), keys.push_back(key.get<std::string>());
+    log::Warning("preferences: completing a change of {} values the page was closed in the middle of", keys.size());
+    bool all = true;
+    for (auto& key : keys) {
+        auto it = values.find(key);
+        all = StoreNow(key, it == values.end() ? nullptr : &it->second) && all;
+    }
+    if (all) rf_local_remove(journalKey.c_str());
 }
 
 template <class T>
@@ -180,12 +231,18 @@ bool BrowserPreferenceStore::DeleteAll() {
 }
 
 bool BrowserPreferenceStore::Store(const std::string& key, const Entry* entry) {
+    if (transactionDepth > 0) {
+        inTransaction.insert(key);
+        return true;
+    }
+    return StoreNow(key, entry);
+}
+
+bool BrowserPreferenceStore::StoreNow(const std::string& key, const Entry* entry) {
     if (!available) return false;  // said once when opened
     int code;
     if (entry) {
-        const char tag = entry->kind == PrefKind::Int ? 'i' : entry->kind == PrefKind::Float ? 'f' : 's';
-        std::string stored = std::string(1, tag) + ":" + entry->text;
-        code = rf_local_set((prefix + key).c_str(), stored.c_str());
+        code = rf_local_set((prefix + key).c_str(), Encode(*entry).c_str());
     } else {
         code = rf_local_remove((prefix + key).c_str());
     }
@@ -198,8 +255,59 @@ bool BrowserPreferenceStore::Store(const std::string& key, const Entry* entry) {
     return false;
 }
 
+void BrowserPreferenceStore::BeginTransaction() {
+    ++transactionDepth;
+}
+
+void BrowserPreferenceStore::EndTransaction() {
+    if (transactionDepth == 0) {
+        log::Warning("preferences: a transaction was ended that was never begun");
+        return;
+    }
+    if (--transactionDepth > 0) return;
+    std::vector<std::string> keys(inTransaction.begin(), inTransaction.end());
+    inTransaction.clear();
+    if (!keys.empty() && !StoreTogether(keys)) pendingTogether.push_back(std::move(keys));
+}
+
+bool BrowserPreferenceStore::StoreTogether(const std::vector<std::string>& keys) {
+    if (!available) return true;  // nothing reaches storage this session; said once when opened
+    if (keys.size() == 1) {
+        auto it = values.find(keys[0]);
+        StoreNow(keys[0], it == values.end() ? nullptr : &it->second);
+        return true;  // one key is one entry: whole already, or refused and retried on its own
+    }
+    nlohmann::json journal = {{"set", nlohmann::json::object()}, {"remove", nlohmann::json::array()}};
+    for (auto& key : keys) {
+        auto it = values.find(key);
+        if (it == values.end())
+            journal["remove"].push_back(key);
+        else
+            journal["set"][key] = Encode(it->second);
+    }
+    int code = rf_local_set(journalKey.c_str(), journal.dump().c_str());
+    if (code != 0) {
+        if (pendingTogether.empty())
+            log::Error("preferences: cannot save a change of {} values: {}", keys.size(), RefusalText(code));
+        return false;
+    }
+    bool all = true;
+    for (auto& key : keys) {
+        auto it = values.find(key);
+        all = StoreNow(key, it == values.end() ? nullptr : &it->second) && all;
+    }
+    // A key refused now is retried on its own; the journal stays until all of them are stored, so a page
+    // closed before then completes the change at its next start.
+    if (all) rf_local_remove(journalKey.c_str());
+    return true;
+}
+
 bool BrowserPreferenceStore::Flush() {
     if (!available) return false;  // nothing reaches storage this session; said once when opened
+    std::vector<std::vector<std::string>> together;
+    together.swap(pendingTogether);
+    for (auto& keys : together)
+        if (!StoreTogether(keys)) pendingTogether.push_back(keys);
     // Each refused change goes again with the value it has now (or as its removal); Store reports only
     // keys that were not refused before, so a full storage gives one line per key, not one per try.
     std::map<std::string, bool> retry = pending;
@@ -207,7 +315,8 @@ bool BrowserPreferenceStore::Flush() {
         auto it = values.find(key);
         Store(key, it == values.end() ? nullptr : &it->second);
     }
-    return pending.empty();
+    if (pending.empty() && pendingTogether.empty()) rf_local_remove(journalKey.c_str());
+    return pending.empty() && pendingTogether.empty();
 }
 
 }  // namespace rf
