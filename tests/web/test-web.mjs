@@ -53,10 +53,10 @@ const W = 1200, H = 540;
 try {
   await check('the page loads and the menu appears', async () => {
     game = await openGame(chromium.browser, `${site.base}/index.html`, W, H);
-    // Touches only: a mouse event reaching the page would mean the browser turned a touch into one.
+    // Touches only: a mouse event reaching the game's canvas would mean the browser turned a touch into one.
     await game.page.evaluate(() => {
       window.rfMouseEvents = 0;
-      for (const t of ['mousedown', 'mouseup', 'click']) window.addEventListener(t, () => ++window.rfMouseEvents, true);
+      for (const t of ['mousedown', 'mouseup', 'click']) Module.canvas.addEventListener(t, () => ++window.rfMouseEvents, true);
     });
     const s = await game.until('the main menu or its daily gift', (s) => s.scene === 'gameplay' &&
       (Game.find(s, 'Play') || Game.find(s, 'Collect')) && s);
@@ -93,6 +93,26 @@ try {
     await game.page.setViewport({ width: W, height: H, deviceScaleFactor: 1, hasTouch: true });
     await game.until('the landscape screen again', (s) => s.screen[0] === W && s.screen[1] === H, 5);
     return `${H}x${W} and back to ${W}x${H}`;
+  });
+
+  await check('a touch on the full-screen button takes the page full screen', async () => {
+    expect(menuReady, 'no menu');
+    const at = await game.page.evaluate(() => {
+      const b = document.getElementById('fullscreen').getBoundingClientRect();
+      return [b.x + b.width / 2, b.y + b.height / 2];
+    });
+    await game.down(7, at[0], at[1]);
+    await sleep(50);
+    await game.up(7);
+    const end = Date.now() + 3000;
+    while (!(await game.page.evaluate(() => !!document.fullscreenElement)) && Date.now() < end) await sleep(100);
+    const [full, button] = await game.page.evaluate(() => [!!document.fullscreenElement,
+      getComputedStyle(document.getElementById('fullscreen')).display]);
+    expect(full, 'the page is not full screen after the touch');
+    expect(button === 'none', 'the button still shows in full screen');
+    const s = await game.until('the game still drawing the whole window', (t) => t.screen[0] === W && t.screen[1] === H && t, 5);
+    await game.page.evaluate(() => document.exitFullscreen());
+    return `full screen, game at ${s.screen.join('x')}`;
   });
 
   await check('PLAY then Start reaches the fight', async () => {
@@ -147,7 +167,7 @@ try {
     expect(stick < -0.3, `the stick let go while the right thumb pressed (stick ${stick})`);
     expect(released, 'attack held after the finger lifted');
     const mouse = await game.page.evaluate(() => window.rfMouseEvents);
-    expect(mouse === 0, `${mouse} mouse events reached the page`);
+    expect(mouse === 0, `${mouse} mouse events reached the game's canvas`);
     return `jumped (${jumped.player.sinceJumped.toFixed(2)} s ago), attacked (punch ${attacked.player.sincePunch.toFixed(2)} s ago, ` +
       `weapon ${attacked.player.hasWeapon}), stick ${stick.toFixed(2)} held meanwhile`;
   });
