@@ -243,6 +243,18 @@ void Weapons() {
     Save(spikes, "sprites/spikes.png");
 }
 
+/// The drop below a map's floors: a dark void, 30 m deep at 16 px a metre, that closes in from a shade at
+/// the floors' level to black a metre down, so a fatal drop never reads as more ground.
+void Void() {
+    Canvas c(16, 480);
+    c.Shade([](float, float y, RGBA& col) {
+        col = Hex(0x07080f);
+        const float t = std::clamp(y / 16.0f, 0.0f, 1.0f);
+        return 0.45f + 0.55f * t * t * (3 - 2 * t);
+    });
+    Save(c, "sprites/void.png");
+}
+
 // ---- backgrounds: side-view scenery, 1280x720 ---------------------------------------------------
 
 constexpr int kBgW = 1280, kBgH = 720;
@@ -387,6 +399,7 @@ int main(int argc, char** argv) {
     Ui();
     Icons();
     Weapons();
+    Void();
     Hills();
     Desert();
     City();

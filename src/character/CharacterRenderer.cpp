@@ -28,18 +28,26 @@ void CharacterRenderer::SetColor(Color c, bool init) {
     }
 }
 
+namespace {
+Color Mix(Color a, Color b, float k) {
+    return {a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k, a.a + (b.a - a.a) * k};
+}
+}  // namespace
+
+Color CharacterRenderer::FlashColor() const {
+    return Mix(baseColor, hitColor, Clamp01(hitStrength));
+}
+
 void CharacterRenderer::FlashColorOnHit() {
     lerping = hitTime;
-    SetColor(hitColor, false);
+    SetColor(FlashColor(), false);
 }
 
 void CharacterRenderer::Update() {
     if (lerping <= 0) return;
     lerping -= Time::Get().deltaTime;
     const float k = hitTime > 0 ? Clamp01(lerping / hitTime) : 0;
-    const Color c{baseColor.r + (hitColor.r - baseColor.r) * k, baseColor.g + (hitColor.g - baseColor.g) * k,
-                  baseColor.b + (hitColor.b - baseColor.b) * k, baseColor.a + (hitColor.a - baseColor.a) * k};
-    SetColor(c, false);
+    SetColor(Mix(baseColor, FlashColor(), k), false);
 }
 
 }  // namespace rf

@@ -99,6 +99,7 @@ void RegisterCharacterTypes() {
         .Field("headRend", &CharacterRenderer::headRend)
         .Field("hitColor", &CharacterRenderer::hitColor)
         .Field("hitTime", &CharacterRenderer::hitTime)
+        .Field("hitStrength", &CharacterRenderer::hitStrength)
         .Field("hitColorReduce", &CharacterRenderer::hitColorReduce);
     r.Register<PartRenderer>("PartRenderer").Field("transforms", &PartRenderer::transforms);
     r.Register<CharacterParticles>("CharacterParticles")

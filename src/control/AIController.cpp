@@ -220,17 +220,20 @@ void AIController::Update() {
 
     Random& random = Random::Global();
     const int r = random.Range(0, 1000);
-    if (r < kJumpChance || self->wallNormal.SqrMagnitude() >= kZeroSqr) AIJump();
+    if (r < kJumpChance || (self->wallNormal.SqrMagnitude() >= kZeroSqr && !AgainstOuterWall())) AIJump();
     if (self->isDemo && random.Range(0, 1000) <= kDemoJumpChance) AIJump();
 
     if (!specialTarget) WatchForStuck(dt, !armed && targetWeapon);
 
     if (!specialTarget) {
+        climbingFace = false;
         KeepClimbing();
-        if (!armed && targetWeapon)
-            ToTargetWeapon();
-        else
-            KeepRangeWithStickman();
+        if (!GetOffOuterWall()) {
+            if (!armed && targetWeapon)
+                ToTargetWeapon();
+            else
+                KeepRangeWithStickman();
+        }
     }
 
     AimTargetStickman();
@@ -321,9 +324,36 @@ FloorPlan::Way AIController::WayTo(Vec3 goalFeet) const {
     return plan.Route(feet.y, feet.z, goalFeet.y, goalFeet.z);
 }
 
+bool AIController::OnOuterWall() const {
+    if (plan.Empty()) return false;
+    const Vec3 feet = Feet(OwnPosition());
+    return plan.OuterWallAt(feet.y, feet.z) >= 0;
+}
+
+bool AIController::GetOffOuterWall() {
+    if (plan.Empty()) return false;
+    const Vec3 feet = Feet(OwnPosition());
+    const int w = plan.OuterWallAt(feet.y, feet.z);
+    if (w < 0) return false;
+    const FloorPlan::Floor& top = plan.Floors()[w];
+    // Up there it is out of everyone's reach and over the fall to the border: off on the map's side.
+    const int direction = top.z0 + top.z1 > plan.MinZ() + plan.MaxZ() ? -1 : 1;
+    climbTo = -1;
+    escapeDirection = 0;
+    ledgeDirection = 0;
+    canAttack = false;
+    lastDirection = direction;
+    PlayRun();
+    if (CharacterMovement* m = movement.Get()) m->Move(static_cast<float>(direction));
+    return true;
+}
+
 bool AIController::FollowWay(const FloorPlan::Way& way) {
     if (way.kind == FloorPlan::Kind::Straight || way.kind == FloorPlan::Kind::Unreachable) return false;
-    const int direction = Steer(way.direction);
+    // Up a face towards a floor hung beside it, the face gives jumps only until the feet are above that
+    // floor; past it they would go on up the face.
+    climbingFace = way.kind == FloorPlan::Kind::Climb && !way.jumpNow;
+    const int direction = Steer(way.direction, way.kind == FloorPlan::Kind::Climb);
     CharacterInformation* c = info.Get();
     const bool onGround = c && (c->isGrounded || c->sinceGrounded < kCoyoteTime);
     // A climb's last jump (over the top, or across to a floor hung beside the face) is the air jump.
@@ -405,12 +435,16 @@ void AIController::WatchForStuck(float dt, bool fetching) {
     }
 }
 
-int AIController::Steer(int direction) {
+int AIController::Steer(int direction, bool climbing) {
     if (escapeDirection != 0 && escapeLeft > 0) direction = escapeDirection;
-    // Past the outermost floors lies only the fall to the border: at the map's ends it turns back.
+    // Past the outermost floors lies only the fall to the border: at the map's ends it turns back. Up an
+    // outer wall lies only a perch out of the fight, so it turns at the wall's face too, unless the face is
+    // the way up to a floor hung beside it.
     if (!plan.Empty() && direction != 0) {
         const float z = OwnPosition().z;
-        if ((direction > 0 && z > plan.MaxZ() - kEdgeKeep) || (direction < 0 && z < plan.MinZ() + kEdgeKeep))
+        const float high = climbing ? plan.MaxZ() : plan.InnerMaxZ();
+        const float low = climbing ? plan.MinZ() : plan.InnerMinZ();
+        if ((direction > 0 && z > high - kEdgeKeep) || (direction < 0 && z < low + kEdgeKeep))
             direction = -direction;
     }
     if (direction != 0) lastDirection = direction;
@@ -418,7 +452,18 @@ int AIController::Steer(int direction) {
 }
 
 void AIController::CheckWallToJump() {
-    if (const CharacterInformation* c = info.Get(); c && c->sinceWall < kWallJumpWindow) AIJump();
+    if (const CharacterInformation* c = info.Get(); c && c->sinceWall < kWallJumpWindow && !AgainstOuterWall())
+        AIJump();
+}
+
+bool AIController::AgainstOuterWall() const {
+    const CharacterInformation* c = info.Get();
+    if (plan.Empty() || climbingFace || !c || c->wallNormal.SqrMagnitude() < kZeroSqr) return false;
+    // The normal points from the wall to the stickman: into the map at either end's face.
+    const float z = OwnPosition().z;
+    const float n = c->wallNormal.z;
+    return (plan.InnerMaxZ() < plan.MaxZ() && n < 0 && z > plan.InnerMaxZ() - kOuterFaceReach) ||
+           (plan.InnerMinZ() > plan.MinZ() && n > 0 && z < plan.InnerMinZ() + kOuterFaceReach);
 }
 
 void AIController::AimTargetStickman() {
@@ -445,7 +490,7 @@ void AIController::AIJump() {
     if (!c) return;
     if (c->sinceJumped < kJumpSpacing) return;
     if (c->sinceWall > c->sinceGrounded) c->wallNormal = Vec3{};
-    const bool wall = c->wallNormal.SqrMagnitude() >= kZeroSqr;
+    const bool wall = c->wallNormal.SqrMagnitude() >= kZeroSqr && !AgainstOuterWall();
     auto resetTimers = [c] {
         c->sinceJumped = 0;
         c->sinceGrounded = 1;

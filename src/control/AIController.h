@@ -6,7 +6,9 @@
 // randomised distance band from its target (close for fists, farther for guns), attacks when in range
 // and jumps off walls, at random, towards weapons above it and up to an unarmed fight on a ledge above.
 // Every 2 s it turns on whoever hurt it most. A floor plan of the map tells it the way to a weapon or an
-// unarmed fight on another floor, and which weapons and enemies have no way to them at all.
+// unarmed fight on another floor, and which weapons and enemies have no way to them at all. The map's outer
+// walls are no part of the fight: their faces give no jumps (but for a climb to a floor hung beside one),
+// and one knocked up onto a wall's top walks off it on the map's side.
 //
 // The decisions are plain functions (RangeWish, MoveDirection, PickWeapon, PickRandomEnemy,
 // TakeMostDamage) so they can be checked without a ragdoll.
@@ -115,8 +117,12 @@ class AIController : public Component {
     static constexpr float kApexSpeed = tuning::control::kAiApexSpeed;
     static constexpr float kRetargetAfter = tuning::control::kAiRetargetAfter;
     static constexpr float kEdgeKeep = tuning::control::kAiEdgeKeep;
+    static constexpr float kOuterFaceReach = tuning::control::kAiOuterFaceReach;
     /// The move towards a goal on another floor, from its own feet (Straight with no plan).
     FloorPlan::Way WayTo(Vec3 goalFeet) const;
+
+    /// Standing (or lying, or hovering) on the top of one of the map's outer walls, as its plan sees it.
+    bool OnOuterWall() const;
 
     /// Seconds this opponent has spent stuck (no headway for 5 s with its goal out of reach).
     float StuckSeconds() const { return stuck.StuckSeconds(); }
@@ -188,7 +194,16 @@ class AIController : public Component {
     float ledgeTurnWait = 0;
 
     /// The way out of a stuck spot: direction it walks (0 when not escaping), time left, and which try.
-    int Steer(int direction);
+    /// Turns back at the map's ends and, unless `climbing` a face on a way, at the outer walls.
+    int Steer(int direction, bool climbing = false);
+    /// On the top of an outer wall: walks off it, towards the map's middle, and says so.
+    bool GetOffOuterWall();
+    /// The wall touched last is an outer wall's face, and no way climbs it this frame: it gives no jump,
+    /// since jumping off it again and again only climbs to a perch out of the fight.
+    bool AgainstOuterWall() const;
+    /// Following a climb up a face on a way this frame (the outer walls' faces lead to floors hung beside
+    /// them).
+    bool climbingFace = false;
     /// Walks (and jumps) one frame along `way`; false when the way gives no move (Straight, Unreachable).
     bool FollowWay(const FloorPlan::Way& way);
     /// The air jump at the top of a jump onto a higher floor, and hovering clear of an overhead floor's

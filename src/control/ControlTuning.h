@@ -35,6 +35,7 @@ inline constexpr float kAiFeetBelowBody = 1.15f;    ///< m from the main body do
 inline constexpr float kAiApexSpeed = 0.5f;         ///< m/s: rising slower, the air jump of a climb fires
 inline constexpr float kAiPlanRefresh = 0.5f;       ///< s between rebuilds of the map's floor plan
 inline constexpr float kAiEdgeKeep = 0.5f;          ///< m: this near the map's outer ends, no walking outwards
+inline constexpr float kAiOuterFaceReach = 1.5f;    ///< m from an outer wall's face (a limb's reach) within which it gives no jump
 inline constexpr float kAiRetargetAfter = 4;        ///< s unarmed with no way to its target before it picks another
 
 // ---- The floor plan an opponent routes on (FloorPlan)
@@ -54,6 +55,8 @@ inline constexpr float kFloorLaunchWindow = 0.35f;  ///< m: this near a launch p
 inline constexpr float kFloorLaneWidth = 0.6f;  ///< m: width of the column a stickman rises or falls through
 inline constexpr float kFloorHopGap = 2;        ///< m from a climbed face to a floor hung beside it
 inline constexpr float kFloorLip = 0.25f;       ///< m a box may jut over a climbed face and still be got past
+inline constexpr float kFloorWallTopWidth = 1.6f;  ///< m: a top this narrow at a map's end is an outer wall's
+inline constexpr float kFloorWallPerch = 1.5f;     ///< m above an outer wall's top that still counts as on it
 
 // ---- On-screen controls (ButtonLongPressListener)
 inline constexpr float kLongPressPoll = 0.1f;  ///< s of game time between checks of a held button

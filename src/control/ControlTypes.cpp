@@ -13,6 +13,7 @@
 #include "control/Controller.h"
 #include "control/GameJoystick.h"
 #include "control/HoldButton.h"
+#include "control/MoveAreaHint.h"
 #include "engine/Registry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -22,8 +23,16 @@ namespace rf {
 
 void RegisterControlTypes() {
     auto& r = Registry::Get();
+    r.Register<MoveAreaHint>("MoveAreaHint")
+        .Field("hint", &MoveAreaHint::hint)
+        .Field("joystick", &MoveAreaHint::joystick)
+        .Field("controller", &MoveAreaHint::controller)
+        .Field("fade", &MoveAreaHint::fade)
+        .Field("seconds", &MoveAreaHint::seconds);
     r.Register<ControlsFade>("ControlsFade")
         .Field("targets", &ControlsFade::targets)
+        .Field("dimTargets", &ControlsFade::dimTargets)
+        .Field("dimAlpha", &ControlsFade::dimAlpha)
         .Field("shownAlpha", &ControlsFade::shownAlpha)
         .Field("fadeSeconds", &ControlsFade::fadeSeconds);
     r.Register<Controller>("Controller")

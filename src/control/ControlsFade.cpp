@@ -14,6 +14,8 @@ void ControlsFade::Start() {
     // A group of our own on each root: fades of the screens' own tweens multiply with it.
     for (const Ref<GameObject>& t : targets)
         if (GameObject* o = t.Get()) groups.push_back(o->AddComponent<AlphaGroup>());
+    for (const Ref<GameObject>& t : dimTargets)
+        if (GameObject* o = t.Get()) dimGroups.push_back(o->AddComponent<AlphaGroup>());
     alpha = touchMode ? shownAlpha : 0;
     Apply();
 }
@@ -32,6 +34,11 @@ void ControlsFade::Update() {
 void ControlsFade::Apply() {
     for (const Ref<AlphaGroup>& g : groups)
         if (AlphaGroup* a = g.Get()) a->alpha = alpha;
+    // The same fade, stopping at dimAlpha.
+    const float share = shownAlpha > 0 ? std::clamp(alpha / shownAlpha, 0.0f, 1.0f) : 0;
+    const float dim = dimAlpha + (shownAlpha - dimAlpha) * share;
+    for (const Ref<AlphaGroup>& g : dimGroups)
+        if (AlphaGroup* a = g.Get()) a->alpha = dim;
 }
 
 }  // namespace rf

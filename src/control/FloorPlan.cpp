@@ -93,6 +93,20 @@ void FloorPlan::Build(const std::vector<Box>& mapBoxes) {
         minZ = i == 0 ? floors[i].z0 : std::min(minZ, floors[i].z0);
         maxZ = i == 0 ? floors[i].z1 : std::max(maxZ, floors[i].z1);
     }
+    // A narrow top at an end of the map, above some floor, is an outer wall's: up there a stickman is out of
+    // everyone's reach and over the fall to the border.
+    innerMinZ = minZ, innerMaxZ = maxZ;
+    for (Floor& f : floors) {
+        if (f.z1 - f.z0 > t::kFloorWallTopWidth) continue;
+        const bool atMax = f.z1 >= maxZ - 0.05f, atMin = f.z0 <= minZ + 0.05f;
+        if (atMax == atMin) continue;
+        const bool above = std::any_of(floors.begin(), floors.end(),
+                                       [&](const Floor& g) { return g.top < f.top - t::kFloorStepRise; });
+        if (!above) continue;
+        f.outerWall = true;
+        if (atMax) innerMaxZ = std::min(innerMaxZ, f.z0);
+        if (atMin) innerMinZ = std::max(innerMinZ, f.z1);
+    }
 
     const size_t n = floors.size();
     link.assign(n * n, Edge{});
@@ -123,6 +137,7 @@ void FloorPlan::Build(const std::vector<Box>& mapBoxes) {
 FloorPlan::Edge FloorPlan::Link(int ai, int bi) const {
     const Floor& a = floors[ai];
     const Floor& b = floors[bi];
+    if (b.outerWall) return {};
     const float rise = b.top - a.top;
     const float gap = std::max(b.z0 - a.z1, a.z0 - b.z1);  // below 0: the stretches overlap
     float launch = 0;
@@ -190,6 +205,16 @@ int FloorPlan::FloorAt(float y, float z) const {
         if (best < 0 || f.top > floors[best].top) best = static_cast<int>(i);
     }
     return best;
+}
+
+int FloorPlan::OuterWallAt(float y, float z) const {
+    for (size_t i = 0; i < floors.size(); ++i) {
+        const Floor& f = floors[i];
+        // Over the top itself: rising beside its face (a climb to a floor hung there) is not being on it.
+        if (!f.outerWall || z < f.z0 || z > f.z1) continue;
+        if (y >= f.top - t::kFloorSnapUp && y <= f.top + t::kFloorWallPerch) return static_cast<int>(i);
+    }
+    return -1;
 }
 
 FloorPlan::Way FloorPlan::Route(float fromY, float fromZ, float toY, float toZ) const {

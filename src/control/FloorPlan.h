@@ -26,6 +26,9 @@ class FloorPlan {
         float top = 0, z0 = 0, z1 = 0;
         /// The low end of a ramp's top (top for a level floor): a stickman there stands on this floor.
         float low = 0;
+        /// The top of an outer boundary wall (narrow, at an end of the map): out of the fight, so no way
+        /// leads onto it, only off it.
+        bool outerWall = false;
     };
     enum class Kind {
         Straight,     ///< same floor, or a point the plan does not know: walk straight at it
@@ -56,6 +59,12 @@ class FloorPlan {
     /// The ends of the map along z: the lowest z0 and the highest z1 of its floors (0 when empty).
     float MinZ() const { return minZ; }
     float MaxZ() const { return maxZ; }
+    /// The same ends short of the outer walls: the faces of the walls that stand at the ends (MinZ and
+    /// MaxZ where no wall stands).
+    float InnerMinZ() const { return innerMinZ; }
+    float InnerMaxZ() const { return innerMaxZ; }
+    /// The outer wall whose top the feet at (y, z) stand on (or lie or hop on), -1 when none.
+    int OuterWallAt(float y, float z) const;
     /// The floor under a point (feet or a lying weapon): the highest top at most a little above it whose
     /// stretch holds its z; -1 when it is over nothing.
     int FloorAt(float y, float z) const;
@@ -87,7 +96,7 @@ class FloorPlan {
     bool built = false;
     std::vector<Box> boxes;
     std::vector<Floor> floors;
-    float minZ = 0, maxZ = 0;
+    float minZ = 0, maxZ = 0, innerMinZ = 0, innerMaxZ = 0;
     /// next[a * n + b]: the first floor on a shortest way from a to b, -1 when none.
     std::vector<int> next;
     std::vector<Edge> link;  // link[a * n + b]: the move from a onto b

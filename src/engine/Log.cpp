@@ -13,7 +13,7 @@ struct State {
     std::shared_ptr<spdlog::logger> logger;
     std::string lastLine;
     std::deque<std::string> recent;
-    int counts[3] = {0, 0, 0};
+    int counts[4] = {0, 0, 0, 0};
     State() {
         auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
         logger = std::make_shared<spdlog::logger>("ragfight", console);
@@ -79,6 +79,9 @@ void Write(Level level, std::string_view message) {
             break;
         case Level::Error:
             s.logger->error(message);
+            break;
+        case Level::Debug:
+            s.logger->debug(message);
             break;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Diagnostic lines at info, warning and error level, to the console and a log file in the profile folder.
+// Diagnostic lines at info, warning and error level (and debug, kept out of the console and the file), to the
+// console and a log file in the profile folder.
 #include <spdlog/fmt/fmt.h>
 
 #include <deque>
@@ -8,7 +9,7 @@
 
 namespace rf::log {
 
-enum class Level { Info, Warning, Error };
+enum class Level { Info, Warning, Error, Debug };
 
 /// How the log file in the profile folder is opened.
 enum class FileMode {
@@ -28,6 +29,11 @@ const std::string& LastLine();
 const std::deque<std::string>& RecentLines();
 int CountOf(Level level);
 
+/// Developer detail: counted and kept in the recent lines, not written out.
+template <class... A>
+void Debug(fmt::format_string<A...> f, A&&... a) {
+    Write(Level::Debug, fmt::format(f, std::forward<A>(a)...));
+}
 template <class... A>
 void Info(fmt::format_string<A...> f, A&&... a) {
     Write(Level::Info, fmt::format(f, std::forward<A>(a)...));

@@ -48,9 +48,8 @@ bool BackKey::Press() {
         if (ui == g->menuUI.Get() || ui == g->ingameUI.Get()) continue;
         if (ui->Back()) return true;
     }
-    if (g->inGameplay) {
-        IngameUI* ui = g->ingameUI.Get();
-        if (!ui) return false;
+    // The in-game screen stays up after a level ends (the result screen), when the match is over.
+    if (IngameUI* ui = g->ingameUI.Get(); ui && (g->inGameplay || Shown(ui->Panel))) {
         if (WatchVideoContinue* w = g->watchToContinue.Get(); w && Shown(w->panel)) return false;
         if (Shown(ui->panelPause)) {
             ui->Resume();
@@ -58,12 +57,25 @@ bool BackKey::Press() {
             ui->ToMenu();
         } else if (Shown(ui->panelPregame)) {
             g->LoadMenu(false);
-        } else {
+        } else if (g->inGameplay) {
             ui->Pause();
+        } else {
+            return false;
         }
         return true;
     }
     if (MenuUI* m = g->menuUI.Get(); m && Shown(m->Panel)) {
+        // Leaving is asked first; the key again (or the notice's close) keeps playing.
+        if (NoticePopUp* n = NoticePopUp::Instance.Get()) {
+            n->ShowNotice(
+                kQuitQuestion, "Quit",
+                [] {
+                    log::Info("quit from the menu");
+                    if (Runtime::HasCurrent()) Runtime::Current().Quit();
+                },
+                "Stay");
+            return true;
+        }
         log::Info("quit from the menu");
         Runtime::Current().Quit();
         return true;

@@ -1,8 +1,9 @@
 #pragma once
 // The back key (Escape, or the pad's Back): closes a notice, then the topmost screen over the menu or the
-// match by pressing its back button (the daily reward's is its collect control, so nothing is lost); in a match it pauses (and resumes), leaves the pre-game and post-game panels
-// for the menu; on the main menu it quits the game. An advert on screen and the continue offer keep
-// the key to themselves: each has its own answer.
+// match by pressing its back button (the daily reward's is its collect control, so nothing is lost); in a
+// match it pauses (and resumes) and leaves the pre-game panel for the menu, as it leaves the result screen
+// after the level; on the main menu it asks whether to quit. An advert on screen and the continue offer
+// keep the key to themselves: each has its own answer.
 #include "engine/Component.h"
 #include "engine/Object.h"
 
@@ -14,6 +15,9 @@ class BackKey : public Component {
   public:
     /// The match controller; Game::instance when empty.
     Ref<Game> game;
+
+    /// The question the key asks on the main menu.
+    static constexpr const char* kQuitQuestion = "Quit?";
 
     /// What the key does now; true when it did something.
     bool Press();

@@ -338,7 +338,7 @@ void Game::EndGame() {
     IngameUI* ui = ingameUI.Get();
     if (isWinQuickPlay) {
         if (DailyMissionController* d = dailyMission.Get()) d->AddMissionProgress(MissionType::Win, 1);
-        if (ui) ui->ShowTime("Level Competed!", 2);
+        if (ui) ui->ShowTime("Level Completed!", 2);
     } else {
         if (ui) ui->ShowTime("Level Failed!", 1.5f);
         const CharacterInformation* p = PlayerInfo();

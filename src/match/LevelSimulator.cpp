@@ -108,8 +108,10 @@ class LevelRecorder {
             current.stuckSeconds += ai->StuckSeconds() - last;
             last = ai->StuckSeconds();
             // Acting: the start delay after every (re)start is idling by design, like a freeze.
-            if (ai->enabled() && c->isAlive && !c->freeze && ai->startDelay <= 0 && dt > 0)
+            if (ai->enabled() && c->isAlive && !c->freeze && ai->startDelay <= 0 && dt > 0) {
                 current.opponentSeconds += dt;
+                if (ai->OnOuterWall()) current.outerWallSeconds += dt;
+            }
         }
     }
 
@@ -147,6 +149,7 @@ std::string LevelSimulator::LevelLine(const LevelRecord& r) {
               {"explosions", r.explosions}, {"allKills", r.allKills}, {"armedKills", r.armedKills}};
     j["stuckSeconds"] = Round2(r.stuckSeconds);
     j["opponentSeconds"] = Round2(r.opponentSeconds);
+    j["outerWallSeconds"] = Round2(r.outerWallSeconds);
     if (r.stalled) j["stalled"] = true;
     return j.dump();
 }

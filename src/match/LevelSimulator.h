@@ -42,6 +42,8 @@ struct LevelRecord {
     /// over the opponents, and the game seconds they were alive and acting, summed the same way.
     float stuckSeconds = 0;
     float opponentSeconds = 0;
+    /// Of the opponents' acting seconds, those they spent on the tops of the map's outer walls.
+    float outerWallSeconds = 0;
 };
 
 /// Per weapon id over a whole run: kills it made and seconds it was held by anyone.

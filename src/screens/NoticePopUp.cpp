@@ -12,7 +12,17 @@ namespace rf {
 
 void NoticePopUp::Awake() {
     Instance.Reset(this);
-    if (Button* b = closeButton.Get()) b->onClick.Add(this, [this] { Close(); });
+    if (Button* b = closeButton.Get()) {
+        b->onClick.Add(this, [this] { Close(); });
+        closeX = b->transform().localPosition().x;
+        if (const Text* t = b->GetComponentInChildren<Text>(true)) closeText = t->text;
+    }
+    if (Button* b = actionButton.Get())
+        b->onClick.Add(this, [this] {
+            std::function<void()> run = std::move(pendingAction);
+            Close();
+            if (run) run();
+        });
 }
 
 void NoticePopUp::Start() {
@@ -28,11 +38,41 @@ void NoticePopUp::Start() {
 void NoticePopUp::OnDestroy() {
     if (AdsManager* m = ads.Get()) m->OnNotice.Remove(this);
     if (Button* b = closeButton.Get()) b->onClick.Remove(this);
+    if (Button* b = actionButton.Get()) b->onClick.Remove(this);
     if (Instance.Get() == this) Instance.Reset();
+}
+
+void NoticePopUp::ShowNotice(const std::string& text, const std::string& label, std::function<void()> action,
+                             const std::string& closeLabel) {
+    ShowNotice(text);
+    if (!action || !actionButton) return;
+    pendingAction = std::move(action);
+    if (Text* t = actionLabel.Get()) t->text = label;
+    SetCloseLabel(closeLabel);
+    ShowAction(true);
+}
+
+void NoticePopUp::SetCloseLabel(const std::string& text) {
+    if (Button* b = closeButton.Get())
+        if (Text* t = b->GetComponentInChildren<Text>(true)) t->text = text;
+}
+
+void NoticePopUp::ShowAction(bool on) {
+    if (Button* a = actionButton.Get()) a->gameObject().SetActive(on);
+    // The close control makes room for the action beside it.
+    if (Button* b = closeButton.Get()) {
+        Vec3 p = b->transform().localPosition();
+        const float width = actionButton && on ? actionButton->transform().localPosition().x : 0;
+        p.x = on ? closeX - width : closeX;
+        b->transform().SetLocalPosition(p);
+    }
 }
 
 void NoticePopUp::ShowNotice(const std::string& text) {
     log::Info("notice: {}", text);
+    pendingAction = nullptr;
+    ShowAction(false);
+    if (!closeText.empty()) SetCloseLabel(closeText);
     if (GameObject* p = panel.Get()) p->SetActive(true);
     if (Text* m = message.Get()) m->text = text;
     if (GameObject* pulse = popUp.Get()) {
@@ -52,12 +92,14 @@ void NoticePopUp::ShowNotice(const std::string& text) {
 
 void NoticePopUp::Close() {
     StopRoutine(closeRoutine);
+    pendingAction = nullptr;
     if (GameObject* p = panel.Get()) p->SetActive(false);
 }
 
 Routine NoticePopUp::CloseLater() {
     // Real time, so a notice over a paused match still goes.
     co_await WaitRealSeconds{screentuning::kNoticeSeconds};
+    pendingAction = nullptr;
     if (GameObject* p = panel.Get()) p->SetActive(false);
 }
 

@@ -1,5 +1,6 @@
 #include "screens/ScreenTypes.h"
 
+#include "ads/AdsManager.h"
 #include "character/CharacterInformation.h"
 #include "engine/Registry.h"
 #include "engine/Template.h"
@@ -20,6 +21,7 @@
 #include "screens/FollowTransform.h"
 #include "screens/GameUI.h"
 #include "screens/IngameUI.h"
+#include "screens/LegendFade.h"
 #include "screens/MatchControl.h"
 #include "screens/MenuUI.h"
 #include "screens/MenuVisualEffectController.h"
@@ -28,6 +30,7 @@
 #include "screens/OptionsUI.h"
 #include "screens/PlaySoundScript.h"
 #include "screens/PreGamePlacement.h"
+#include "screens/RewardCoolDown.h"
 #include "screens/SelectWeaponPrefab.h"
 #include "screens/ShopCoinUI.h"
 #include "screens/ShopItemPrefab.h"
@@ -63,17 +66,26 @@ void RegisterScreenTypes() {
         .Field("soundButton", &OptionsUI::soundButton)
         .Field("musicButton", &OptionsUI::musicButton)
         .Field("closeButton", &OptionsUI::closeButton);
+    r.Register<RewardCoolDown>("RewardCoolDown")
+        .Field("ads", &RewardCoolDown::ads)
+        .Field("fontSize", &RewardCoolDown::fontSize);
     r.Register<NoticePopUp>("NoticePopUp")
         .Field("popUp", &NoticePopUp::popUp)
         .Field("panel", &NoticePopUp::panel)
         .Field("message", &NoticePopUp::message)
-        .Field("closeButton", &NoticePopUp::closeButton);
+        .Field("closeButton", &NoticePopUp::closeButton)
+        .Field("actionButton", &NoticePopUp::actionButton)
+        .Field("actionLabel", &NoticePopUp::actionLabel);
     r.Register<MusicBox>("MusicBox")
         .Field("musicSource", &MusicBox::musicSource)
         .Field("clips", &MusicBox::clips);
     r.Register<DontDestroyOnLoadThis>("DontDestroyOnLoadThis");
     r.Register<PlaySoundScript>("PlaySoundScript").Field("soundClip", &PlaySoundScript::soundClip);
     r.Register<FollowTransform>("FollowTransform").Field("transformToFollow", &FollowTransform::transformToFollow);
+    r.Register<LegendFade>("LegendFade")
+        .Field("hiddenAlpha", &LegendFade::hiddenAlpha)
+        .Field("fadeSeconds", &LegendFade::fadeSeconds)
+        .Field("bodyMargin", &LegendFade::bodyMargin);
     r.Register<DailyMissionPrefab>("DailyMissionPrefab")
         .Field("missionDesc", &DailyMissionPrefab::missionDesc)
         .Field("missionReward", &DailyMissionPrefab::missionReward)
@@ -132,7 +144,6 @@ void RegisterScreenTypes() {
         .Field("boosterspricon", &ShopItemUI::boosterspricon)
         .Field("lbAmount", &ShopItemUI::lbAmount)
         .Field("lbDesc", &ShopItemUI::lbDesc)
-        .Field("lbStock", &ShopItemUI::lbStock)
         .Field("outfitspricon", &ShopItemUI::outfitspricon)
         .Field("sprHealth", &ShopItemUI::sprHealth)
         .Field("sprSpeed", &ShopItemUI::sprSpeed)

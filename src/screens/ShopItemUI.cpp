@@ -16,6 +16,7 @@
 #include "progress/Storage.h"
 #include "progress/Ledger.h"
 #include "screens/MatchControl.h"
+#include "screens/NoticePopUp.h"
 #include "screens/ScreenTuning.h"
 #include "screens/ShopItemPrefab.h"
 
@@ -41,10 +42,19 @@ const Color kEquipping{171 / 255.0f, 1, 69 / 255.0f, 1};
 
 void ShopItemUI::Awake() {
     BindButtons(true);
+    if (Text* t = lbCoin.Get()) priceColor = t->color;
+    if (Text* t = lbUpgradePrice.Get()) upgradePriceColor = t->color;
+    if (GameObject* b = buttonCoin.Get())
+        if (Image* i = b->GetComponent<Image>()) buyColor = i->color;
+    // Coins from anywhere (an advert, a reward) can make a price affordable while the shop is open.
+    PersistenData::OnCoinChange.Add(this, [self = Ref<ShopItemUI>(this)](int) {
+        if (ShopItemUI* ui = self.Get()) ui->PaintPrices();
+    });
 }
 
 void ShopItemUI::OnDestroy() {
     BindButtons(false);
+    PersistenData::OnCoinChange.Remove(this);
 }
 
 void ShopItemUI::BindButtons(bool bind) {
@@ -177,13 +187,69 @@ void ShopItemUI::RefreshListing() {
 void ShopItemUI::ShowPrices(int coin) {
     SetActive(buttonCoin, coin > 0);
     SetText(lbCoin, std::to_string(coin));
+    shownPrice = coin;
+    PaintPrices();
+}
+
+bool ShopItemUI::CoinAdvertReady() const {
+    const AdsManager* ads = AdsManager::Instance.Get();
+    return ads && ads->canShowReward && ads->CanShowRewardAd();
+}
+
+void ShopItemUI::PaintPrices() {
+    const int coins = PersistenData::Coin();
+    const bool canBuy = coins >= shownPrice;
+    if (Text* t = lbCoin.Get()) t->color = canBuy ? priceColor : kUnaffordable;
+    if (GameObject* b = buttonCoin.Get())
+        if (Image* i = b->GetComponent<Image>())
+            i->color = canBuy ? buyColor
+                              : Color{buyColor.r * 0.5f, buyColor.g * 0.5f, buyColor.b * 0.5f, buyColor.a};
+    const CatalogWeapon* w = showingWeapon;
+    if (showType != ShopItemType::Weapon || !w || showingWeaponLevel < 0) return;
+    const bool canUpgrade = coins >= w->PriceUpgrade(showingWeaponLevel);
+    // Short of coins, the upgrade is offered for an advert when one can be asked for; otherwise it
+    // keeps its coin look with the price marked.
+    const AdsManager* ads = AdsManager::Instance.Get();
+    upgradeWithAdvert = !canUpgrade && ads && ads->CanShowRewardAd();
+    if (GameObject* up = btnUpgrade.Get()) {
+        const auto& looks = up->transform.children();
+        if (!looks.empty()) looks[0]->gameObject().SetActive(!upgradeWithAdvert);
+        if (looks.size() > 1) looks[1]->gameObject().SetActive(upgradeWithAdvert);
+    }
+    if (Text* t = lbUpgradePrice.Get()) t->color = canUpgrade ? upgradePriceColor : kUnaffordable;
+}
+
+std::string ShopItemUI::NotEnoughCoinsText(int price, int coins, bool offerAdvert) {
+    std::string text =
+        "Not enough coins: " + std::to_string(price) + " needed, you have " + std::to_string(coins) + ".";
+    if (offerAdvert)
+        text += " Watch a video for " + std::to_string(screentuning::kShopAdvertCoins) + " coins?";
+    return text;
+}
+
+void ShopItemUI::ShowNotEnoughCoins(int price) {
+    NoticePopUp* n = NoticePopUp::Instance.Get();
+    const bool offer = CoinAdvertReady();
+    const std::string text = NotEnoughCoinsText(price, PersistenData::Coin(), offer);
+    if (!n) {
+        log::Info("{}", text);
+        return;
+    }
+    if (!offer) {
+        n->ShowNotice(text);
+        return;
+    }
+    n->ShowNotice(text, "+" + std::to_string(screentuning::kShopAdvertCoins) + " (VIDEO)",
+                  [self = Ref<ShopItemUI>(this)] {
+                      if (ShopItemUI* ui = self.Get()) ui->WatchVideoGet250Coins();
+                  });
 }
 
 void ShopItemUI::CheckShowItemUnlocked(bool unlocked) {
     RefreshListing();
     SetActive(groupNotUnlocked, !unlocked);
     SetActive(groupUnlocked, unlocked);
-    log::Info("ShowBuyBtn {}", Bool(!unlocked));
+    log::Debug("ShowBuyBtn {}", Bool(!unlocked));
 }
 
 void ShopItemUI::ShowItemData(const CatalogWeapon& w) {
@@ -200,19 +266,12 @@ void ShopItemUI::ShowItemData(const CatalogWeapon& w) {
     SetFill(sprROF, 1 - w.shootCooldown);
     SetFill(sprRecoil, w.recoilForce / screentuning::kRecoilBarFull);
     SetText(lbAmmoCount, std::to_string(level < 1 ? w.baseAmmo : w.MaxAmmo(level)));
-    log::Info("Weapon bullet {}", w.baseAmmo);
+    log::Debug("Weapon bullet {}", w.baseAmmo);
     int price = w.PriceUpgrade(std::max(level, 0));
     SetText(lbUpgradePrice, std::to_string(price));
     ShowPrices(w.priceCoin);
     SetActive(btnUse, false);
     SetActive(btnUpgrade, level < screentuning::kMaxWeaponLevel);
-    // The advert look stands in when the coins do not cover the upgrade.
-    upgradeWithAdvert = PersistenData::Coin() < price;
-    if (GameObject* up = btnUpgrade.Get()) {
-        const auto& looks = up->transform.children();
-        if (!looks.empty()) looks[0]->gameObject().SetActive(!upgradeWithAdvert);
-        if (looks.size() > 1) looks[1]->gameObject().SetActive(upgradeWithAdvert);
-    }
     SetText(lbLevel, level < 0 ? "Not Unlocked" : std::to_string(level + 1));
     CheckShowItemUnlocked(level >= 0);
 }
@@ -234,9 +293,10 @@ void ShopItemUI::ShowNumberPowerUp() {
     SetActive(groupNotUnlocked, true);
     SetActive(groupUnlocked, false);
     if (!showingPowerUp) return;
-    int bought = showingPowerUp->Amount();
-    SetText(lbAmount, "x" + std::to_string(bought));
-    SetText(lbStock, "In stock: " + std::to_string(PersistenData::PowerUpStock(showingPowerUp->type) + bought));
+    // One count, the one the match shows: the stock and what was bought since the last match (moved into
+    // the stock when the next match is set up).
+    const int owned = PersistenData::PowerUpStock(showingPowerUp->type) + showingPowerUp->Amount();
+    SetText(lbAmount, "x" + std::to_string(owned));
 }
 
 void ShopItemUI::ShowItemData(const OutfitData& o) {
@@ -255,7 +315,7 @@ void ShopItemUI::ShowItemData(const OutfitData& o) {
     SetFill(sprSpeed, o.speedModifier / screentuning::kSpeedBarDivisor + screentuning::kModifierBarBase);
     ShowPrices(o.price);
     bool owned = PersistenData::GetOutfitLevel(o.id) >= 0;
-    log::Info("IsOutfit Unlock :{}", Bool(owned));
+    log::Debug("IsOutfit Unlock :{}", Bool(owned));
     SetActive(btnUse, true);
     SetActive(btnUpgrade, false);
     CheckShowItemUnlocked(owned);
@@ -266,7 +326,7 @@ void ShopItemUI::CheckOutfit() {
     Text* t = lbEquip.Get();
     if (!t || !showingOutfit) return;
     bool inUse = showingOutfit->id == PersistenData::UsingOutfit();
-    t->text = inUse ? "Equiping" : "Equip";
+    t->text = inUse ? "Equipped" : "Equip";
     t->color = inUse ? kEquipping : Color::White();
 }
 
@@ -288,19 +348,28 @@ void ShopItemUI::BuyWithCoin() {
     switch (showType) {
         case ShopItemType::Weapon: {
             const CatalogWeapon* w = showingWeapon;
-            if (!w || !Ledger::BuyWeapon(*w)) return;
+            if (!w) return;
+            if (w->priceCoin > 0 && PersistenData::GetWeaponLevel(w->id) < 0 &&
+                PersistenData::Coin() < w->priceCoin)
+                return ShowNotEnoughCoins(w->priceCoin);
+            if (!Ledger::BuyWeapon(*w)) return;
             ShowItemData(*w);
             return;
         }
         case ShopItemType::Outfit: {
             const OutfitData* o = showingOutfit;
-            if (!o || !Ledger::BuyOutfit(*o)) return;
+            if (!o) return;
+            if (o->price > 0 && PersistenData::GetOutfitLevel(o->id) < 0 && PersistenData::Coin() < o->price)
+                return ShowNotEnoughCoins(o->price);
+            if (!Ledger::BuyOutfit(*o)) return;
             ShowItemData(*o);
             return;
         }
         case ShopItemType::PowerUp: {
             const PowerUp* p = showingPowerUp;
-            if (!p || !Ledger::BuyPowerUp(*p)) return;
+            if (!p) return;
+            if (p->price > 0 && PersistenData::Coin() < p->price) return ShowNotEnoughCoins(p->price);
+            if (!Ledger::BuyPowerUp(*p)) return;
             ShowNumberPowerUp();
             return;
         }
@@ -320,7 +389,7 @@ void ShopItemUI::UpgradeWeapon() {
         ShowItemData(*w);
         return;
     }
-    if (!upgradeWithAdvert) return;
+    if (!upgradeWithAdvert) return ShowNotEnoughCoins(price);
     AdsManager* ads = AdsManager::Instance.Get();
     if (!ads) {
         log::Warning("shop: no advertising manager for the upgrade");

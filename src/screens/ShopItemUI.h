@@ -55,7 +55,7 @@ class ShopItemUI : public GameUI {
     Ref<Image> weaponspricon, sprDamage, sprROF, sprRecoil;
     Ref<Text> lbAmmoCount, lbUpgradePrice, lbLevel;
     Ref<Image> boosterspricon;
-    Ref<Text> lbAmount, lbDesc, lbStock;
+    Ref<Text> lbAmount, lbDesc;
     Ref<Image> outfitspricon, sprHealth, sprSpeed;
     Ref<Text> lbEquip;
     // Controls this screen binds itself to.
@@ -93,6 +93,13 @@ class ShopItemUI : public GameUI {
     void CompleteMethod2(int weaponID);
     /// The advert coins' reward.
     void CompleteMethod1();
+    /// The refusal of a purchase the coins do not cover: a notice saying so, offering the coin advert
+    /// when one can play now.
+    void ShowNotEnoughCoins(int price);
+    /// What that notice says.
+    static std::string NotEnoughCoinsText(int price, int coins, bool offerAdvert);
+    /// Colour of a price the coins do not cover.
+    static constexpr Color kUnaffordable{1, 0.32f, 0.25f, 1};
 
     /// Shows picture `name` ("sprites/<name>.png", or a path with or without ".png") on `image`, or hides
     /// the image when there is no such picture.
@@ -107,7 +114,13 @@ class ShopItemUI : public GameUI {
     void BindButtons(bool bind);
     void RefreshListing();
     void ShowSelected(ShopItemType type);
+    /// Prices the coins do not cover read as such; the upgrade offers its advert look instead when an
+    /// advert can play.
+    void PaintPrices();
+    bool CoinAdvertReady() const;
     bool upgradeWithAdvert = false;
+    int shownPrice = 0;
+    Color priceColor{1, 1, 1, 1}, buyColor{1, 1, 1, 1}, upgradePriceColor{1, 1, 1, 1};
 };
 
 }  // namespace rf

@@ -8,6 +8,7 @@
 #include "engine/Tween.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 
 namespace rf {
@@ -21,8 +22,13 @@ void ShowDamage::OnTakeDamage(float damage, bool isHeadshot, Vec3 worldPosition)
     const Camera* cam = gameMainCamera.Get();
     if (!cam) return;
     const Vec3 p = cam->WorldToScreenPoint(worldPosition);
-    const Vec2 centred{p.x - static_cast<float>(Screen::width / 2),
-                       p.y - static_cast<float>(Screen::height / 2)};
+    Vec2 centred{p.x - static_cast<float>(Screen::width / 2), p.y - static_cast<float>(Screen::height / 2)};
+    // The panel lies on a canvas scaled to the screen: pixels become its units, so the number starts over
+    // the head at every window shape, not only at the canvas's reference size.
+    if (const Canvas* canvas = GetComponentInParent<Canvas>()) {
+        const float scale = canvas->ScaleFactor(Screen::width, Screen::height);
+        if (scale > 0) centred = centred * (1 / scale);
+    }
     Show(RoundHalfEven(damage), isHeadshot, centred);
 }
 

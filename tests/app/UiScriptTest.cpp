@@ -138,11 +138,11 @@ tap Upgrade
 tap Outfits
 tap Runner
 tap Buy
-expect Equiping
+expect Equipped
 tap Power-ups
 tap Heal
 tap Buy
-expect x1
+expect x4
 tap Back
 wait 1.5
 tap Play
@@ -197,7 +197,7 @@ quit
         EXPECT_GE(coins, 2775);
     }
 
-    Result second = Run("wait 1\ndump\ntap Shop\nwait 0.3\ntap Pistol\ndump\ntap Outfits\ntap Runner\nexpect Equiping\n"
+    Result second = Run("wait 1\ndump\ntap Shop\nwait 0.3\ntap Pistol\ndump\ntap Outfits\ntap Runner\nexpect Equipped\n"
                         "key Escape\nwait 1.5\ntap Missions\nwait 0.3\nexpect Collected\nquit\n");
     ASSERT_EQ(second.exitCode, 0) << second.output;
     ASSERT_EQ(second.dumps.size(), 2u);

@@ -1,4 +1,7 @@
 // The stickman's look: the hit flash, lines on the play plane and the aimed effects.
+#include <algorithm>
+#include <cmath>
+
 #include "character/PartRenderer.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
@@ -28,12 +31,14 @@ TEST_F(StickmanTest, HitFlashFadesLinearlyBackToTheBaseColour) {
     CharacterRenderer* r = c->characterRenderer.Get();
     ASSERT_FLOAT_EQ(r->hitTime, 0.5f);
     r->FlashColorOnHit();
-    ExpectColor(r->headRend->color, r->hitColor, "at the hit");
+    const Color peak = r->FlashColor();
+    ExpectColor(peak, Mix(base, r->hitColor, r->hitStrength), "the peak lies part way to the hit colour");
+    ExpectColor(r->headRend->color, peak, "at the hit");
     const float shares[] = {0.8f, 0.6f, 0.4f, 0.2f};
     for (float k : shares) {
         Frames(1, 0.1f);
-        ExpectColor(r->headRend->color, Mix(base, r->hitColor, k), "share " + std::to_string(k));
-        ExpectColor(r->lines.front()->startColor, Mix(base, r->hitColor, k), "line");
+        ExpectColor(r->headRend->color, Mix(base, peak, k), "share " + std::to_string(k));
+        ExpectColor(r->lines.front()->startColor, Mix(base, peak, k), "line");
     }
     Frames(2, 0.1f);
     EXPECT_EQ(r->headRend->color, base) << "the base colour exactly once the flash is over";
@@ -48,10 +53,53 @@ TEST_F(StickmanTest, ANewHitRestartsTheFlash) {
     CharacterRenderer* r = c->characterRenderer.Get();
     r->FlashColorOnHit();
     Frames(2, 0.125f);
-    ExpectColor(r->headRend->color, Mix({0, 0, 0, 1}, r->hitColor, 0.5f), "half way");
+    ExpectColor(r->headRend->color, Mix({0, 0, 0, 1}, r->FlashColor(), 0.5f), "half way");
     c->ShowHit();
-    ExpectColor(r->headRend->color, r->hitColor, "restarted from pure hit colour");
+    ExpectColor(r->headRend->color, r->FlashColor(), "restarted from the peak");
     EXPECT_FLOAT_EQ(r->lerping, 0.5f);
+}
+
+namespace {
+struct Hsv {
+    float h, s, v;
+};
+Hsv ToHsv(Color c) {
+    const float mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b}), d = mx - mn;
+    float h = 0;
+    if (d > 0) {
+        if (mx == c.r)
+            h = 60 * std::fmod((c.g - c.b) / d + 6, 6.0f);
+        else if (mx == c.g)
+            h = 60 * ((c.b - c.r) / d + 2);
+        else
+            h = 60 * ((c.r - c.g) / d + 4);
+    }
+    return {h, mx > 0 ? d / mx : 0, mx};
+}
+}  // namespace
+
+// At the flash's peak each of the match's four colours keeps its hue and a good part of its saturation,
+// so the player still sees which stickman was hit (a plain white flash would lose both).
+TEST_F(StickmanTest, TheHitFlashKeepsEachMatchColourRecognisable) {
+    CharacterInformation* c = Spawn({0, 5, 0});
+    c->Freeze(true);
+    CharacterRenderer* r = c->characterRenderer.Get();
+    const Color colours[] = {{0.13f, 0.55f, 0.95f, 1},
+                             {0.92f, 0.26f, 0.22f, 1},
+                             {0.98f, 0.66f, 0.12f, 1},
+                             {0.62f, 0.3f, 0.86f, 1}};
+    for (Color base : colours) {
+        c->SetColor(base);
+        r->FlashColorOnHit();
+        const Hsv was = ToHsv(base), now = ToHsv(r->headRend->color);
+        const std::string what = "colour " + std::to_string(base.r) + "," + std::to_string(base.g);
+        float dh = std::fabs(now.h - was.h);
+        EXPECT_LT(std::min(dh, 360 - dh), 8.0f) << what;
+        EXPECT_GT(now.s, was.s * 0.4f) << what;
+        EXPECT_GT(now.v, was.v - 1e-4f) << what << ": a flash is brighter";
+        EXPECT_GT(Distance(Vec3{now.h, now.s, now.v}, Vec3{was.h, was.s, was.v}), 0.1f)
+            << what << ": and visible";
+    }
 }
 
 TEST_F(StickmanTest, LinesLieOnThePlayPlaneWhateverTheDepth) {

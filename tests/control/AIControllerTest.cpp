@@ -3,6 +3,7 @@
 // freeze, target replacement, the band's attack permission, fetching weapons, jumps off walls).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "character/AimHelper.h"
@@ -13,6 +14,7 @@
 #include "engine/Random.h"
 #include "match/MatchFixture.h"
 #include "platform/physics/Rigidbody.h"
+#include "screens/IngameUI.h"
 #include "weapons/Weapon.h"
 
 namespace rf::test {
@@ -59,6 +61,9 @@ class AIScene : public MatchTest {
         ASSERT_TRUE(game);
         game->weaponPool.push_back(runtime.assets().Load<Template>("templates/weapons/test_gun.json"));
         game->LoadGameplay(Game::GameplayMode::QUICK_PLAY, -1);
+        // An advert left ready by an earlier test brings up the free-try offer; these matches start without.
+        if (const GameObject* offer = game->ingameUI->panelFreeWeapon.Get(); offer && offer->activeInHierarchy())
+            game->ingameUI->StartPlayGame();
         Frames(1);
     }
     AIController* AI(int i) { return game->players[i]->GetComponent<AIController>(); }
@@ -204,6 +209,65 @@ TEST_F(AIScene, AtTheMapsOuterEndItTurnsBackInsteadOfWalkingOffIntoTheBorder) {
     };
     EXPECT_TRUE(walksTowardsTheTarget(10)) << "well inside the map";
     EXPECT_FALSE(walksTowardsTheTarget(0.3f)) << "at the end of the last floor";
+}
+
+// Up on an outer wall an opponent is out of everyone's reach and over the fall to the border, and standing
+// in its band there (armed) or under no way to its target (unarmed) once kept it up for good: knocked up
+// there, it comes down on the map's side within 2 s.
+TEST_F(AIScene, KnockedOntoAnOuterWallItComesDownOnTheMapsSideWithinTwoSeconds) {
+    StartMatch();
+    // Past the count-down, which holds everyone and restarts the opponents' delay when it lets them go.
+    bool fighting = false;
+    game->OnFightStart.Add(this, [&] { fighting = true; });
+    for (int f = 0; f < 60 * 10 && !fighting; ++f) Frames(1);
+    game->OnFightStart.Remove(this);
+    ASSERT_TRUE(fighting) << "the count-down never ended";
+    // Held where they stand while the map changes under them (a body inside a new box would be thrown).
+    for (int i = 0; i < 4; ++i) {
+        P(i)->Freeze(true);
+        Health(P(i))->Respawn(1000);
+    }
+    // The meadow: ground from -13 to 13, walls 6 m high at either end (tops z 12..13 and -13..-12, y 2).
+    game->gameSession->currentMapID = 0;
+    game->SpawnMap(0);
+    Frames(1);
+    // The target on the ground just inside: in the armed band, and under the wall for fists.
+    Place(0, 8);
+    // A fresh stickman for each case, so each starts standing: 1 unarmed, 2 armed.
+    for (const int i : {1, 2}) {
+        SCOPED_TRACE(i == 2 ? "armed" : "unarmed");
+        AIController* ai = AI(i);
+        CharacterInformation* c = P(i);
+        Place(i, 12.5f);
+        // Its lowest part just above the wall's top, whatever pose it was held in.
+        float lowest = c->mainRig->position().y;
+        for (const Rigidbody* rb : c->GetComponentsInChildren<Rigidbody>()) lowest = std::min(lowest, rb->position().y);
+        Transform& root = c->transform();
+        root.SetPosition(root.position() + Vec3{0, 2.3f - lowest, 0});
+        Frames(1);
+        ai->startDelay = 0;
+        ai->targetEnemy = P(0);
+        ai->gunRange = 4.5f;
+        ai->rangeDelta = 0.3f;
+        ai->planAge = AIController::kPlanRefresh;
+        // The gun is handed over where the stickman now stands.
+        if (i == 2) game->SpawnWeapon(3, c, c->mainRig->position(), true, 0);
+        c->DeFreeze();
+        Frames(2);
+        ASSERT_TRUE(ai->OnOuterWall()) << "placed on the wall's top, the body is at " << c->mainRig->position().y
+                                       << ", " << c->mainRig->position().z;
+        float onTop = 0;
+        for (int f = 0; f < 150 && ai->OnOuterWall(); ++f) {
+            Frames(1);
+            onTop += 1.0f / 60;
+        }
+        EXPECT_LT(onTop, 2.0f) << "still up there";
+        for (int f = 0; f < 60; ++f) Frames(1);
+        EXPECT_TRUE(c->isAlive) << "came down outside, into the border";
+        EXPECT_LT(c->mainRig->position().z, 12.0f) << "came down outside the wall";
+        EXPECT_FALSE(ai->OnOuterWall()) << "went back up";
+        c->Freeze(true);
+    }
 }
 
 TEST_F(AIScene, StandsAndMayAttackOnlyInsideItsBand) {

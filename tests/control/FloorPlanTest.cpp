@@ -3,7 +3,9 @@
 // small hand-built maps and on the shipped map templates.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
+#include <string>
 
 #include "control/FloorPlan.h"
 #include "engine/Template.h"
@@ -90,6 +92,9 @@ TEST(FloorPlan, WaysAcrossAClearing) {
         {"down from the balcony: off the end nearer the goal", 1.3f, 9, -4, 3, Kind::Drop, -1, false},
         {"the other end for a goal on that side", 1.3f, 9, -4, 12.5f, Kind::Drop, 1, false},
         {"a point over nothing: straight", -4, 3, -4, 20, Kind::Straight, 1, false},
+        {"onto an outer wall's top: no way", -4, 3, 2.05f, 13.5f, Kind::Unreachable, 0, false},
+        {"from the balcony to the wall beside it: none either", 1.3f, 10, 2.05f, 13.5f, Kind::Unreachable, 0, false},
+        {"on the outer wall: off on the map's side", 2.05f, 13.5f, -4, 12.5f, Kind::Drop, -1, false},
     };
     for (const Case& c : cases) {
         const FloorPlan::Way w = plan.Route(c.fromY, c.fromZ, c.toY, c.toZ);
@@ -98,6 +103,39 @@ TEST(FloorPlan, WaysAcrossAClearing) {
         EXPECT_EQ(w.jumpNow, c.jumpNow) << c.name;
         EXPECT_EQ(plan.Reachable(c.fromY, c.fromZ, c.toY, c.toZ), c.kind != Kind::Unreachable) << c.name;
     }
+}
+
+// The walls at a map's ends are no floor to fight on: their tops are told apart from every other floor, and
+// the map's ends short of them are their faces.
+TEST(FloorPlan, TheNarrowRaisedTopsAtTheEndsAreTheOuterWalls) {
+    const FloorPlan plan = Clearing();
+    int walls = 0;
+    for (const FloorPlan::Floor& f : plan.Floors()) walls += f.outerWall;
+    EXPECT_EQ(walls, 2) << Describe(plan);
+    EXPECT_EQ(plan.InnerMaxZ(), 13);
+    EXPECT_EQ(plan.InnerMinZ(), -13);
+    EXPECT_EQ(plan.MaxZ(), 14);
+    struct Case {
+        const char* name;
+        float y, z;
+        bool on;
+    } cases[] = {
+        {"standing on the +z wall", 2.0f, 13.5f, true},
+        {"lying on the -z wall", 1.3f, -13.5f, true},
+        {"hopping on it", 3.3f, 13.2f, true},
+        {"flying high over it", 4, 13.5f, false},
+        {"rising beside its face", 1.8f, 12.7f, false},
+        {"on the ground below", -4, 12.5f, false},
+        {"on the balcony", 1.3f, 9, false},
+        {"on the middle wall", 0, 0, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(plan.OuterWallAt(c.y, c.z) >= 0, c.on) << c.name;
+
+    // A wide top at an end is a floor to fight on, and a lone narrow one has nothing below to stand over.
+    FloorPlan ledge;
+    ledge.Build({{-6, -4, -10, 10}, {-2.8f, -2.2f, 8.5f, 13.5f}});
+    for (const FloorPlan::Floor& f : ledge.Floors()) EXPECT_FALSE(f.outerWall) << Describe(ledge);
+    EXPECT_EQ(ledge.InnerMaxZ(), ledge.MaxZ());
 }
 
 TEST(FloorPlan, AnOverheadFloorIsJumpedOntoFromBesideItNeverFromUnderIt) {
@@ -240,6 +278,50 @@ TEST_F(FloorPlanMaps, SceneBoxesAreTheFixedGroundOfAMapTurnedBoxesIncluded) {
     // Standing at its low end, level with the ground, is standing on the ramp.
     EXPECT_TRUE(plan.FloorAt(-3.9f, 3.9f) == ramp || plan.FloorAt(-3.9f, 9.1f) == ramp) << Describe(plan);
     Destroy(map);
+}
+
+// Every shipped map's end walls are found as outer walls (and nothing else is), no way leads up onto them,
+// and from each a way leads down.
+TEST_F(FloorPlanMaps, TheShippedMapsOuterWallsHaveWaysOffAndNoneOn) {
+    const std::map<std::string, int> walls = {
+        {"map00", 2}, {"map01", 2}, {"map02", 2}, {"map03", 2}, {"map04", 0},
+        {"map05", 2}, {"map06", 2}, {"map07", 2}, {"map08", 0}, {"map09", 2},
+    };
+    int maps = 0;
+    for (const std::string& path : MapTemplates(runtime.assets())) {
+        const std::string name = path.substr(path.rfind('/') + 1, 5);
+        auto t = runtime.assets().Load<Template>(path);
+        ASSERT_TRUE(t) << path;
+        GameObject* go = Instantiate(*t, {0, 0, 0}, Quat::Identity());
+        Frames(1);
+        FloorPlan plan;
+        plan.Build(FloorPlan::SceneBoxes(scene()));
+        const auto& floors = plan.Floors();
+        int found = 0;
+        for (size_t w = 0; w < floors.size(); ++w) {
+            if (!floors[w].outerWall) continue;
+            ++found;
+            const FloorPlan::Floor& top = floors[w];
+            const float mid = (top.z0 + top.z1) / 2;
+            bool down = false;
+            for (size_t a = 0; a < floors.size(); ++a) {
+                if (a == w) continue;
+                const FloorPlan::Floor& f = floors[a];
+                const float fm = (f.z0 + f.z1) / 2;
+                EXPECT_FALSE(plan.Reachable(f.top, fm, top.top, mid))
+                    << path << ": a way from [" << f.z0 << ", " << f.z1 << "] onto the wall at " << mid;
+                down = down || plan.Reachable(top.top, mid, f.top, fm);
+            }
+            EXPECT_TRUE(down) << path << ": no way down off the wall at " << mid << Describe(plan);
+        }
+        if (walls.count(name)) {
+            EXPECT_EQ(found, walls.at(name)) << path << Describe(plan);
+        }
+        ++maps;
+        Destroy(go);
+        Frames(1);
+    }
+    EXPECT_GE(maps, 10);
 }
 
 // Opponents fight with fists until a weapon falls in, so no start point may be a pen: the plan knows a way

@@ -1,6 +1,6 @@
 // The back key in the real gameplay scene: pause and resume in a match, leaving the pre-game and
-// post-game panels for the menu, a screen's own back button, the continue offer and adverts keeping the
-// key, and quitting from the main menu.
+// result screen for the menu, a screen's own back button, the continue offer and adverts keeping the
+// key, and quitting from the main menu after a question.
 #include <gtest/gtest.h>
 
 #include "ads/AdsManager.h"
@@ -16,7 +16,9 @@
 #include "screens/GameUI.h"
 #include "screens/DailyRewardUI.h"
 #include "screens/MenuUI.h"
+#include "screens/IngameUI.h"
 #include "screens/NoticePopUp.h"
+#include "platform/ui/Text.h"
 #include "screens/WatchVideoContinue.h"
 
 namespace rf::test {
@@ -48,7 +50,7 @@ TEST_F(Back, EscapePausesTheFightAndResumesIt) {
     EXPECT_TRUE(game->playerController->canControl) << "the controls come back after the pause";
 }
 
-TEST_F(Back, PreGameAndPostGameLeaveForTheMenuWhichQuits) {
+TEST_F(Back, PreGameAndTheResultScreenLeaveForTheMenuWhichAsksBeforeQuitting) {
     // Offline, leaving the post-game panel shows no interstitial (which would take the key).
     const OfflineAds offline;
     PersistenData::SetWeaponLevel(0, 0);
@@ -64,7 +66,11 @@ TEST_F(Back, PreGameAndPostGameLeaveForTheMenuWhichQuits) {
     game->LoadGameplay(Game::GameplayMode::QUICK_PLAY, -1);
     game->ingameUI->StartPlayGame();
     ASSERT_TRUE(RunToFight());
-    game->ingameUI->ShowPostGame(0, false);
+    // The level ends as it does in play: the result screen comes up once the match is over.
+    game->EndGame();
+    for (int i = 0; i < 600 && !Active(game->ingameUI->panelPostGame); ++i) Frames(1);
+    ASSERT_TRUE(Active(game->ingameUI->panelPostGame));
+    EXPECT_FALSE(game->inGameplay) << "the match is over behind the result screen";
     EXPECT_TRUE(Key()->Press());
     Frames(1);
     EXPECT_FALSE(game->inGameplay);
@@ -89,8 +95,21 @@ TEST_F(Back, PreGameAndPostGameLeaveForTheMenuWhichQuits) {
         EXPECT_FALSE(runtime.QuitRequested());
         EXPECT_GT(PersistenData::Coin(), coins) << "backing out of the daily reward collects it";
     }
+    // On the main menu the key asks first; the key again keeps playing, the question's Quit quits.
+    NoticePopUp* notice = NoticePopUp::Instance.Get();
     EXPECT_TRUE(Key()->Press());
-    EXPECT_TRUE(runtime.QuitRequested()) << "back on the main menu quits";
+    EXPECT_FALSE(runtime.QuitRequested()) << "not at once";
+    ASSERT_TRUE(Active(notice->panel));
+    EXPECT_EQ(notice->message->text, BackKey::kQuitQuestion);
+    ASSERT_TRUE(notice->actionButton && notice->actionButton->gameObject().activeInHierarchy());
+    EXPECT_TRUE(notice->Asking());
+    EXPECT_TRUE(Key()->Press());
+    Frames(1);
+    EXPECT_FALSE(Active(notice->panel)) << "the key again declines";
+    EXPECT_FALSE(runtime.QuitRequested());
+    EXPECT_TRUE(Key()->Press());
+    ASSERT_TRUE(notice->actionButton->Click());
+    EXPECT_TRUE(runtime.QuitRequested()) << "the question's Quit quits";
     EXPECT_FALSE(runtime.Frame(1.0f / 60)) << "the frame loop ends";
 }
 

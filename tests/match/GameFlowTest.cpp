@@ -130,7 +130,7 @@ TEST_F(GameFlow, LevelZeroIsCompletedByTheFirstWaveWhoeverKills) {
     KillOpponents(nullptr);
     EXPECT_TRUE(game->isWinQuickPlay);
     EXPECT_TRUE(game->callingEndGame);
-    EXPECT_EQ(CentreText(), "Level Competed!");
+    EXPECT_EQ(CentreText(), "Level Completed!");
     EXPECT_NEAR(game->gameSession->currentLevelPoint, 150, 1e-4f);
 
     Seconds(2.4f);

@@ -1,5 +1,5 @@
 // The unattended level runner behind --simulate: one line per level, with the opponents' stuck and acting
-// time.
+// time and their time on the outer walls' tops.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -32,6 +32,12 @@ TEST_F(Simulate, LevelLinesCarryTheOpponentsStuckAndActingSeconds) {
     EXPECT_LE(j["opponentSeconds"].get<float>(), 3 * (waves + 10)) << first;
     EXPECT_GE(j["stuckSeconds"].get<float>(), 0) << first;
     EXPECT_LE(j["stuckSeconds"].get<float>(), j["opponentSeconds"].get<float>()) << first;
+    ASSERT_TRUE(j.contains("outerWallSeconds")) << first;
+    EXPECT_GE(j["outerWallSeconds"].get<float>(), 0) << first;
+    // A brief landing up there can happen; a perch of seconds (as once, out of reach for 5 s and more)
+    // cannot.
+    EXPECT_LE(j["outerWallSeconds"].get<float>(), 0.05f * j["opponentSeconds"].get<float>())
+        << first << ": opponents perch on the outer walls";
 }
 
 }  // namespace

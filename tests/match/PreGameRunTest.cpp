@@ -85,7 +85,7 @@ TEST_F(PreGameRun, AfterPlayTheMatchWaitsForStartWithNobodyHurt) {
         const std::string when = std::to_string(i + 1) + " s after PLAY: " + d.dump();
         EXPECT_EQ(Labels(d, "StartButton"), std::vector<std::string>{"Start"}) << when;
         EXPECT_TRUE(Labels(d, "Sample").empty()) << "a damage number: " << when;
-        for (const char* result : {"You Win", "You Lose", "Level Competed", "Level Failed", "Fight!"})
+        for (const char* result : {"You Win", "You Lose", "Level Completed", "Level Failed", "Fight!"})
             EXPECT_FALSE(Shows(d, result)) << when;
         EXPECT_EQ(Labels(d, "Name").size(), 4u) << "the legend of the four: " << when;
     }

@@ -55,9 +55,11 @@ TEST_F(BackpackTest, OwnedWeaponsAreDrawnOncePerWaveAtTheirSavedLevel) {
     ASSERT_EQ(bag->listItems.size(), ShopItemUI::ListedWeapons().size()) << "one button per catalog weapon with a template";
     for (const Ref<BackPackItemPrefab>& b : bag->listItems)
         EXPECT_EQ(b->gameObject().activeSelf(), b->id == 0 || b->id == 2) << "owned only: weapon " << b->id;
-    EXPECT_TRUE(Shown(bag->backPackGroup));
+    EXPECT_TRUE(bag->backPackGroup->activeSelf()) << "it holds weapons";
+    EXPECT_FALSE(Shown(bag->backPackGroup)) << "an in-play control: not over the weapon choice";
     EXPECT_FALSE(bag->EquipWeapon(0)) << "not during the count-down";
     ASSERT_TRUE(RunToFight());
+    EXPECT_TRUE(Shown(bag->backPackGroup));
 
     Click(bag->toggleButton);
     EXPECT_TRUE(bag->show);

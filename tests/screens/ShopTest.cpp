@@ -11,7 +11,12 @@
 #include "progress/PersistenData.h"
 #include "progress/Storage.h"
 #include "screens/MenuFixture.h"
+#include "screens/IngameUI.h"
 #include "screens/MenuUI.h"
+#include "screens/NoticePopUp.h"
+#include "screens/RewardCoolDown.h"
+#include "ads/AdsManager.h"
+#include "support/OfflineAds.h"
 #include "screens/ShopCoinUI.h"
 #include "screens/ShopItemPrefab.h"
 #include "screens/ShopItemUI.h"
@@ -151,13 +156,75 @@ TEST_F(ShopTest, AnAdvertUpgradeGoesToTheWeaponItWasAskedForAndCostsNoCoins) {
     EXPECT_EQ(PersistenData::GetWeaponLevel(2), 19);
 }
 
+// A price the coins do not cover reads as such, and a tap on it says why instead of doing nothing: with a
+// coin advert ready the notice offers it, and taking the offer pays the advert's coins.
+TEST_F(ShopTest, AnUnaffordablePriceIsMarkedAndATapSaysWhyAndOffersTheCoinAdvert) {
+    PersistenData::SetCoin(499);
+    Open();
+    Seconds(1);  // a rewarded advert loads
+    NoticePopUp* notice = NoticePopUp::Instance.Get();
+    ASSERT_TRUE(notice);
+    ASSERT_EQ(TextOf(shop->lbCoin), "500");
+    EXPECT_EQ(shop->lbCoin->color, ShopItemUI::kUnaffordable);
+    Click(shop->buyButton);
+    EXPECT_EQ(PersistenData::GetWeaponLevel(0), -1);
+    ASSERT_TRUE(Shown(notice->panel)) << "the refusal is visible";
+    EXPECT_EQ(TextOf(notice->message), ShopItemUI::NotEnoughCoinsText(500, 499, true));
+    EXPECT_NE(TextOf(notice->message).find("500 needed, you have 499"), std::string::npos);
+    ASSERT_TRUE(Shown(notice->actionButton)) << "the coin advert is offered";
+    Click(notice->actionButton);
+    EXPECT_FALSE(Shown(notice->panel));
+    Seconds(DefaultSimulatedAdService().settings().advertLength + 1);
+    EXPECT_EQ(PersistenData::Coin(), 499 + 250) << "the offer plays the coin advert";
+    EXPECT_NE(shop->lbCoin->color, ShopItemUI::kUnaffordable) << "now affordable: the mark goes at once";
+
+    // During the adverts' cool-down the offer is left out, and the advert controls show the seconds.
+    PersistenData::SetCoin(10);
+    Entry(1)->ClickItem();
+    Click(shop->buyButton);
+    ASSERT_TRUE(Shown(notice->panel));
+    EXPECT_FALSE(Shown(notice->actionButton));
+    EXPECT_EQ(TextOf(notice->message),
+              ShopItemUI::NotEnoughCoinsText(shop->showingWeapon->priceCoin, 10, false));
+    RewardCoolDown* shade = shop->videoCoinsButton->GetComponent<RewardCoolDown>();
+    ASSERT_TRUE(shade) << "the coin advert control carries the cool-down shade";
+    Frames(1);
+    ASSERT_TRUE(shade->Cooling());
+    const int left = AdsManager::Instance->CoolDownLeft();
+    EXPECT_GT(left, 0);
+    EXPECT_TRUE(shade->Countdown() && Shown(&shade->Countdown()->gameObject()));
+    EXPECT_EQ(TextOf(Ref<Text>(shade->Countdown())), RewardCoolDown::Label(left));
+}
+
+// An upgrade the coins do not cover: with an advert to ask for it takes the advert look; offline it keeps
+// the coin look with the price marked, and a tap says why.
+TEST_F(ShopTest, AnUnaffordableUpgradeOffersTheAdvertOrSaysWhy) {
+    OfflineAds offline;
+    PersistenData::SetWeaponLevel(0, 1);
+    PersistenData::SetCoin(10);
+    Open();
+    Seconds(1);
+    const auto& looks = shop->btnUpgrade->transform.children();
+    ASSERT_GE(looks.size(), 2u);
+    EXPECT_TRUE(looks[0]->gameObject().activeSelf()) << "no advert: the coin look";
+    EXPECT_EQ(shop->lbUpgradePrice->color, ShopItemUI::kUnaffordable);
+    Click(shop->upgradeButton);
+    EXPECT_EQ(PersistenData::GetWeaponLevel(0), 1);
+    ASSERT_TRUE(Shown(NoticePopUp::Instance->panel));
+    EXPECT_EQ(TextOf(NoticePopUp::Instance->message), ShopItemUI::NotEnoughCoinsText(625, 10, false));
+    PersistenData::SetCoin(625);
+    EXPECT_NE(shop->lbUpgradePrice->color, ShopItemUI::kUnaffordable);
+    Click(shop->upgradeButton);
+    EXPECT_EQ(PersistenData::GetWeaponLevel(0), 2);
+}
+
 TEST_F(ShopTest, ABoughtOutfitIsWornAndOnlyOwnedOutfitsCanBeWorn) {
     PersistenData::SetCoin(2000);
     Open();
     shop->ShowOutfit();
     ASSERT_EQ(shop->currentListing.size(), Storage::instance()->outfits.size());
     EXPECT_EQ(shop->showingOutfit->id, 0) << "the outfit being worn is selected";
-    EXPECT_EQ(TextOf(shop->lbEquip), "Equiping");
+    EXPECT_EQ(TextOf(shop->lbEquip), "Equipped");
     Entry(1)->ClickItem();  // Runner, 1500 coins, not owned
     EXPECT_TRUE(IconDark(1));
     shop->EquipOutfit();
@@ -166,7 +233,7 @@ TEST_F(ShopTest, ABoughtOutfitIsWornAndOnlyOwnedOutfitsCanBeWorn) {
     EXPECT_EQ(PersistenData::Coin(), 500);
     EXPECT_EQ(PersistenData::GetOutfitLevel(1), 0);
     EXPECT_EQ(PersistenData::UsingOutfit(), 1);
-    EXPECT_EQ(TextOf(shop->lbEquip), "Equiping");
+    EXPECT_EQ(TextOf(shop->lbEquip), "Equipped");
     EXPECT_EQ(Entry(1)->lbName->color.g, 234 / 255.0f);
     Click(shop->useButton);  // the outfit in use: back to the plain one
     EXPECT_EQ(PersistenData::UsingOutfit(), 0);
@@ -177,22 +244,32 @@ TEST_F(ShopTest, ABoughtOutfitIsWornAndOnlyOwnedOutfitsCanBeWorn) {
     EXPECT_EQ(PersistenData::Coin(), 500);
 }
 
-TEST_F(ShopTest, BoughtPowerUpsWaitForTheNextMatch) {
+// The shop and the match show one power-up count: the stock plus what was bought since the last match,
+// which the next match set-up moves into the stock.
+TEST_F(ShopTest, BoughtPowerUpsCountTheSameInTheShopAndTheMatch) {
     PersistenData::SetCoin(700);
     Open();
     shop->ShowPowerUps();
     ASSERT_EQ(shop->showingPowerUp->type, PowerUpType::Heal);
-    EXPECT_EQ(TextOf(shop->lbAmount), "x0");
+    const int stock = PersistenData::HealPowerUps();
+    EXPECT_EQ(TextOf(shop->lbAmount), "x" + std::to_string(stock));
     Click(shop->buyButton);
     Click(shop->buyButton);
+    EXPECT_EQ(TextOf(shop->lbAmount), "x" + std::to_string(stock + 2));
     Click(shop->buyButton);  // 100 coins left: not enough for a third
-    EXPECT_EQ(TextOf(shop->lbAmount), "x2");
-    EXPECT_EQ(TextOf(shop->lbStock), "In stock: 5");
+    EXPECT_EQ(TextOf(shop->lbAmount), "x" + std::to_string(stock + 2));
     EXPECT_EQ(PersistenData::Coin(), 100);
+    const std::string shopCount = TextOf(shop->lbAmount);
+    shop->HideShop();
     game->menuUI->Hide();
     game->LoadGameplay(Game::GameplayMode::QUICK_PLAY, -1);
-    EXPECT_EQ(PersistenData::HealPowerUps(), 5);
+    EXPECT_EQ(PersistenData::HealPowerUps(), stock + 2);
     EXPECT_EQ(prefs.GetInt("PowerUpHeal", -1), 0);
+    EXPECT_EQ(TextOf(game->ingameUI->lbPowerUpCount[0]), shopCount) << "the match shows the shop's count";
+    game->LoadMenu(false);
+    game->menuUI->OpenShop();
+    shop->ShowPowerUps();
+    EXPECT_EQ(TextOf(shop->lbAmount), shopCount) << "and the shop still shows it after the move";
 }
 
 TEST_F(ShopTest, TheCoinCounterCountsUpAndDownToTheBalance) {

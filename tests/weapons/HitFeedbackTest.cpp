@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/PresentationTypes.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "screens/MenuVisualEffectController.h"
 #include "support/RuntimeFixture.h"
@@ -202,6 +203,24 @@ TEST_F(DamageNumberTest, PlacedFromTheScreenCentreThenDriftsAndGoes) {
     EXPECT_TRUE(ref);
     Frames(2, 0.1f);  // past 1.0 s = duration × 1.25
     EXPECT_FALSE(ref);
+}
+
+// On a canvas scaled to a 4:3 window the number still starts over the head: its panel position, in the
+// canvas's units, lands on the head's pixel.
+TEST_F(DamageNumberTest, StartsOverTheHeadOnAScaledCanvas) {
+    Screen::Set(1600, 1200);
+    GameObject* root = scene().CreateObject("Canvas");
+    Canvas* canvas = root->AddComponent<Canvas>();
+    numbers->transform().SetParent(&root->transform, false);
+    const float scale = canvas->ScaleFactor(1600, 1200);
+    ASSERT_LT(scale, 0.9f) << "a 4:3 window shrinks the 1920x1080 canvas";
+    const Vec3 world{0, 1, -2};
+    const Vec3 p = cam->WorldToScreenPoint(world);
+    numbers->OnTakeDamage(10, false, world);
+    const Vec3 at = numbers->transform().children().back()->gameObject().transform.localPosition();
+    EXPECT_NEAR(at.x * scale, p.x - 800, 1e-3f);
+    EXPECT_NEAR(at.y * scale, p.y - 600, 1e-3f);
+    Screen::Set(1920, 1080);
 }
 
 TEST_F(DamageNumberTest, NoCameraOrLabelShowsNothing) {

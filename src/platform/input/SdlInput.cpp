@@ -99,6 +99,7 @@ SdlInput::SdlInput() {
 }
 
 SdlInput::~SdlInput() {
+    if (cursor) SDL_FreeCursor(static_cast<SDL_Cursor*>(cursor));
     if (pad) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
     if (ok) SDL_QuitSubSystem(initFlags);
     Input::Reset();
@@ -153,6 +154,7 @@ bool SdlInput::Poll() {
         }
         return Vec2{x * sx, h - y * sy};
     };
+    bool mouseUsed = false, keysUsed = false;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
@@ -163,15 +165,18 @@ bool SdlInput::Poll() {
             case SDL_KEYUP:
                 if (!ev.key.repeat)
                     Input::SetKey(FromScancode(ev.key.keysym.scancode), ev.type == SDL_KEYDOWN);
+                keysUsed = keysUsed || ev.type == SDL_KEYDOWN;
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
+                if (ev.button.which != SDL_TOUCH_MOUSEID) mouseUsed = true;
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
                 Pointer(PointerEvent::kMouse,
                         ev.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
                         mouseToScreen(ev.button.x, ev.button.y, ev.button.windowID));
                 break;
             case SDL_MOUSEMOTION:
+                if (ev.motion.which != SDL_TOUCH_MOUSEID) mouseUsed = true;
                 if (ev.motion.which == SDL_TOUCH_MOUSEID || !(ev.motion.state & SDL_BUTTON_LMASK)) break;
                 Pointer(PointerEvent::kMouse, PointerPhase::Move,
                         mouseToScreen(ev.motion.x, ev.motion.y, ev.motion.windowID));
@@ -201,6 +206,8 @@ bool SdlInput::Poll() {
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
+                keysUsed =
+                    keysUsed || (ev.type == SDL_CONTROLLERBUTTONDOWN && ev.cbutton.which == padInstance);
                 if (ev.cbutton.which == padInstance)
                     Input::SetPadButton(FromPadButton(ev.cbutton.button),
                                         ev.type == SDL_CONTROLLERBUTTONDOWN);
@@ -244,7 +251,21 @@ bool SdlInput::Poll() {
                 break;
         }
     }
+    UpdateCursor(mouseUsed, keysUsed);
     return keepRunning;
+}
+
+void SdlInput::UpdateCursor(bool mouseUsed, bool keysUsed) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;  // no window: no pointer
+    if (!cursorMade) {
+        cursorMade = true;
+        cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+        if (cursor) SDL_SetCursor(static_cast<SDL_Cursor*>(cursor));
+    }
+    const bool show = mouseUsed ? true : keysUsed ? false : cursorShown;
+    if (show == cursorShown) return;
+    cursorShown = show;
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
 }  // namespace rf

@@ -29,6 +29,11 @@ class SdlInput : public IInputSystem {
     };
     void Pointer(int id, PointerPhase phase, Vec2 pos);
     void OpenPad(int deviceIndex);
+    /// The pointer: an arrow of our own (a bare X server's inherited cursor is a black cross), shown while
+    /// the mouse is used and hidden while keys or a pad play.
+    void UpdateCursor(bool mouseUsed, bool keysUsed);
+    void* cursor = nullptr;  // SDL_Cursor*
+    bool cursorShown = true, cursorMade = false;
     void* pad = nullptr;  // SDL_GameController*
     int padInstance = -1;
     std::vector<Finger> fingers;
