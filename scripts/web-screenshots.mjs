@@ -28,8 +28,10 @@ try {
     await game.until('the fight', (s) => s.player && s.player.canControl, 30);
     // The left thumb down and dragged, so the floating stick shows where it landed.
     await game.down(1, w * 0.2, h * 0.7);
-    for (let i = 1; i <= 5; ++i) { await game.move(1, w * 0.2 - 20 * i, h * 0.7 - 8 * i); await sleep(40); }
-    await sleep(1500);
+    // Towards the middle of the map: the player starts near an edge.
+    const toward = (await game.state()).player.position[2] > 0 ? 1 : -1;
+    for (let i = 1; i <= 5; ++i) { await game.move(1, w * 0.2 + toward * 16 * i, h * 0.7 - 6 * i); await sleep(40); }
+    await sleep(700);
     await game.page.screenshot({ path: shots[2] });
     await game.up(1);
     await context.close();
