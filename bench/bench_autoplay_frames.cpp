@@ -10,20 +10,16 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/AssetSource.h"
+#include "app/RuntimeBuilder.h"
 #include "engine/Log.h"
-#include "engine/ProjectSettings.h"
-#include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "match/AutoPlayer.h"
 #include "match/Game.h"
-#include "match/GameRegistration.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/UiRenderer.h"
-#include "startup/StartupTypes.h"
 
 using namespace rf;
 
@@ -36,12 +32,11 @@ int main(int argc, char** argv) {
 
     PhysicsWorld world;
     Runtime runtime;
-    RegisterGameTypes(runtime.assets());
-    RegisterStartupTypes();
-    runtime.assets().AddSource(std::make_shared<FolderSource>(RAGFIGHT_DATA_DIR));
-    runtime.ApplySettings(ProjectSettings::Load(runtime.assets()));
-    runtime.SetPhysics(&world);
-    Random::Global().Seed(seed);
+    RuntimeOptions build;
+    build.content = {RAGFIGHT_DATA_DIR};
+    build.seed = seed;
+    build.startupTypes = true;
+    BuildRuntime(runtime, world, build);
 
     auto device = RenderDevice::OpenOffscreen(width, height);
     RenderSystem render(device.get());
