@@ -110,7 +110,7 @@ SdlInput::~SdlInput() {
 
 void SdlInput::OpenPad(int deviceIndex) {
     if (!SDL_IsGameController(deviceIndex)) return;
-    // SDL announces pads present at start-up as added too; opening one twice would only count it up.
+    // One handle per pad: a second open would only count SDL's reference up and leak on unplugging.
     if (pads.contains(SDL_JoystickGetDeviceInstanceID(deviceIndex))) return;
     SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
     if (!c) return;
