@@ -18,7 +18,8 @@ struct KeyHalf {
     KeyCode left, right, jump, attack, powerUp;
 };
 constexpr KeyHalf kLeftKeys{KeyCode::A, KeyCode::D, KeyCode::W, KeyCode::F, KeyCode::G};
-constexpr KeyHalf kRightKeys{KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::UpArrow, KeyCode::K, KeyCode::L};
+constexpr KeyHalf kRightKeys{KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::UpArrow, KeyCode::K,
+                             KeyCode::L};
 
 const KeyHalf* KeysOf(SeatDevice d) {
     return d == SeatDevice::KeysLeft ? &kLeftKeys : d == SeatDevice::KeysRight ? &kRightKeys : nullptr;

@@ -40,7 +40,8 @@ class VirtualPad {
     void Axis(SDL_GameControllerAxis a, Sint16 value) { SDL_JoystickSetVirtualAxis(joystick, a, value); }
     /// Lets go of every button and centres every axis.
     void Release() {
-        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) Button(static_cast<SDL_GameControllerButton>(b), false);
+        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+            Button(static_cast<SDL_GameControllerButton>(b), false);
         for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) Axis(static_cast<SDL_GameControllerAxis>(a), 0);
     }
 

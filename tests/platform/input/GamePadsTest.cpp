@@ -70,8 +70,8 @@ TEST_F(GamePadsTest, EachPadReportsOnlyItsOwnControls) {
         for (int i = 0; i < n; ++i) {
             const PadState& p = *GamePads::Find(pads[i]->id());
             for (int j = 0; j < n; ++j) {
-                const std::string at = std::to_string(n) + " pads, pad " + std::to_string(i) + ", button of pad " +
-                                       std::to_string(j);
+                const std::string at = std::to_string(n) + " pads, pad " + std::to_string(i) +
+                                       ", button of pad " + std::to_string(j);
                 EXPECT_EQ(p.Button(presses[j].button), i == j) << at;
                 EXPECT_EQ(p.ButtonDown(presses[j].button), i == j) << at;
             }
