@@ -45,10 +45,18 @@ void SeatInput::Awake() {
     if (HoldButton* b = pauseButton.Get()) b->onPress.Add(this, [this] { pauseTapped = true; });
 }
 
-void SeatInput::OnDestroy() {
+SeatInput::~SeatInput() {
+    LeavePads();
+}
+
+void SeatInput::LeavePads() {
     GamePads::OnPadDetached.Remove(this);
     GamePads::OnPadAttached.Remove(this);
     GamePads::OnPadJoin.Remove(this);
+}
+
+void SeatInput::OnDestroy() {
+    LeavePads();
     for (HoldButton* b : {jumpButton.Get(), attackButton.Get(), powerUpButton.Get(), pauseButton.Get()})
         if (b) b->onPress.Remove(this);
 }

@@ -42,11 +42,14 @@ class SeatInput : public Component {
     bool IsPad() const { return device == SeatDevice::Pad; }
     bool IsTouch() const { return device == SeatDevice::TouchLeft || device == SeatDevice::TouchRight; }
 
+    /// A scene torn down whole sends no OnDestroy: the pads' events must not keep calling a freed seat.
+    ~SeatInput() override;
     void Awake() override;
     void LateUpdate() override;
     void OnDestroy() override;
 
   private:
+    void LeavePads();
     void PadDetached(int id);
     /// A pad came or asked to join: a waiting pad seat takes it unless another seat holds it.
     void PadOffered(int id);

@@ -18,6 +18,8 @@
 #include "control/GameJoystick.h"
 #include "control/HoldButton.h"
 #include "control/SeatInput.h"
+#include "engine/Scene.h"
+#include "platform/input/GamePads.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
@@ -345,6 +347,22 @@ TEST_F(SeatInputTest, APadSeatWhosePadIsUnpluggedWaitsForAFreePad) {
     Frame();
     EXPECT_EQ(Read(first), kAttack);
     EXPECT_EQ(Read(second), kIdle);
+}
+
+TEST_F(SeatInputTest, ASeatGoneWithItsSceneLeavesNoListenerOnThePads) {
+    const int before =
+        GamePads::OnPadAttached.Count() + GamePads::OnPadDetached.Count() + GamePads::OnPadJoin.Count();
+    {
+        Scene gone;
+        gone.CreateObject("Seat")->AddComponent<SeatInput>()->device = SeatDevice::Pad;
+        EXPECT_GT(
+            GamePads::OnPadAttached.Count() + GamePads::OnPadDetached.Count() + GamePads::OnPadJoin.Count(),
+            before);
+    }
+    EXPECT_EQ(GamePads::OnPadAttached.Count() + GamePads::OnPadDetached.Count() + GamePads::OnPadJoin.Count(),
+              before);
+    VirtualPad pad;  // would call the freed seat
+    Frame();
 }
 
 TEST_F(SeatInputTest, TwoStickmenEachFollowOnlyTheirOwnSeat) {
