@@ -367,17 +367,26 @@ TEST_F(SeatInputTest, ASeatGoneWithItsSceneLeavesNoListenerOnThePads) {
 
 TEST_F(SeatInputTest, TwoStickmenEachFollowOnlyTheirOwnSeat) {
     Ground();
+    using PadList = std::vector<std::unique_ptr<VirtualPad>>;
     struct Setup {
         const char* name;
         SeatDevice a, b;
-        // Holds seat 0's right, seat 1's left.
-        std::function<void(std::vector<std::unique_ptr<VirtualPad>>&, int seat, bool down)> hold;
+        // Holds seat 0's right or seat 1's left; then jump and attack together.
+        std::function<void(PadList&, int seat, bool down)> walk, jumpAndAttack;
     } setups[] = {
         {"keyboard halves", SeatDevice::KeysLeft, SeatDevice::KeysRight,
-         [](auto&, int seat, bool down) { PushKey(seat == 0 ? SDL_SCANCODE_D : SDL_SCANCODE_LEFT, down); }},
+         [](PadList&, int seat, bool down) { PushKey(seat == 0 ? SDL_SCANCODE_D : SDL_SCANCODE_LEFT, down); },
+         [](PadList&, int seat, bool down) {
+             PushKey(seat == 0 ? SDL_SCANCODE_W : SDL_SCANCODE_UP, down);
+             PushKey(seat == 0 ? SDL_SCANCODE_F : SDL_SCANCODE_K, down);
+         }},
         {"pads", SeatDevice::Pad, SeatDevice::Pad,
-         [](auto& pads, int seat, bool down) {
+         [](PadList& pads, int seat, bool down) {
              pads[seat]->Axis(SDL_CONTROLLER_AXIS_LEFTX, down ? (seat == 0 ? 32767 : -32768) : 0);
+         },
+         [](PadList& pads, int seat, bool down) {
+             pads[seat]->Button(SDL_CONTROLLER_BUTTON_A, down);
+             pads[seat]->Button(SDL_CONTROLLER_BUTTON_X, down);
          }},
     };
     for (const Setup& setup : setups) {
@@ -398,9 +407,9 @@ TEST_F(SeatInputTest, TwoStickmenEachFollowOnlyTheirOwnSeat) {
         auto z = [&](int i) { return men[i]->mainRig->position().z; };
         for (int mover = 0; mover < 2; ++mover) {
             const float before[] = {z(0), z(1)};
-            setup.hold(pads, mover, true);
+            setup.walk(pads, mover, true);
             Frames(60);
-            setup.hold(pads, mover, false);
+            setup.walk(pads, mover, false);
             const float moved[] = {z(0) - before[0], z(1) - before[1]};
             // Seat 0 holds screen right (world -z), seat 1 screen left (+z).
             const float want = mover == 0 ? -1.0f : 1.0f;
@@ -408,6 +417,19 @@ TEST_F(SeatInputTest, TwoStickmenEachFollowOnlyTheirOwnSeat) {
             EXPECT_LT(std::abs(moved[1 - mover]), 0.5f)
                 << setup.name << ": seat " << mover << " leaves the other stickman alone";
             Frames(120);  // come to rest: a walker slides on a little
+        }
+        for (int actor = 0; actor < 2; ++actor) {
+            setup.jumpAndAttack(pads, actor, true);
+            Frames(2);
+            for (int i = 0; i < 2; ++i) {
+                const std::string at = std::string(setup.name) + ": seat " + std::to_string(actor) +
+                                       " jumps and attacks, stickman " + std::to_string(i);
+                EXPECT_EQ(controllers[i]->holdAttack, i == actor) << at;
+                EXPECT_EQ(men[i]->sinceJumped < 0.1f, i == actor) << at;
+            }
+            setup.jumpAndAttack(pads, actor, false);
+            Frames(90);
+            EXPECT_FALSE(controllers[actor]->holdAttack) << setup.name << ": let go";
         }
         for (int i = 0; i < 2; ++i) {
             scene().Destroy(&men[i]->gameObject());
