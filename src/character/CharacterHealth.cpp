@@ -9,7 +9,8 @@
 #include "engine/Time.h"
 #include "platform/render/SpriteRenderer.h"
 #include "progress/OutfitData.h"
-#include "weapons/WeaponHit.h"
+#include "engine/TypeIndex.h"
+#include "weapons/Combatant.h"
 
 namespace rf {
 
@@ -21,8 +22,16 @@ void CharacterHealth::Update() {
 }
 
 void CharacterHealth::TakeDamage(float damage, CharacterInformation* attacker, bool isHeadShot) {
+    TakeHit({damage, attacker, -1, isHeadShot, transform().position(), Vec3{}});
+}
+
+void CharacterHealth::TakeHit(const Hit& hit) {
     CharacterInformation* hub = info.Get();
     if (!hub) return;
+    float damage = hit.damage;
+    const bool isHeadShot = hit.head;
+    // The engine's cached type test, as GetComponent uses: any other combatant earns no credit.
+    CharacterInformation* attacker = ComponentCast<CharacterInformation>(static_cast<Component*>(hit.attacker));
     // Hurt by his own blast: the damage lands, but he earns nothing against himself.
     if (attacker == hub) attacker = nullptr;
     if (sinceSpawn < kSpawnProtection || damage < 1 || !hub->isAlive) return;
@@ -40,22 +49,23 @@ void CharacterHealth::TakeDamage(float damage, CharacterInformation* attacker, b
     sinceDamage = 0;
     if (attacker) {
         lastEnemyAttack = attacker;
-        lastEnemyWeapon = WeaponHit::Current();
+        lastEnemyWeapon = hit.weaponId;
         sinceLastEnemyAttack = 0;
     }
     if (isHeadShot) {
         damage *= headshotMultiplier;
         if (attacker) attacker->headShots += 1;
     }
+    float loss = 0;
     if (!hub->isDemo) {
-        const float loss = damage * damageReduceMultiplier;
+        loss = damage * damageReduceMultiplier;
         currentHealth -= loss;
         const Vec3 head = hub->headTransform ? hub->headTransform->position() : hub->transform().position();
         CharacterServices::OnDamageShown.Raise(loss, isHeadShot, head);
     }
     ShowHealthBar();
-    if (currentHealth <= 0) Die(attacker, attacker ? WeaponHit::Current() : -1);
-    OnStickmanTakeDamage.Raise(attacker, damage);
+    if (currentHealth <= 0) Die(attacker, attacker ? hit.weaponId : -1);
+    OnStickmanTakeDamage.Raise(TakenHit{hit, hub, attacker, damage, loss});
 }
 
 void CharacterHealth::Die(CharacterInformation* attacker, int weaponId) {

@@ -80,7 +80,7 @@ class PunchTest : public StickmanTest {
     void Step(int n = 1) {
         for (int i = 0; i < n; ++i) runtime.Frame(kStep);
     }
-    static bool Punching(Rigidbody* limb) { return limb->GetComponent<CharacterPunch>()->isSetPunch; }
+    static bool Punching(Rigidbody* limb) { return limb->GetComponent<CharacterPunch>()->isSetPunch(); }
     /// Runs steps until no limb punches (at most `limit`).
     void Settle(int limit = 100) {
         for (int i = 0; i < limit && (Punching(leftHand) || Punching(rightHand) || Punching(leftKnee)); ++i)
@@ -200,14 +200,13 @@ TEST_F(PunchTest, HurtsOnlyFastEarlyAndWithThePunchingLimb) {
         CharacterInformation* victim = SpawnAlive(100, {0, 10, z});
         Rigidbody* head = Part(victim, "Hip/Torso/Head")->GetComponent<Rigidbody>();
         std::vector<CharacterInformation*> attackers;
-        Health(victim)->OnStickmanTakeDamage.Add(
-            this, [&](CharacterInformation* a, float) { attackers.push_back(a); });
+        Health(victim)->OnStickmanTakeDamage.Add(this, [&](const TakenHit& t) { attackers.push_back(t.attacker); });
         const Vec3 centre = head->transform().TransformPoint({0, 0.2f, 0});
         rightHand->transform().SetPosition(centre + Vec3{0, 0, 0.35f});
         rightHand->SetVelocity({0, 0, -k.speed});
         rightHand->SetAngularVelocity({});
         AimAt(aim->transform().position() + Vec3{0, 10, 0});
-        fighting->rightHandPunch->isSetPunch = k.armed;
+        fighting->SetPunchingWith(fighting->rightHandPunch.Get(), k.armed);
         fighting->sincePunch = k.sincePunch;
         Step(6);
         EXPECT_FLOAT_EQ(Health(victim)->currentHealth, k.health) << k.what;
@@ -220,7 +219,7 @@ TEST_F(PunchTest, HurtsOnlyFastEarlyAndWithThePunchingLimb) {
             EXPECT_LT(std::abs(head->velocity().y), 5) << k.what;
         }
         Health(victim)->OnStickmanTakeDamage.Remove(this);
-        fighting->rightHandPunch->isSetPunch = false;
+        fighting->SetPunchingWith(fighting->rightHandPunch.Get(), false);
         Destroy(&victim->gameObject());
         Step();
     }
