@@ -56,16 +56,17 @@ void CharacterHealth::TakeHit(const Hit& hit) {
         damage *= headshotMultiplier;
         if (attacker) attacker->headShots += 1;
     }
-    float loss = 0;
+    TakenHit taken{hit, hub, attacker, damage, 0, {}};
+    taken.headAt = hub->headTransform ? hub->headTransform->position() : hub->transform().position();
     if (!hub->isDemo) {
-        loss = damage * damageReduceMultiplier;
-        currentHealth -= loss;
-        const Vec3 head = hub->headTransform ? hub->headTransform->position() : hub->transform().position();
-        CharacterServices::OnDamageShown.Raise(loss, isHeadShot, head);
+        taken.loss = damage * damageReduceMultiplier;
+        currentHealth -= taken.loss;
+        CharacterServices::OnDamageShown.Raise(taken.loss, isHeadShot, taken.headAt);
+        OnHealthLost.Raise(taken);
     }
     ShowHealthBar();
     if (currentHealth <= 0) Die(attacker, attacker ? hit.weaponId : -1);
-    OnStickmanTakeDamage.Raise(TakenHit{hit, hub, attacker, damage, loss});
+    OnStickmanTakeDamage.Raise(taken);
 }
 
 void CharacterHealth::Die(CharacterInformation* attacker, int weaponId) {

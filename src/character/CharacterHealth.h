@@ -26,6 +26,8 @@ struct TakenHit {
     float damage = 0;
     /// Health actually removed (0 on a menu demo stickman).
     float loss = 0;
+    /// The victim's head in world space, where its damage number shows.
+    Vec3 headAt{};
 };
 
 class CharacterHealth : public Component {
@@ -55,6 +57,9 @@ class CharacterHealth : public Component {
 
     /// Once for every hit that gets past the filters and the immortality, after a death it causes.
     Event<const TakenHit&> OnStickmanTakeDamage;
+    /// Once for every hit that removes health (never on a menu demo stickman), before a death it causes:
+    /// the damage numbers.
+    Event<const TakenHit&> OnHealthLost;
     /// (victim, killer or null).
     Event<CharacterInformation*, CharacterInformation*> OnStickmanDie;
     /// Every stickman's death: (victim, killer or null, id of the weapon that made the kill or -1).
