@@ -31,7 +31,8 @@ void CharacterHealth::TakeHit(const Hit& hit) {
     float damage = hit.damage;
     const bool isHeadShot = hit.head;
     // The engine's cached type test, as GetComponent uses: any other combatant earns no credit.
-    CharacterInformation* attacker = ComponentCast<CharacterInformation>(static_cast<Component*>(hit.attacker));
+    CharacterInformation* attacker =
+        ComponentCast<CharacterInformation>(static_cast<Component*>(hit.attacker));
     // Hurt by his own blast: the damage lands, but he earns nothing against himself.
     if (attacker == hub) attacker = nullptr;
     if (sinceSpawn < kSpawnProtection || damage < 1 || !hub->isAlive) return;

@@ -13,8 +13,8 @@ DamageReceiver* PartOf(const Collision& c) {
 }
 
 Hit HazardHit(float damage, const Collision& c, const DamageReceiver& part) {
-    return {damage, nullptr, -1, false, c.contacts.empty() ? part.transform().position() : c.contacts.front().point,
-            Vec3{}};
+    const Vec3 at = c.contacts.empty() ? part.transform().position() : c.contacts.front().point;
+    return {damage, nullptr, -1, false, at, Vec3{}};
 }
 }  // namespace
 
@@ -25,7 +25,8 @@ void TouchMeAndTakeDamage::OnCollisionEnter(const Collision& c) {
 void TouchMeAndTakeDamage::OnCollisionStay(const Collision& c) {
     // Inside the physics step the frame time is the step length.
     if (DamageReceiver* part = PartOf(c))
-        part->TakeHit(HazardHit(damage * tuning::weapons::kTouchStayFactor * Time::Get().fixedDeltaTime, c, *part));
+        part->TakeHit(
+            HazardHit(damage * tuning::weapons::kTouchStayFactor * Time::Get().fixedDeltaTime, c, *part));
 }
 
 }  // namespace rf

@@ -28,7 +28,9 @@ struct HealthEvents {
     std::vector<std::pair<CharacterInformation*, float>> hits;
     std::vector<std::pair<CharacterInformation*, CharacterInformation*>> deaths;
     void Listen(CharacterHealth* h) {
-        h->OnStickmanTakeDamage.Add(this, [this](const TakenHit& t) { hits.push_back({t.attacker, t.damage}); });
+        h->OnStickmanTakeDamage.Add(this, [this](const TakenHit& t) {
+            hits.push_back({t.attacker, t.damage});
+        });
         h->OnStickmanDie.Add(this, [this](CharacterInformation* v, CharacterInformation* k) {
             deaths.push_back({v, k});
         });

@@ -33,10 +33,12 @@ struct HitLog {
             lost.push_back(t);
             order.push_back("lost");
         });
-        h->OnStickmanDie.Add(this, [this](CharacterInformation*, CharacterInformation*) { order.push_back("die"); });
-        CharacterHealth::OnAnyDeath.Add(this, [this](CharacterInformation* v, CharacterInformation* k, int w) {
-            deaths.push_back({v, k, w});
-        });
+        h->OnStickmanDie.Add(
+            this, [this](CharacterInformation*, CharacterInformation*) { order.push_back("die"); });
+        CharacterHealth::OnAnyDeath.Add(this,
+                                        [this](CharacterInformation* v, CharacterInformation* k, int w) {
+                                            deaths.push_back({v, k, w});
+                                        });
     }
     ~HitLog() { CharacterHealth::OnAnyDeath.Remove(this); }
 };
@@ -98,7 +100,8 @@ TEST_F(HitValueTest, EveryKindOfHitReachesTheHealthWhole) {
             e->weaponId = k.weaponId;
             e->Explode();
         } else {
-            source = Box("Spikes", "Untagged", top + Vec3{0, 0.65f, 0}, {0.6f, 0.6f, 0.6f});  // on the head alone
+            source =
+                Box("Spikes", "Untagged", top + Vec3{0, 0.65f, 0}, {0.6f, 0.6f, 0.6f});  // on the head alone
             source->AddComponent<TouchMeAndTakeDamage>()->damage = k.damage;
         }
         for (int i = 0; i < 20 && log.taken.empty(); ++i) Steps(1);

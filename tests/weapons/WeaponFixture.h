@@ -48,7 +48,9 @@ class TestPart : public DamageReceiver {
         Vec3 point;
     };
     std::vector<Hit> hits;
-    void TakeHit(const rf::Hit& h) override { hits.push_back({h.damage, h.attacker, h.push, h.weaponId, h.point}); }
+    void TakeHit(const rf::Hit& h) override {
+        hits.push_back({h.damage, h.attacker, h.push, h.weaponId, h.point});
+    }
     float Total() const {
         float t = 0;
         for (const Hit& h : hits) t += h.damage;
