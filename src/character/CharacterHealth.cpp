@@ -7,9 +7,9 @@
 #include "character/CharacterRenderer.h"
 #include "character/CharacterServices.h"
 #include "engine/Time.h"
+#include "engine/TypeIndex.h"
 #include "platform/render/SpriteRenderer.h"
 #include "progress/OutfitData.h"
-#include "engine/TypeIndex.h"
 #include "weapons/Combatant.h"
 
 namespace rf {

@@ -1,7 +1,6 @@
 // A hit is one value from its source to the health: each kind of source's hit arrives whole (attacker,
 // weapon, head, point), the kill goes to the attacker and weapon of the hit that kills even when another
 // attacker's hit lands in the same step, and the health's events fire once per hit with what was dealt.
-#include <cmath>
 
 #include "engine/Template.h"
 #include "platform/physics/Collider.h"
