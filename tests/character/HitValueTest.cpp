@@ -103,6 +103,7 @@ TEST_F(HitValueTest, EveryKindOfHitReachesTheHealthWhole) {
                 Box("Spikes", "Untagged", top + Vec3{0, 0.65f, 0}, {0.6f, 0.6f, 0.6f});  // on the head alone
             source->AddComponent<TouchMeAndTakeDamage>()->damage = k.damage;
         }
+        const Ref<GameObject> kept = source;
         for (int i = 0; i < 20 && log.taken.empty(); ++i) Steps(1);
         ASSERT_EQ(log.taken.size(), 1u) << k.what;
         const TakenHit& t = log.taken.front();
@@ -123,7 +124,7 @@ TEST_F(HitValueTest, EveryKindOfHitReachesTheHealthWhole) {
         }
         EXPECT_NEAR(t.damage, t.hit.damage * (t.hit.head ? Health(victim)->headshotMultiplier : 1), 1e-3f)
             << k.what;
-        Destroy(source);
+        if (GameObject* left = kept.Get()) Destroy(left);  // a spent bullet is gone already
         Destroy(&victim->gameObject());
         Steps(1);
     }
