@@ -56,6 +56,36 @@ void CharacterFighting::Attack() {
         shake->AddShake(-(target - from).Normalized());
 }
 
+const bool* CharacterFighting::PunchingFlag(const CharacterPunch* limb) const {
+    if (!limb) return nullptr;
+    if (leftHandPunch.Get() == limb) return &punching[0];
+    if (rightHandPunch.Get() == limb) return &punching[1];
+    if (leftKneePunch.Get() == limb) return &punching[2];
+    return nullptr;
+}
+
+bool CharacterFighting::IsPunchingWith(const CharacterPunch& limb) const {
+    const bool* flag = PunchingFlag(&limb);
+    return flag && *flag;
+}
+
+void CharacterFighting::SetPunchingWith(const CharacterPunch* limb, bool on) {
+    if (const bool* flag = PunchingFlag(limb)) punching[flag - punching] = on;
+}
+
+bool CharacterFighting::PunchHurtsWith(const CharacterPunch& limb) const {
+    if (!IsPunchingWith(limb)) return false;
+    // Short punches hurt only at the start of the swing; long ones for as long as they swing.
+    if (punchTime < 1 && sincePunch > CharacterPunch::kHurtWindow) return false;
+    if (punchTime > 1 && !isSwinging) return false;
+    return true;
+}
+
+void CharacterFighting::StopPunchAtScenery() {
+    stopHit = true;
+    sincePunch = 0;
+}
+
 bool CharacterFighting::Punch() {
     if (sincePunch < kPunchCooldown) return false;
     const CharacterInformation* hub = info.Get();
@@ -77,7 +107,7 @@ Routine CharacterFighting::PunchRoutine(Ref<Rigidbody> limb, float multiplier, f
     sincePunch = 0;
     float t = 0;
     bool swung = false;
-    if (CharacterPunch* p = part.Get()) p->isSetPunch = true;
+    SetPunchingWith(part.Get(), true);
     CharacterInformation* hub = info.Get();
     AimHelper* aim = aimHelper.Get();
     if (Rigidbody* l = limb.Get(); l && hub && aim && aim->aimTarget)
@@ -110,7 +140,7 @@ Routine CharacterFighting::PunchRoutine(Ref<Rigidbody> limb, float multiplier, f
     }
     stopHit = false;
     isSwinging = false;
-    if (CharacterPunch* p = part.Get()) p->isSetPunch = false;
+    SetPunchingWith(part.Get(), false);
 }
 
 void CharacterFighting::PickupWeapon(Weapon* w, bool forcePick) {
@@ -198,8 +228,7 @@ void CharacterFighting::OnDisable() {
     // Hiding ends the punch routines without their last step; a limb left armed would hurt on its own.
     stopHit = false;
     isSwinging = false;
-    for (const Ref<CharacterPunch>& p : {leftHandPunch, rightHandPunch, leftKneePunch})
-        if (CharacterPunch* punch = p.Get()) punch->isSetPunch = false;
+    for (bool& p : punching) p = false;
 }
 
 void CharacterFighting::Update() {

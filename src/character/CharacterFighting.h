@@ -70,6 +70,15 @@ class CharacterFighting : public Component {
     static constexpr float kLimbDamping = 0.9f;
 
     bool hasWeapon() const { return static_cast<bool>(weapon); }
+    /// `limb` is the one currently punching.
+    bool IsPunchingWith(const CharacterPunch& limb) const;
+    /// Marks `limb` (one of the three punch refs) as punching or not; the punch routine does this.
+    void SetPunchingWith(const CharacterPunch* limb, bool punching);
+    /// A touch by `limb` may hurt now: it is punching, and a short punch is in its first moments or a long
+    /// one is swinging.
+    bool PunchHurtsWith(const CharacterPunch& limb) const;
+    /// A punching limb touched scenery: the punch ends and its cooldown starts over from now.
+    void StopPunchAtScenery();
     /// Shoots the held weapon at the aim, or punches; a shot or a punch shakes the camera.
     void Attack();
     /// Starts a punch unless the cooldown runs: the knee in the air, else the next fist. True when started.
@@ -90,6 +99,11 @@ class CharacterFighting : public Component {
     void OnDisable() override;
 
   private:
+    /// Which of leftHandPunch, rightHandPunch, leftKneePunch is punching.
+    bool punching[3] = {false, false, false};
+    /// The flag of `limb` in `punching`, or null for a limb that is none of the three.
+    const bool* PunchingFlag(const CharacterPunch* limb) const;
+
     /// Pushes `limb` along the aim for `time` seconds, shaped by `curve`.
     Routine PunchRoutine(Ref<Rigidbody> limb, float multiplier, float time, Curve curve,
                          Ref<CharacterPunch> part);

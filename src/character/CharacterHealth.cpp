@@ -7,9 +7,10 @@
 #include "character/CharacterRenderer.h"
 #include "character/CharacterServices.h"
 #include "engine/Time.h"
+#include "engine/TypeIndex.h"
 #include "platform/render/SpriteRenderer.h"
 #include "progress/OutfitData.h"
-#include "weapons/WeaponHit.h"
+#include "weapons/Combatant.h"
 
 namespace rf {
 
@@ -21,8 +22,17 @@ void CharacterHealth::Update() {
 }
 
 void CharacterHealth::TakeDamage(float damage, CharacterInformation* attacker, bool isHeadShot) {
+    TakeHit({damage, attacker, -1, isHeadShot, transform().position(), Vec3{}});
+}
+
+void CharacterHealth::TakeHit(const Hit& hit) {
     CharacterInformation* hub = info.Get();
     if (!hub) return;
+    float damage = hit.damage;
+    const bool isHeadShot = hit.head;
+    // The engine's cached type test, as GetComponent uses: any other combatant earns no credit.
+    CharacterInformation* attacker =
+        ComponentCast<CharacterInformation>(static_cast<Component*>(hit.attacker));
     // Hurt by his own blast: the damage lands, but he earns nothing against himself.
     if (attacker == hub) attacker = nullptr;
     if (sinceSpawn < kSpawnProtection || damage < 1 || !hub->isAlive) return;
@@ -40,22 +50,24 @@ void CharacterHealth::TakeDamage(float damage, CharacterInformation* attacker, b
     sinceDamage = 0;
     if (attacker) {
         lastEnemyAttack = attacker;
-        lastEnemyWeapon = WeaponHit::Current();
+        lastEnemyWeapon = hit.weaponId;
         sinceLastEnemyAttack = 0;
     }
     if (isHeadShot) {
         damage *= headshotMultiplier;
         if (attacker) attacker->headShots += 1;
     }
+    TakenHit taken{hit, hub, attacker, damage, 0, {}};
+    taken.headAt = hub->headTransform ? hub->headTransform->position() : hub->transform().position();
     if (!hub->isDemo) {
-        const float loss = damage * damageReduceMultiplier;
-        currentHealth -= loss;
-        const Vec3 head = hub->headTransform ? hub->headTransform->position() : hub->transform().position();
-        CharacterServices::OnDamageShown.Raise(loss, isHeadShot, head);
+        taken.loss = damage * damageReduceMultiplier;
+        currentHealth -= taken.loss;
+        CharacterServices::OnDamageShown.Raise(taken.loss, isHeadShot, taken.headAt);
+        OnHealthLost.Raise(taken);
     }
     ShowHealthBar();
-    if (currentHealth <= 0) Die(attacker, attacker ? WeaponHit::Current() : -1);
-    OnStickmanTakeDamage.Raise(attacker, damage);
+    if (currentHealth <= 0) Die(attacker, attacker ? hit.weaponId : -1);
+    OnStickmanTakeDamage.Raise(taken);
 }
 
 void CharacterHealth::Die(CharacterInformation* attacker, int weaponId) {

@@ -6,12 +6,29 @@
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "weapons/Hit.h"
 
 namespace rf {
 
 class CharacterFighting;
 class CharacterInformation;
 class SpriteRenderer;
+
+/// A hit as one stickman's health took it, for whoever listens (the stickman's own computer opponent, the
+/// match, damage numbers, missions). Pointers are valid for the call only.
+struct TakenHit {
+    /// As the attacker dealt it: its damage before the headshot factor, weapon, point and push; `head` set.
+    Hit hit;
+    CharacterInformation* victim = nullptr;
+    /// The hub credited with it; null for hazards and for a stickman hurt by his own blast.
+    CharacterInformation* attacker = nullptr;
+    /// After the headshot factor, before the victim's reduction.
+    float damage = 0;
+    /// Health actually removed (0 on a menu demo stickman).
+    float loss = 0;
+    /// The victim's head in world space, where its damage number shows.
+    Vec3 headAt{};
+};
 
 class CharacterHealth : public Component {
   public:
@@ -38,8 +55,11 @@ class CharacterHealth : public Component {
     Ref<GameObject> hpGroup;
     Ref<SpriteRenderer> hpBar;
 
-    /// (attacker or null, damage after the headshot factor and before the reduction).
-    Event<CharacterInformation*, float> OnStickmanTakeDamage;
+    /// Once for every hit that gets past the filters and the immortality, after a death it causes.
+    Event<const TakenHit&> OnStickmanTakeDamage;
+    /// Once for every hit that removes health (never on a menu demo stickman), before a death it causes:
+    /// the damage numbers.
+    Event<const TakenHit&> OnHealthLost;
     /// (victim, killer or null).
     Event<CharacterInformation*, CharacterInformation*> OnStickmanDie;
     /// Every stickman's death: (victim, killer or null, id of the weapon that made the kill or -1).
@@ -58,9 +78,12 @@ class CharacterHealth : public Component {
     static constexpr float kBarWidth = 1.9f;
     static constexpr float kBarHeight = 0.3f;
 
-    /// attacker may be null (hazards, deadly borders).
+    /// The whole hit: its attacker (a stickman's hub, or null for hazards and deadly borders) is credited,
+    /// its weapon is the one a kill is put down to.
+    void TakeHit(const Hit& hit);
+    /// A hit of no weapon at the stickman's position; attacker may be null.
     void TakeDamage(float damage, CharacterInformation* attacker, bool isHeadShot);
-    /// Called by TakeDamage only; weaponId is the weapon of the killing hit, -1 for none.
+    /// Called by TakeHit only; weaponId is the weapon of the killing hit, -1 for none.
     void Die(CharacterInformation* attacker, int weaponId = -1);
     /// Alive with full health; newHealth > 0 becomes the new maximum, otherwise the maximum stays.
     void Respawn(float newHealth);

@@ -43,15 +43,18 @@ void CharacterPart::LateUpdate() {
     if (Rigidbody* r = rig.Get()) lastVelocity = r->velocity();
 }
 
-void CharacterPart::TakeDamage(float damage, Combatant* attacker, Vec3 force) {
-    CharacterInformation* info = dynamic_cast<CharacterInformation*>(attacker);
+void CharacterPart::TakeHit(const Hit& hit) {
     CharacterHealth* h = health.Get();
-    if (h) h->TakeDamage(damage, info, isHead);
-    if (force.Magnitude() > 1) {
-        if (Rigidbody* r = rig.Get()) r->AddForce(force, ForceMode::Impulse);
+    if (h) {
+        Hit onPart = hit;
+        onPart.head = isHead;
+        h->TakeHit(onPart);
+    }
+    if (hit.push.Magnitude() > 1) {
+        if (Rigidbody* r = rig.Get()) r->AddForce(hit.push, ForceMode::Impulse);
         if (h)
             if (auto* particles = h->GetComponent<CharacterParticles>())
-                particles->PlayTakeDamageEffect(transform().position(), force);
+                particles->PlayTakeDamageEffect(transform().position(), hit.push);
     }
 }
 
@@ -62,7 +65,8 @@ void CharacterPart::OnCollisionEnter(const Collision& c) {
     if (!hub || !hub->isAlive) return;
 
     if (c.gameObject->CompareTag("KillOnTouch")) {
-        h->TakeDamage(kBorderDamage, nullptr, false);
+        h->TakeHit({kBorderDamage, nullptr, -1, false,
+                    c.contacts.empty() ? transform().position() : c.contacts.front().point, Vec3{}});
         if (c.contacts.empty()) return;
         for (const BorderEffect& e : kBorderEffects)
             if (c.name() == e.name) {

@@ -41,9 +41,10 @@ class CharacterPart : public DamageReceiver {
     /// Damage on the deadly border tag "KillOnTouch".
     static constexpr float kBorderDamage = tuning::character::kBorderDamage;
 
-    /// attacker is the attacking stickman's hub or null. A force longer than 1 pushes this part as an
-    /// impulse, even when the health rules drop the hit.
-    void TakeDamage(float damage, Combatant* attacker, Vec3 force) override;
+    /// Passes the hit on to the health, marked as a headshot on the head. A push longer than 1 moves this
+    /// part as an impulse, even when the health rules drop the hit. TakeDamage(damage, attacker's hub or
+    /// null, force) is the short form.
+    void TakeHit(const Hit& hit) override;
 
     void OnEnable() override;
     void Start() override;

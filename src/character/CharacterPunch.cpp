@@ -9,6 +9,11 @@
 
 namespace rf {
 
+bool CharacterPunch::isSetPunch() const {
+    const CharacterFighting* f = fighting.Get();
+    return f && f->IsPunchingWith(*this);
+}
+
 void CharacterPunch::Awake() {
     fighting = GetComponentInParent<CharacterFighting>();
     info = GetComponentInParent<CharacterInformation>();
@@ -18,16 +23,11 @@ void CharacterPunch::Awake() {
 
 void CharacterPunch::OnCollisionEnter(const Collision& c) {
     CharacterFighting* f = fighting.Get();
-    if (!f || !isSetPunch) return;
+    if (!f || !f->PunchHurtsWith(*this)) return;
     if (c.relativeVelocity.Magnitude() < kMinHitSpeed) return;
-    // Short punches hurt only at the start of the swing; long ones for as long as they swing.
-    if (f->punchTime < 1 && f->sincePunch > kHurtWindow) return;
-    if (f->punchTime > 1 && !f->isSwinging) return;
 
     if (!c.rigidbody) {
-        // Scenery: the fist stops here, and the cooldown starts over from this moment.
-        f->stopHit = true;
-        f->sincePunch = 0;
+        f->StopPunchAtScenery();
         return;
     }
     CharacterInformation* me = info.Get();
@@ -35,7 +35,8 @@ void CharacterPunch::OnCollisionEnter(const Collision& c) {
     CharacterPart* part = c.rigidbody->GetComponent<CharacterPart>();
     if (!part) return;
     const Vec3 d = aimHelper ? aimHelper->Value() : Vec3{};
-    part->TakeDamage(kDamage, me, d * (forceMultiplier * kDamage * kPushPerDamage));
+    const Vec3 at = c.contacts.empty() ? transform().position() : c.contacts.front().point;
+    part->TakeHit({kDamage, me, -1, false, at, d * (forceMultiplier * kDamage * kPushPerDamage)});
 }
 
 }  // namespace rf

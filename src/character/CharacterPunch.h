@@ -1,7 +1,8 @@
 #pragma once
 // Sits on a punching limb (a fist or the left knee). While its limb is the one punching, a fast enough
 // touch on another stickman's body part deals a fixed hit and a strong push along the aim; a touch on
-// scenery without a body (a wall, the ground) ends the punch early.
+// scenery without a body (a wall, the ground) ends the punch early. The punch itself (which limb, how long
+// it has run) is CharacterFighting's; this only asks it.
 #include "character/CharacterTuning.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
@@ -22,7 +23,7 @@ class CharacterPunch : public Component {
     /// Scales the push of a hit.
     float forceMultiplier = 1;
     /// This limb is the one currently punching.
-    bool isSetPunch = false;
+    bool isSetPunch() const;
 
     /// Contacts slower than this (world units per second) do nothing.
     static constexpr float kMinHitSpeed = tuning::character::kPunchMinHitSpeed;

@@ -95,8 +95,8 @@ void AIController::Awake() {
             aimHelper = GetComponentInChildren<AimHelper>(true);
     }
     if (CharacterHealth* h = health.Get())
-        h->OnStickmanTakeDamage.Add(this,
-                                    [this](CharacterInformation* a, float d) { OnStickmanTakeDamage(a, d); });
+        h->OnStickmanTakeDamage.Add(
+            this, [this](const TakenHit& t) { OnStickmanTakeDamage(t.attacker, t.damage); });
 }
 
 void AIController::OnDestroy() {

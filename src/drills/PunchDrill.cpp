@@ -33,7 +33,7 @@ void SetLayerDeep(Transform& t, int layer) {
 
 bool AnyPunching(const CharacterFighting& f) {
     for (const Ref<CharacterPunch>& p : {f.leftHandPunch, f.rightHandPunch, f.leftKneePunch})
-        if (p && p->isSetPunch) return true;
+        if (p && p->isSetPunch()) return true;
     return false;
 }
 
@@ -76,10 +76,10 @@ bool PunchDrill::Run(DrillArena& arena, Runtime& runtime, nlohmann::json& out, s
     int punches = 0, landed = 0, hits = 0;
     float damage = 0;
     bool punching = false, thisLanded = false;
-    health->OnStickmanTakeDamage.Add(&arena, [&](CharacterInformation* attacker, float d) {
-        if (attacker != puncher) return;
+    health->OnStickmanTakeDamage.Add(&arena, [&](const TakenHit& t) {
+        if (t.attacker != puncher) return;
         ++hits;
-        damage += d;
+        damage += t.damage;
         if (punching) thisLanded = true;
     });
     // Held attack: every physics step, aim at the target's main body and attack.

@@ -278,7 +278,7 @@ bool WeaponDrill::Blast(DrillArena& arena, Runtime& runtime, Json& out, std::str
     int blasts = 0;
     float damage = 0;
     BombCrate::OnBlow.Add(&arena, [&](BombCrate&) { ++blasts; });
-    health->OnStickmanTakeDamage.Add(&arena, [&](CharacterInformation*, float d) { damage += d; });
+    health->OnStickmanTakeDamage.Add(&arena, [&](const TakenHit& t) { damage += t.damage; });
     float topSpeed = 0;
     nearer->Blow(nullptr);
     const float watchUntil = arena.Elapsed() + kBlastWatchSeconds;

@@ -31,7 +31,7 @@ void BounceBullet::HandleTouch(const Touch& t) {
     }
     if (t.rigidbody) {
         if (DamageReceiver* part = t.rigidbody->GetComponent<DamageReceiver>()) {
-            Hurt(*part, transform().forward() * hitPush);
+            Hurt(*part, transform().forward() * hitPush, t.point);
             Spend();
             return;
         }

@@ -16,7 +16,6 @@
 #include "weapons/Combatant.h"
 #include "weapons/DamageReceiver.h"
 #include "weapons/Weapon.h"
-#include "weapons/WeaponHit.h"
 
 namespace rf {
 
@@ -165,7 +164,7 @@ void Bullet::HandleTouch(const Touch& t) {
     if (PassesThrough(t.rigidbody)) return;  // its velocity is restored at the next step
     if (t.rigidbody) {
         if (DamageReceiver* part = t.rigidbody->GetComponent<DamageReceiver>()) {
-            Hurt(*part, moveDirection * hitPush);
+            Hurt(*part, moveDirection * hitPush, t.point);
             Spend();
             return;
         }
@@ -179,10 +178,9 @@ void Bullet::HandleTouch(const Touch& t) {
     Spend();
 }
 
-void Bullet::Hurt(DamageReceiver& part, Vec3 force) {
+void Bullet::Hurt(DamageReceiver& part, Vec3 force, Vec3 point) {
     OnHit.Raise(*this, part);
-    WeaponHit::Scope scope(weaponId);
-    part.TakeDamage(damage, shooter.Get(), force);
+    part.TakeHit({damage, shooter.Get(), weaponId, false, point, force});
 }
 
 void Bullet::ReleaseImpactEffect() {

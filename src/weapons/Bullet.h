@@ -97,8 +97,8 @@ class Bullet : public Component {
     void Spend();
     /// Plays the impact effect where the projectile is, and lets it outlive the projectile.
     void ReleaseImpactEffect();
-    /// Hurts a body part with this projectile's damage, credited to the shooter and its weapon.
-    void Hurt(DamageReceiver& part, Vec3 force);
+    /// Hurts a body part with this projectile's damage at `point`, credited to the shooter and its weapon.
+    void Hurt(DamageReceiver& part, Vec3 force, Vec3 point);
     static bool IsKillOnTouch(const GameObject* o);
     /// A touch the rules pass over: weapons, and other projectiles.
     static bool PassesThrough(const Rigidbody* r);

@@ -13,7 +13,6 @@
 #include "weapons/CameraShakeController.h"
 #include "weapons/Combatant.h"
 #include "weapons/DamageReceiver.h"
-#include "weapons/WeaponHit.h"
 #include "weapons/WeaponTuning.h"
 
 namespace rf {
@@ -34,7 +33,6 @@ void Explosion::Explode() {
     OnExplode.Raise(*this);
 
     const Vec3 centre = transform().position();
-    WeaponHit::Scope scope(weaponId);
     for (Collider* c : Physics::OverlapSphere(centre, radius, Physics::kAllLayers)) {
         GameObject& o = c->gameObject();
         if (o.IsDestroyed()) continue;
@@ -45,10 +43,10 @@ void Explosion::Explode() {
         if (DamageReceiver* part = o.GetComponent<DamageReceiver>(); part && damage > 0) {
             // Not clamped: a part whose collider reaches in from outside gets a negative share, which the
             // health ignores like any hit below 1.
-            const float d = Distance(part->transform().position(), centre);
-            const float share = damage * (radius - d) / radius;
+            const Vec3 at = part->transform().position();
+            const float share = damage * (radius - Distance(at, centre)) / radius;
             if (share > 0) OnHurt.Raise(*this, *part, share);
-            part->TakeDamage(share, damager.Get(), Vec3{});
+            part->TakeHit({share, damager.Get(), weaponId, false, at, Vec3{}});
         }
         if (BombCrate* crate = o.GetComponent<BombCrate>()) crate->Blow(damager.Get());
     }

@@ -12,7 +12,7 @@ void LaserTurret::Update() {
     const Vec3 origin = start->position();
     if (!Cast(origin, (origin - transform().position()).Normalized(), *end) || !hit.collider) return;
     if (DamageReceiver* part = hit.collider->gameObject().GetComponent<DamageReceiver>())
-        part->TakeDamage(damage, nullptr, rayDirection);
+        part->TakeHit({damage, nullptr, -1, false, hit.point, rayDirection});
 }
 
 // A miss draws the beam out to a fixed length from the turret's centre, not from the start point.

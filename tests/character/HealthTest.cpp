@@ -29,8 +29,8 @@ struct HealthEvents {
     std::vector<std::pair<CharacterInformation*, float>> hits;
     std::vector<std::pair<CharacterInformation*, CharacterInformation*>> deaths;
     void Listen(CharacterHealth* h) {
-        h->OnStickmanTakeDamage.Add(this, [this](CharacterInformation* a, float d) {
-            hits.push_back({a, d});
+        h->OnStickmanTakeDamage.Add(this, [this](const TakenHit& t) {
+            hits.push_back({t.attacker, t.damage});
         });
         h->OnStickmanDie.Add(this, [this](CharacterInformation* v, CharacterInformation* k) {
             deaths.push_back({v, k});

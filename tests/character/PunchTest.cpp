@@ -80,7 +80,7 @@ class PunchTest : public StickmanTest {
     void Step(int n = 1) {
         for (int i = 0; i < n; ++i) runtime.Frame(kStep);
     }
-    static bool Punching(Rigidbody* limb) { return limb->GetComponent<CharacterPunch>()->isSetPunch; }
+    static bool Punching(Rigidbody* limb) { return limb->GetComponent<CharacterPunch>()->isSetPunch(); }
     /// Runs steps until no limb punches (at most `limit`).
     void Settle(int limit = 100) {
         for (int i = 0; i < limit && (Punching(leftHand) || Punching(rightHand) || Punching(leftKnee)); ++i)
@@ -199,28 +199,33 @@ TEST_F(PunchTest, HurtsOnlyFastEarlyAndWithThePunchingLimb) {
         z += 10;
         CharacterInformation* victim = SpawnAlive(100, {0, 10, z});
         Rigidbody* head = Part(victim, "Hip/Torso/Head")->GetComponent<Rigidbody>();
-        std::vector<CharacterInformation*> attackers;
-        Health(victim)->OnStickmanTakeDamage.Add(
-            this, [&](CharacterInformation* a, float) { attackers.push_back(a); });
+        std::vector<TakenHit> taken;
+        Health(victim)->OnStickmanTakeDamage.Add(this, [&](const TakenHit& t) { taken.push_back(t); });
         const Vec3 centre = head->transform().TransformPoint({0, 0.2f, 0});
         rightHand->transform().SetPosition(centre + Vec3{0, 0, 0.35f});
         rightHand->SetVelocity({0, 0, -k.speed});
         rightHand->SetAngularVelocity({});
         AimAt(aim->transform().position() + Vec3{0, 10, 0});
-        fighting->rightHandPunch->isSetPunch = k.armed;
+        fighting->SetPunchingWith(fighting->rightHandPunch.Get(), k.armed);
         fighting->sincePunch = k.sincePunch;
         Step(6);
         EXPECT_FLOAT_EQ(Health(victim)->currentHealth, k.health) << k.what;
         if (k.health < 100) {
-            ASSERT_EQ(attackers.size(), 1u) << k.what;
-            EXPECT_EQ(attackers[0], hub) << "the hit is the puncher's";
+            ASSERT_EQ(taken.size(), 1u) << k.what;
+            EXPECT_EQ(taken[0].attacker, hub) << "the hit is the puncher's";
+            EXPECT_EQ(taken[0].hit.attacker, hub);
+            EXPECT_EQ(taken[0].hit.weaponId, -1) << "a punch is no weapon's";
+            EXPECT_TRUE(taken[0].hit.head);
+            EXPECT_FLOAT_EQ(taken[0].hit.damage, 15);
+            EXPECT_LT(Distance(taken[0].hit.point, centre), 0.4f) << "the contact on the head";
+            EXPECT_GT(taken[0].hit.push.y, 1000) << "the push along the aim";
             EXPECT_GT(head->velocity().y, 20) << "an impulse of 1125 along the aim";
         } else {
-            EXPECT_TRUE(attackers.empty()) << k.what;
+            EXPECT_TRUE(taken.empty()) << k.what;
             EXPECT_LT(std::abs(head->velocity().y), 5) << k.what;
         }
         Health(victim)->OnStickmanTakeDamage.Remove(this);
-        fighting->rightHandPunch->isSetPunch = false;
+        fighting->SetPunchingWith(fighting->rightHandPunch.Get(), false);
         Destroy(&victim->gameObject());
         Step();
     }

@@ -52,6 +52,23 @@ TEST_F(WeaponFireTest, SingleShotLeavesOnThePlaneAlongTheMuzzleOnTheShootersLaye
     EXPECT_EQ(w->currentAmmo, 9);
 }
 
+TEST_F(WeaponFireTest, AShotsHitNamesItsShooterAndWeaponAndWhereItLanded) {
+    TestHolder* holder = nullptr;
+    Weapon* w = Held(Weapon_Attack_Type::Single, holder);
+    w->id = 7;
+    test::TestPart* target = Target({0, 2, -6});
+    Ready(*w);
+    ASSERT_TRUE(w->Shoot({}));
+    for (int i = 0; i < 10 && target->hits.empty(); ++i) Steps(1);
+    ASSERT_EQ(target->hits.size(), 1u);
+    const test::TestPart::Hit& h = target->hits[0];
+    EXPECT_EQ(h.attacker, holder);
+    EXPECT_EQ(h.weaponId, 7);
+    EXPECT_FLOAT_EQ(h.damage, w->WeaponDamage());
+    EXPECT_NEAR(h.point.z, -5.85f, 0.3f) << "on the target's near face";
+    EXPECT_NEAR(h.point.y, 2, 0.1f);
+}
+
 TEST_F(WeaponFireTest, FanSpreadsTenDegreesApartAndIsNotCentredForEvenCounts) {
     struct Case {
         int count;

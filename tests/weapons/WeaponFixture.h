@@ -45,10 +45,12 @@ class TestPart : public DamageReceiver {
         float damage;
         Combatant* attacker;
         Vec3 force;
+        int weaponId;
+        Vec3 point;
     };
     std::vector<Hit> hits;
-    void TakeDamage(float damage, Combatant* attacker, Vec3 force) override {
-        hits.push_back({damage, attacker, force});
+    void TakeHit(const rf::Hit& h) override {
+        hits.push_back({h.damage, h.attacker, h.push, h.weaponId, h.point});
     }
     float Total() const {
         float t = 0;
