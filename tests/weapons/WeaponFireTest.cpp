@@ -55,7 +55,7 @@ TEST_F(WeaponFireTest, SingleShotLeavesOnThePlaneAlongTheMuzzleOnTheShootersLaye
 TEST_F(WeaponFireTest, AShotsHitNamesItsShooterAndWeaponAndWhereItLanded) {
     TestHolder* holder = nullptr;
     Weapon* w = Held(Weapon_Attack_Type::Single, holder);
-    w->id = 7;
+    test::OwnDefinition(*w).id = 7;
     test::TestPart* target = Target({0, 2, -6});
     Ready(*w);
     ASSERT_TRUE(w->Shoot({}));
