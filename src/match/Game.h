@@ -15,6 +15,7 @@
 #include "engine/Tween.h"
 #include "match/MatchTuning.h"
 #include "match/QuickplayMode.h"
+#include "progress/PostGameReward.h"
 #include "screens/MatchControl.h"
 
 namespace rf {
@@ -168,8 +169,10 @@ class Game : public MatchControl {
     Event<float> OnWaveEnd;
     Event<> OnPlayerDeath;
     Event<> OnContinue;
-    /// After the post-game panel has been filled and paid, with the level just played.
-    Event<int, bool> OnLevelEnd;
+    /// After the level just played has been paid and its result panel filled.
+    Event<const LevelResult&> OnLevelEnd;
+    /// Pays the finished level's reward for the player's stickman's statistics through the ledger.
+    LevelResult PayLevel(int level, bool win) const;
 
     /// Seconds between the count-down's numbers.
     static constexpr float kCountStep = tuning::match::kCountStep;

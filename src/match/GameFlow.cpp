@@ -19,6 +19,7 @@
 #include "match/Map.h"
 #include "platform/physics/Rigidbody.h"
 #include "progress/DailyMissionController.h"
+#include "progress/Ledger.h"
 #include "progress/PersistenData.h"
 #include "screens/BackpackUI.h"
 #include "screens/IngameUI.h"
@@ -364,12 +365,25 @@ Routine Game::coroEndgame() {
     if (IngameUI* ui = ingameUI.Get()) ui->ShowTime("", kCountTextTime);
     const int level = gameSession->Level();
     const bool win = isWinQuickPlay;
-    if (IngameUI* ui = ingameUI.Get()) ui->ShowPostGame(level, win);
+    const LevelResult result = PayLevel(level, win);
+    if (IngameUI* ui = ingameUI.Get()) ui->ShowPostGame(result);
     if (win) gameSession->SetLevel(level + 1);
     if (ShopCoinUI* s = shopcoin.Get()) s->ShowCoinTopRight(true);
     inGameplay = false;
     callingEndGame = false;
-    OnLevelEnd.Raise(level, win);
+    OnLevelEnd.Raise(result);
+}
+
+LevelResult Game::PayLevel(int level, bool win) const {
+    LevelResult result;
+    result.level = level;
+    result.win = win;
+    const CharacterInformation* p = PlayerStickman();
+    result.kills = p ? p->kills : 0;
+    result.headShots = p ? p->headShots : 0;
+    // Paid before the result screen and any advert, so closing the game now keeps the coins.
+    result.reward = Ledger::PayPostGame(level, win, result.kills, p ? p->damage : 0, result.headShots);
+    return result;
 }
 
 // ---- Pause --------------------------------------------------------------------------------------

@@ -56,9 +56,9 @@ class LevelRecorder {
             ++current.continues;
             if (narrate) log::Info("continued after a rewarded advert");
         });
-        game.OnLevelEnd.Add(this, [this, narrate](int level, bool win) {
-            if (narrate) log::Info("level {} {}", level + 1, win ? "won" : "lost");
-            Finish(level, win);
+        game.OnLevelEnd.Add(this, [this, narrate](const LevelResult& r) {
+            if (narrate) log::Info("level {} {}", r.level + 1, r.win ? "won" : "lost");
+            Finish(r.level, r.win);
         });
         Weapon::OnShot.Add(this, [this](Weapon&) { ++current.shots; });
         Weapon::OnPickup.Add(this, [this](Weapon&) { ++current.pickups; });

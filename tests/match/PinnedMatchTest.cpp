@@ -175,7 +175,7 @@ Pinned Play() {
         if (!game) return;
         if (listened.Get() != game) {
             listened = game;
-            game->OnLevelEnd.Add(&got, [&ended](int, bool) { ended = true; });
+            game->OnLevelEnd.Add(&got, [&ended](const LevelResult&) { ended = true; });
         }
         // Every checked frame, and the level's last one: the simulator stops right after it.
         if (frame % kCheckEvery == 0 || ended)
