@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     ads->admobID.banner = "sim-banner";
     ads->LoadAdsWhenLoadID();
     Game::startInGameplay = true;
-    if (!runtime.LoadScene("gameplay") || !AutoPlayer::AttachTo(Game::instance.Get())) {
+    if (!runtime.LoadScene("gameplay") || !AutoPlayer::AttachTo(Game::In(runtime.scene()))) {
         std::fprintf(stderr, "cannot start the gameplay scene from %s\n", data.c_str());
         return 1;
     }

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
         // The match controller may arrive later, when the start-up scene hands over to gameplay.
         runtime.onFrameEnd = [&runtime, attached = false, warned = false]() mutable {
             if (attached) return;
-            if (Game* game = Game::instance.Get()) {
+            if (Game* game = Game::In(runtime.scene())) {
                 attached = AutoPlayer::AttachTo(game) != nullptr;
             } else if (!warned && runtime.ActiveSceneName() != "startup" && runtime.ActiveSceneName() != "startup_local") {
                 warned = true;

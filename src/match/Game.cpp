@@ -12,6 +12,8 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "match/BackKey.h"
+#include "match/CameraFraming.h"
 #include "match/Map.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
@@ -23,9 +25,14 @@
 #include "progress/PersistenData.h"
 #include "progress/Storage.h"
 #include "screens/BackpackUI.h"
+#include "screens/DailyMissionUI.h"
+#include "screens/DailyRewardUI.h"
 #include "screens/IngameUI.h"
 #include "screens/MenuUI.h"
 #include "screens/MenuVisualEffectController.h"
+#include "screens/OptionsUI.h"
+#include "screens/PreGamePlacement.h"
+#include "screens/ShopItemUI.h"
 #include "screens/ShopCoinUI.h"
 #include "screens/WatchVideoContinue.h"
 #include "weapons/ShowDamage.h"
@@ -34,7 +41,13 @@
 
 namespace rf {
 
-Ref<Game> Game::instance;
+Game* Game::In(const Scene& scene) {
+    return scene.FindObjectOfType<Game>(true);
+}
+
+Game* Game::instance() {
+    return Runtime::HasCurrent() ? In(Runtime::Current().scene()) : nullptr;
+}
 Event<> Game::SpawnPlayer;
 bool Game::startInGameplay = false;
 
@@ -66,10 +79,9 @@ CharacterHealth* HealthOf(CharacterInformation* c) {
 // ---- Creation and first frame ------------------------------------------------------------------
 
 void Game::Awake() {
-    if (instance && instance.Get() != this)
-        log::Warning("a second match controller '{}' replaces '{}'", name(), instance->name());
-    instance = this;
-    SetCurrent(this);
+    if (const Scene* scene = gameObject().scene())
+        for (const Game* other : scene->FindObjectsOfType<Game>(true))
+            if (other != this) log::Warning("a second match controller '{}' replaces '{}'", name(), other->name());
     ListenToStickmen();
 
     std::vector<const Map*> pool;
@@ -85,6 +97,8 @@ void Game::Awake() {
 }
 
 void Game::Start() {
+    // Every object of the scene has woken by now, the screens included.
+    HandToScreens();
     Time::Get().targetFrameRate = 60;
     FillWeaponPool();
     // Outfit 0 is owned on every start.
@@ -118,8 +132,6 @@ void Game::OnDestroy() {
         gStickmanListener = nullptr;
     }
     if (Controller* pc = playerController.Get()) pc->OnPowerUpUsed.Remove(this);
-    if (instance.Get() == this) instance.Reset();
-    ClearCurrent(this);
 }
 
 void Game::ListenToStickmen() {
@@ -133,7 +145,7 @@ void Game::ListenToStickmen() {
     // Only the current match counts: a replaced controller hears nothing.
     auto missions = [self = Ref<Game>(this)]() -> DailyMissionController* {
         Game* g = self.Get();
-        return g && instance.Get() == g ? g->dailyMission.Get() : nullptr;
+        return g && gStickmanListener == g ? g->dailyMission.Get() : nullptr;
     };
     CharacterServices::OnPlayerRun.Add(this, [missions](float amount) {
         if (DailyMissionController* m = missions()) m->AddMissionProgress(MissionType::Run, amount);
@@ -149,10 +161,29 @@ void Game::ListenToStickmen() {
     });
     auto showDamage = [self = Ref<Game>(this)](float damage, bool isHeadshot, Vec3 at) {
         Game* g = self.Get();
-        if (!g || instance.Get() != g) return;
+        if (!g || gStickmanListener != g) return;
         if (ShowDamage* d = g->damageDisplay.Get()) d->OnTakeDamage(damage, isHeadshot, at);
     };
     CharacterServices::OnDamageShown.Add(this, showDamage);
+}
+
+void Game::HandToScreens() {
+    Scene* scene = gameObject().scene();
+    if (!scene) return;
+    auto hand = [this](auto& ref) {
+        if (!ref) ref = this;
+    };
+    for (MenuUI* s : scene->FindObjectsOfType<MenuUI>(true)) hand(s->game);
+    for (IngameUI* s : scene->FindObjectsOfType<IngameUI>(true)) hand(s->game);
+    for (WatchVideoContinue* s : scene->FindObjectsOfType<WatchVideoContinue>(true)) hand(s->ingame);
+    for (BackpackUI* s : scene->FindObjectsOfType<BackpackUI>(true)) hand(s->match);
+    for (DailyMissionUI* s : scene->FindObjectsOfType<DailyMissionUI>(true)) hand(s->match);
+    for (DailyRewardUI* s : scene->FindObjectsOfType<DailyRewardUI>(true)) hand(s->match);
+    for (OptionsUI* s : scene->FindObjectsOfType<OptionsUI>(true)) hand(s->match);
+    for (PreGamePlacement* s : scene->FindObjectsOfType<PreGamePlacement>(true)) hand(s->match);
+    for (ShopItemUI* s : scene->FindObjectsOfType<ShopItemUI>(true)) hand(s->match);
+    for (BackKey* s : scene->FindObjectsOfType<BackKey>(true)) hand(s->game);
+    for (CameraFraming* s : scene->FindObjectsOfType<CameraFraming>(true)) hand(s->game);
 }
 
 void Game::BindPlayerController(CharacterInformation* stickman) {

@@ -31,6 +31,7 @@ class MenuUI;
 class MenuVisualEffectController;
 class ShopCoinUI;
 class ShowDamage;
+class Scene;
 class Sprite;
 class Text;
 class WatchVideoContinue;
@@ -47,8 +48,11 @@ class Game : public MatchControl {
     /// Index of the menu's picture in bgSprites.
     static constexpr int kMenuBackground = 5;
 
-    /// The single match controller; set when created, empty once it is destroyed.
-    static Ref<Game> instance;
+    /// The match controller of `scene`, or null.
+    static Game* In(const Scene& scene);
+    /// The match controller of the running scene, or null: the name other code has known it by. Code
+    /// that has its scene asks In(scene); nothing in the game uses this.
+    static Game* instance();
     /// Raised after a continue to rebuild the player's stickman.
     static Event<> SpawnPlayer;
     /// When set before the gameplay scene starts, the first frame goes straight from the menu into a
@@ -247,6 +251,8 @@ class Game : public MatchControl {
     void ListenToStickmen();
     /// Binds the player's controls to `stickman` and redraws the power-up counters when one is spent.
     void BindPlayerController(CharacterInformation* stickman);
+    /// Hands this controller to the screens and helpers of its scene whose reference is still empty.
+    void HandToScreens();
     /// Every stickman of the match held still (bodies kinematic, colliders as asked) until ReleaseFighters.
     void HoldFighters(bool enableCollider);
     void ReleaseFighters();

@@ -197,7 +197,8 @@ int LevelSimulator::Run(Runtime& runtime, const Settings& settings, std::ostream
         SetPrefs(previous);
         return 1;
     }
-    Game* game = Game::instance.Get();
+    Game* game = Game::In(runtime.scene());
+    const Ref<Game> alive(game);
     if (!AutoPlayer::AttachTo(game)) {
         SetPrefs(previous);
         return 1;
@@ -215,7 +216,7 @@ int LevelSimulator::Run(Runtime& runtime, const Settings& settings, std::ostream
             recorder.CountHeld(Time::Get().deltaTime);
             recorder.Sample();
             if (settings.afterFrame) settings.afterFrame(++frame);
-            if (!Game::instance) {
+            if (!alive) {
                 log::Error("simulate: the match controller is gone");
                 exitCode = 1;
                 break;

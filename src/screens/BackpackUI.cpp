@@ -118,7 +118,7 @@ bool BackpackUI::EquipWeapon(int id) {
         log::Warning("backpack: weapon {} is not owned", id);
         return false;
     }
-    MatchControl* match = MatchControl::Current();
+    MatchControl* match = this->match.Get();
     if (!match || !match->CanDrawWeapon()) return false;
     if (!match->DrawWeapon(id, level)) return false;
     backPackWeapons.erase(it);

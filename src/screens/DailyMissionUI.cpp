@@ -37,7 +37,7 @@ void DailyMissionUI::ShowPanel() {
 
 void DailyMissionUI::HidePanel() {
     Hide();
-    if (MatchControl* match = MatchControl::Current()) match->LoadMenu(false);
+    if (MatchControl* m = match.Get()) m->LoadMenu(false);
 }
 
 }  // namespace rf

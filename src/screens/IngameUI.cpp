@@ -44,7 +44,7 @@ void IngameUI::SetPlayerRate(int value) {
 }
 
 MatchControl* IngameUI::GameRef() const {
-    return game ? game.Get() : MatchControl::Current();
+    return game.Get();
 }
 
 void IngameUI::Awake() {

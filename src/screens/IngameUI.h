@@ -28,7 +28,7 @@ class AudioClip;
 
 class IngameUI : public GameUI {
   public:
-    /// The match controller; the current one when left empty.
+    /// The match controller: scene data, else the controller of the scene hands itself over when it wakes.
     Ref<MatchControl> game;
     Ref<GameObject> panelPregame, panelInplay, panelPostGame;
     /// Weapon-choice panel inside the pre-game stage.

@@ -35,7 +35,7 @@ void MenuUI::Hide() {
 }
 
 void MenuUI::PlayGame() {
-    MatchControl* g = game ? game.Get() : MatchControl::Current();
+    MatchControl* g = game.Get();
     if (!g) {
         log::Error("menu: no match controller to start a game with");
         return;

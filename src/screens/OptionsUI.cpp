@@ -43,7 +43,7 @@ void OptionsUI::ClickShow() {
 
 void OptionsUI::ClickHide() {
     Hide();
-    if (MatchControl* match = MatchControl::Current()) match->LoadMenu(false);
+    if (MatchControl* m = match.Get()) m->LoadMenu(false);
 }
 
 void OptionsUI::SoundButton() {

@@ -141,7 +141,7 @@ void PreGamePlacement::LateUpdate() {
 
 void PreGamePlacement::Place() {
     const Camera* camera = Camera::main();
-    const MatchControl* match = MatchControl::Current();
+    const MatchControl* match = this->match.Get();
     RectTransform* own = GetComponent<RectTransform>();
     if (!camera || !match || !own) return;
     const ScreenRect card = CardRect();

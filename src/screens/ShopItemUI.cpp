@@ -105,7 +105,7 @@ void ShopItemUI::ShowShop() {
 
 void ShopItemUI::HideShop() {
     Hide();
-    if (MatchControl* match = MatchControl::Current()) match->LoadMenu(false);
+    if (MatchControl* m = match.Get()) m->LoadMenu(false);
 }
 
 void ShopItemUI::clearGrid() {

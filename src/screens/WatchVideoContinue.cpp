@@ -28,7 +28,7 @@ void WatchVideoContinue::OnEnable() {
 }
 
 MatchControl* WatchVideoContinue::GameRef() const {
-    return ingame ? ingame.Get() : MatchControl::Current();
+    return ingame.Get();
 }
 
 void WatchVideoContinue::ShowPanel() {

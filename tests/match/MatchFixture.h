@@ -75,7 +75,7 @@ class MatchTest : public RuntimeTest {
     Game* LoadGameplayScene() {
         EXPECT_TRUE(runtime.LoadScene("gameplay"));
         Frames(1);
-        Game* g = Game::instance.Get();
+        Game* g = Game::In(runtime.scene());
         EXPECT_NE(g, nullptr) << "the gameplay scene has no match controller";
         return g;
     }

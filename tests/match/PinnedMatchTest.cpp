@@ -171,7 +171,7 @@ Pinned Play() {
     settings.levels = 1;
     settings.seed = kSeed;
     settings.afterFrame = [&](int frame) {
-        Game* game = Game::instance.Get();
+        Game* game = Game::In(runtime.scene());
         if (!game) return;
         if (listened.Get() != game) {
             listened = game;
