@@ -22,7 +22,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/Prefs.h"
-#include "screens/IngameUI.h"
 #include "weapons/Explosion.h"
 #include "weapons/Weapon.h"
 
@@ -58,7 +57,7 @@ class LevelRecorder {
         });
         game.OnLevelEnd.Add(this, [this, narrate](const LevelResult& r) {
             if (narrate) log::Info("level {} {}", r.level + 1, r.win ? "won" : "lost");
-            Finish(r.level, r.win);
+            Finish(r);
         });
         Weapon::OnShot.Add(this, [this](Weapon&) { ++current.shots; });
         Weapon::OnPickup.Add(this, [this](Weapon&) { ++current.pickups; });
@@ -116,17 +115,17 @@ class LevelRecorder {
     }
 
   private:
-    void Finish(int level, bool win) {
-        current.level = level;
-        current.won = win;
-        // The post-game panel paid for the player's stickman as it stands (a continue starts new counters).
+    void Finish(const LevelResult& result) {
+        current.level = result.level;
+        current.won = result.win;
+        // The match paid for the player's stickman as it stands (a continue starts new counters).
         const Controller* pc = game.playerController.Get();
         if (const CharacterInformation* p = pc ? pc->info.Get() : nullptr) {
             current.kills = p->kills;
             current.damage = p->damage;
             current.headshots = p->headShots;
         }
-        if (const IngameUI* ui = game.ingameUI.Get()) current.coins = ui->currentCoinEarned;
+        current.coins = result.reward.total;
         done.push_back(current);
         current = LevelRecord{};
         levelStart = Time::Get().time;
