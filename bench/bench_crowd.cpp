@@ -24,7 +24,7 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
-#include "match/GameRegistration.h"
+#include "screens/GameRegistration.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/MemoryPreferenceStore.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "match/GameRegistration.h"
+#include "screens/GameRegistration.h"
 #include "ads/AdsTypes.h"
 #include "character/CharacterTypes.h"
 #include "character/LocomotionTypes.h"
@@ -15,7 +15,7 @@
 #include "engine/Log.h"
 #include "engine/ProjectSettings.h"
 #include "engine/Runtime.h"
-#include "match/LevelSimulator.h"
+#include "screens/LevelSimulator.h"
 #include "match/MatchTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -15,7 +15,7 @@
 #include "engine/ProjectSettings.h"
 #include "engine/Runtime.h"
 #include "match/Game.h"
-#include "match/GameRegistration.h"
+#include "screens/GameRegistration.h"
 #include "platform/bundles/BundleCache.h"
 #include "platform/bundles/BundlePlaces.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -25,9 +25,9 @@ LEVELS = [
     ["weapons"],
     ["character"],
     ["control"],
-    ["screens"],
     ["match"],
-    ["drills", "startup"],
+    ["screens"],
+    ["startup", "drills"],
     ["app"],
 ]
 
@@ -195,6 +195,7 @@ def self_test():
         'progress/Coins.h:1: progress/ includes "ads/Ads.h", but ads/ is not below progress/',
         'character/Hub.cpp:2: character/ includes "match/Game.h", but match/ is not below character/',
         "character/Hub.cpp:3: <btBulletDynamicsCommon.h> is a library header; only platform/ and app/ use those",
+        'match/Game.h:1: match/ includes "screens/Panel.h", but screens/ is not below match/',
         "nowhere/Thing.h: folder 'nowhere' has no level; add it to LEVELS in tools/check-layering.py",
     }
     libraries = "".join(f"ragfight_game_library({g} engine)\n" for group in LEVELS for g in group

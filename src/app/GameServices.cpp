@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "match/GameRegistration.h"
+#include "screens/GameRegistration.h"
 #include "platform/bundles/BundleCache.h"
 #include "platform/bundles/BundlePlaces.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -12,9 +12,8 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
-#include "match/BackKey.h"
-#include "match/CameraFraming.h"
 #include "match/Map.h"
+#include "match/MatchScreens.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/BackgroundSprite.h"
@@ -24,17 +23,6 @@
 #include "progress/OutfitData.h"
 #include "progress/PersistenData.h"
 #include "progress/Storage.h"
-#include "screens/BackpackUI.h"
-#include "screens/DailyMissionUI.h"
-#include "screens/DailyRewardUI.h"
-#include "screens/IngameUI.h"
-#include "screens/MenuUI.h"
-#include "screens/MenuVisualEffectController.h"
-#include "screens/OptionsUI.h"
-#include "screens/PreGamePlacement.h"
-#include "screens/ShopItemUI.h"
-#include "screens/ShopCoinUI.h"
-#include "screens/WatchVideoContinue.h"
 #include "weapons/ShowDamage.h"
 #include "weapons/Weapon.h"
 #include "weapons/WeaponCatalog.h"
@@ -63,7 +51,6 @@ constexpr float kPlayerDamageReduce = tuning::match::kPlayerDamageReduce;
 constexpr float kOpponentBarScale = 0.75f;
 const Color kPlayerBarColor{34 / 255.0f, 214 / 255.0f, 31 / 255.0f, 1};
 const Color kOpponentBarColor{218 / 255.0f, 55 / 255.0f, 53 / 255.0f, 1};
-constexpr float kLegendAlpha = 160 / 255.0f;
 /// How far left of their rest position the menu buttons start their slide-in (local units).
 constexpr float kMenuButtonOffset = -122;
 constexpr float kDropSpin = tuning::match::kDropSpin;
@@ -93,12 +80,13 @@ void Game::Awake() {
     weaponCreated.clear();
     previousSpawn.clear();
     createdBox.clear();
-    if (ShopCoinUI* s = shopcoin.Get()) s->ShowCoinTopRight(true);
+    screens = GetComponent<MatchScreens>();
+    if (MatchScreens* s = screens.Get()) s->ShowCoinCounter(true);
 }
 
 void Game::Start() {
     // Every object of the scene has woken by now, the screens included.
-    HandToScreens();
+    if (MatchScreens* s = screens.Get()) s->Connect();
     Time::Get().targetFrameRate = 60;
     FillWeaponPool();
     // Outfit 0 is owned on every start.
@@ -167,25 +155,6 @@ void Game::ListenToStickmen() {
     CharacterServices::OnDamageShown.Add(this, showDamage);
 }
 
-void Game::HandToScreens() {
-    Scene* scene = gameObject().scene();
-    if (!scene) return;
-    auto hand = [this](auto& ref) {
-        if (!ref) ref = this;
-    };
-    for (MenuUI* s : scene->FindObjectsOfType<MenuUI>(true)) hand(s->game);
-    for (IngameUI* s : scene->FindObjectsOfType<IngameUI>(true)) hand(s->game);
-    for (WatchVideoContinue* s : scene->FindObjectsOfType<WatchVideoContinue>(true)) hand(s->ingame);
-    for (BackpackUI* s : scene->FindObjectsOfType<BackpackUI>(true)) hand(s->match);
-    for (DailyMissionUI* s : scene->FindObjectsOfType<DailyMissionUI>(true)) hand(s->match);
-    for (DailyRewardUI* s : scene->FindObjectsOfType<DailyRewardUI>(true)) hand(s->match);
-    for (OptionsUI* s : scene->FindObjectsOfType<OptionsUI>(true)) hand(s->match);
-    for (PreGamePlacement* s : scene->FindObjectsOfType<PreGamePlacement>(true)) hand(s->match);
-    for (ShopItemUI* s : scene->FindObjectsOfType<ShopItemUI>(true)) hand(s->match);
-    for (BackKey* s : scene->FindObjectsOfType<BackKey>(true)) hand(s->game);
-    for (CameraFraming* s : scene->FindObjectsOfType<CameraFraming>(true)) hand(s->game);
-}
-
 void Game::BindPlayerController(CharacterInformation* stickman) {
     Controller* pc = playerController.Get();
     if (!pc) return;
@@ -193,7 +162,7 @@ void Game::BindPlayerController(CharacterInformation* stickman) {
     pc->OnPowerUpUsed.Remove(this);
     pc->OnPowerUpUsed.Add(this, [self = Ref<Game>(this)] {
         if (Game* g = self.Get())
-            if (IngameUI* ui = g->ingameUI.Get()) ui->ShowPowerUpCount();
+            if (MatchScreens* s = g->screens.Get()) s->ShowPowerUpCount();
     });
 }
 
@@ -216,14 +185,11 @@ void Game::LoadMenu(bool start) {
     if (Text* label = lbLevelOutMenu.Get()) label->text = "Level " + std::to_string(gameSession->Level() + 1);
     ShowBackground(kMenuBackground);
     inGameplay = false;
-    if (ShopCoinUI* s = shopcoin.Get()) s->ShowCoinTopRight(true);
+    if (MatchScreens* s = screens.Get()) s->ShowCoinCounter(true);
     StopAllRoutines();
     ClearOlds();
     fightersHeld = false;
-    if (MenuUI* m = menuUI.Get()) m->Show();
-    log::Info("Show menu UI");
-    if (IngameUI* i = ingameUI.Get()) i->Hide();
-    if (MenuVisualEffectController* v = visualEffect.Get()) v->Show(start);
+    if (MatchScreens* s = screens.Get()) s->ShowMenu(start);
     Ref<DailyMissionController> missions = dailyMission;
     Invoke(
         [missions] {
@@ -269,9 +235,7 @@ Routine Game::ShowBtns(bool start) {
 void Game::LoadGameplay(GameplayMode mode, int id) {
     levelID = id;
     playingMode = mode;
-    if (MenuVisualEffectController* v = visualEffect.Get()) v->Hide();
-    if (MenuUI* m = menuUI.Get()) m->Hide();
-    if (IngameUI* i = ingameUI.Get()) i->Show();
+    if (MatchScreens* s = screens.Get()) s->ShowMatch();
     StartNewGame();
 }
 
@@ -288,12 +252,12 @@ void Game::StartNewGame() {
     isWinQuickPlay = false;
     inGameplay = true;
     callingEndGame = false;
-    if (BackpackUI* b = backpackUI.Get()) b->InitBackPack(OwnedWeaponIds());
+    if (MatchScreens* s = screens.Get()) s->FillBackpack(OwnedWeaponIds());
     if (Controller* c = playerController.Get()) c->gameObject().SetActive(true);
-    if (ShopCoinUI* s = shopcoin.Get()) s->ShowCoinTopRight(false);
+    if (MatchScreens* s = screens.Get()) s->ShowCoinCounter(false);
     ClearOlds();
     StopAllRoutines();
-    if (IngameUI* i = ingameUI.Get()) i->ShowPreGame();
+    if (MatchScreens* s = screens.Get()) s->ShowPreGame();
     SpawnPlayers();
     gameSession->ResetSessionData();
     CreateSession();
@@ -315,11 +279,11 @@ void Game::StartNewGame() {
     // beam, blast or spike of the map reaches them either.
     HoldFighters(false);
 
-    if (IngameUI* i = ingameUI.Get()) i->ShowPowerUpCount();
+    if (MatchScreens* s = screens.Get()) s->ShowPowerUpCount();
     spawnWeaponCoro = StartRoutine(coroSpawnWeapon(reDropTime));
     // The first drop waits for the end of the count-down.
     allowSpawn = false;
-    if (WatchVideoContinue* w = watchToContinue.Get()) w->HidePanel();
+    if (MatchScreens* s = screens.Get()) s->HideContinue();
 }
 
 void Game::ClearOlds() {
@@ -364,10 +328,7 @@ void Game::SetUpStickman(int index) {
     }
     Color color = playerColors[index];
     c->SetColor(color);
-    if (IngameUI* ui = ingameUI.Get()) {
-        if (index < static_cast<int>(ui->sprHealthBar.size()) && ui->sprHealthBar[index])
-            ui->sprHealthBar[index]->color = Color{color.r, color.g, color.b, kLegendAlpha};
-    }
+    if (MatchScreens* s = screens.Get()) s->ColorLegend(index, color);
 }
 
 void Game::SpawnPlayers() {

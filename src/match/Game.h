@@ -2,7 +2,8 @@
 // The match controller of the gameplay scene: switches between the main menu and a match, sets up a match
 // (four stickmen, a map, the quick-play state, the player's controls), rebuilds stickmen and map between
 // waves, creates weapons, and tears everything down again. It owns every stickman, map, weapon and crate
-// of a match. Stickman 0 is always the player's; 1 to 3 are the computer opponents.
+// of a match. Stickman 0 is always the player's; 1 to 3 are the computer opponents. The screens it names in
+// its scene fields are only held here: the presenter beside it (MatchScreens) shows the match on them.
 #include <memory>
 #include <vector>
 
@@ -16,7 +17,7 @@
 #include "match/MatchTuning.h"
 #include "match/QuickplayMode.h"
 #include "progress/PostGameReward.h"
-#include "screens/MatchControl.h"
+#include "match/MatchControl.h"
 
 namespace rf {
 
@@ -27,6 +28,7 @@ class Controller;
 class DailyMissionController;
 class IngameUI;
 class Map;
+class MatchScreens;
 class MenuUI;
 class MenuVisualEffectController;
 class ShopCoinUI;
@@ -251,8 +253,6 @@ class Game : public MatchControl {
     void ListenToStickmen();
     /// Binds the player's controls to `stickman` and redraws the power-up counters when one is spent.
     void BindPlayerController(CharacterInformation* stickman);
-    /// Hands this controller to the screens and helpers of its scene whose reference is still empty.
-    void HandToScreens();
     /// Every stickman of the match held still (bodies kinematic, colliders as asked) until ReleaseFighters.
     void HoldFighters(bool enableCollider);
     void ReleaseFighters();
@@ -269,6 +269,8 @@ class Game : public MatchControl {
     float lastPlayerDeathTime = 0;
     /// Between HoldFighters and ReleaseFighters.
     bool fightersHeld = false;
+    /// The presenter on this object that shows the match on the screens; empty in a bare match.
+    Ref<MatchScreens> screens;
 };
 
 }  // namespace rf

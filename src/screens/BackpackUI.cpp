@@ -14,7 +14,7 @@
 #include "progress/CatalogWeapon.h"
 #include "progress/PersistenData.h"
 #include "screens/BackPackItemPrefab.h"
-#include "screens/MatchControl.h"
+#include "match/MatchControl.h"
 #include "screens/ShopItemUI.h"
 
 namespace rf {

@@ -6,7 +6,7 @@
 #include "platform/ui/Button.h"
 #include "progress/DailyMissionController.h"
 #include "screens/DailyMissionPrefab.h"
-#include "screens/MatchControl.h"
+#include "match/MatchControl.h"
 
 namespace rf {
 

@@ -9,7 +9,7 @@
 #include "platform/ui/Button.h"
 #include "progress/DailyRewardCalendar.h"
 #include "screens/DailyRewardPrefab.h"
-#include "screens/MatchControl.h"
+#include "match/MatchControl.h"
 
 namespace rf {
 

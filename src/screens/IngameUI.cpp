@@ -19,7 +19,7 @@
 #include "platform/ui/Text.h"
 #include "progress/Ledger.h"
 #include "progress/PersistenData.h"
-#include "screens/MatchControl.h"
+#include "match/MatchControl.h"
 #include "progress/PostGameReward.h"
 #include "screens/SelectWeaponPrefab.h"
 #include "screens/WatchVideoContinue.h"

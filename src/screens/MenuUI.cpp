@@ -5,7 +5,7 @@
 #include "platform/ui/Button.h"
 #include "screens/DailyMissionUI.h"
 #include "screens/DailyRewardUI.h"
-#include "screens/MatchControl.h"
+#include "match/MatchControl.h"
 #include "screens/OptionsUI.h"
 #include "screens/ShopItemUI.h"
 

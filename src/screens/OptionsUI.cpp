@@ -5,7 +5,7 @@
 #include "platform/ui/Text.h"
 #include "progress/PersistenData.h"
 #include "progress/Ledger.h"
-#include "screens/MatchControl.h"
+#include "match/MatchControl.h"
 #include "screens/ScreenTuning.h"
 
 namespace rf {

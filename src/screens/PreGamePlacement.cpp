@@ -11,7 +11,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "screens/MatchControl.h"
+#include "match/MatchControl.h"
 
 namespace rf {
 

@@ -15,7 +15,7 @@
 #include "progress/PersistenData.h"
 #include "progress/Storage.h"
 #include "progress/Ledger.h"
-#include "screens/MatchControl.h"
+#include "match/MatchControl.h"
 #include "screens/NoticePopUp.h"
 #include "screens/ScreenTuning.h"
 #include "screens/ShopItemPrefab.h"

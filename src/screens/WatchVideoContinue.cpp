@@ -8,7 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "screens/MatchControl.h"
+#include "match/MatchControl.h"
 
 namespace rf {
 

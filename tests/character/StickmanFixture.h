@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "match/GameRegistration.h"
+#include "screens/GameRegistration.h"
 #include "character/CharacterFighting.h"
 #include "character/CharacterHealth.h"
 #include "character/CharacterInformation.h"

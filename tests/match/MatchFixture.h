@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "match/GameRegistration.h"
+#include "screens/GameRegistration.h"
 #include "character/CharacterHealth.h"
 #include "character/CharacterInformation.h"
 #include "character/CharacterTypes.h"

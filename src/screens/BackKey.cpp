@@ -1,4 +1,4 @@
-#include "match/BackKey.h"
+#include "screens/BackKey.h"
 
 #include <vector>
 

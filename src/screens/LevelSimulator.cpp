@@ -1,4 +1,4 @@
-#include "match/LevelSimulator.h"
+#include "screens/LevelSimulator.h"
 
 #include <chrono>
 #include <cmath>
@@ -15,7 +15,7 @@
 #include "engine/Registry.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
-#include "match/AutoPlayer.h"
+#include "screens/AutoPlayer.h"
 #include "match/Game.h"
 #include "platform/ads/AdService.h"
 #include "platform/ads/SimulatedAdService.h"

@@ -1,6 +1,6 @@
 #pragma once
 // What the screens ask of the running match: start, pause, leave, continue, and the little state the
-// panels show. The match controller implements it, so the screens never include the match.
+// panels show. The match controller implements it; the screens call the match through it and nothing else.
 #include <memory>
 #include <vector>
 

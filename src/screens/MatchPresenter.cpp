@@ -1,0 +1,127 @@
+#include "screens/MatchPresenter.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "match/CameraFraming.h"
+#include "match/Game.h"
+#include "platform/ui/Image.h"
+#include "screens/BackKey.h"
+#include "screens/BackpackUI.h"
+#include "screens/DailyMissionUI.h"
+#include "screens/DailyRewardUI.h"
+#include "screens/IngameUI.h"
+#include "screens/MenuUI.h"
+#include "screens/MenuVisualEffectController.h"
+#include "screens/OptionsUI.h"
+#include "screens/PreGamePlacement.h"
+#include "screens/ShopCoinUI.h"
+#include "screens/ShopItemUI.h"
+#include "screens/WatchVideoContinue.h"
+
+namespace rf {
+
+Game* MatchPresenter::GameOf() const {
+    return GetComponent<Game>();
+}
+
+void MatchPresenter::Connect() {
+    Game* game = GameOf();
+    Scene* scene = gameObject().scene();
+    if (!game || !scene) return;
+    auto hand = [game](auto& ref) {
+        if (!ref) ref = game;
+    };
+    for (MenuUI* s : scene->FindObjectsOfType<MenuUI>(true)) hand(s->game);
+    for (IngameUI* s : scene->FindObjectsOfType<IngameUI>(true)) hand(s->game);
+    for (WatchVideoContinue* s : scene->FindObjectsOfType<WatchVideoContinue>(true)) hand(s->ingame);
+    for (BackpackUI* s : scene->FindObjectsOfType<BackpackUI>(true)) hand(s->match);
+    for (DailyMissionUI* s : scene->FindObjectsOfType<DailyMissionUI>(true)) hand(s->match);
+    for (DailyRewardUI* s : scene->FindObjectsOfType<DailyRewardUI>(true)) hand(s->match);
+    for (OptionsUI* s : scene->FindObjectsOfType<OptionsUI>(true)) hand(s->match);
+    for (PreGamePlacement* s : scene->FindObjectsOfType<PreGamePlacement>(true)) hand(s->match);
+    for (ShopItemUI* s : scene->FindObjectsOfType<ShopItemUI>(true)) hand(s->match);
+    for (BackKey* s : scene->FindObjectsOfType<BackKey>(true)) hand(s->game);
+    for (CameraFraming* s : scene->FindObjectsOfType<CameraFraming>(true)) hand(s->game);
+}
+
+void MatchPresenter::ShowCoinCounter(bool show) {
+    if (Game* g = GameOf())
+        if (ShopCoinUI* s = g->shopcoin.Get()) s->ShowCoinTopRight(show);
+}
+
+void MatchPresenter::ShowMenu(bool start) {
+    Game* g = GameOf();
+    if (!g) return;
+    if (MenuUI* m = g->menuUI.Get()) m->Show();
+    log::Info("Show menu UI");
+    if (IngameUI* i = g->ingameUI.Get()) i->Hide();
+    if (MenuVisualEffectController* v = g->visualEffect.Get()) v->Show(start);
+}
+
+void MatchPresenter::ShowMatch() {
+    Game* g = GameOf();
+    if (!g) return;
+    if (MenuVisualEffectController* v = g->visualEffect.Get()) v->Hide();
+    if (MenuUI* m = g->menuUI.Get()) m->Hide();
+    if (IngameUI* i = g->ingameUI.Get()) i->Show();
+}
+
+void MatchPresenter::ShowPreGame() {
+    if (Game* g = GameOf())
+        if (IngameUI* i = g->ingameUI.Get()) i->ShowPreGame();
+}
+
+void MatchPresenter::ShowInplay() {
+    if (Game* g = GameOf())
+        if (IngameUI* i = g->ingameUI.Get()) i->ShowInplay();
+}
+
+void MatchPresenter::ShowPowerUpCount() {
+    if (Game* g = GameOf())
+        if (IngameUI* i = g->ingameUI.Get()) i->ShowPowerUpCount();
+}
+
+void MatchPresenter::FillBackpack(const std::vector<int>& weaponIds) {
+    if (Game* g = GameOf())
+        if (BackpackUI* b = g->backpackUI.Get()) b->InitBackPack(weaponIds);
+}
+
+void MatchPresenter::ColorLegend(int index, Color color) {
+    Game* g = GameOf();
+    IngameUI* ui = g ? g->ingameUI.Get() : nullptr;
+    if (!ui || index < 0 || index >= static_cast<int>(ui->sprHealthBar.size()) || !ui->sprHealthBar[index])
+        return;
+    ui->sprHealthBar[index]->color = Color{color.r, color.g, color.b, kLegendAlpha};
+}
+
+void MatchPresenter::ShowCentreText(const std::string& text, float duration) {
+    if (Game* g = GameOf())
+        if (IngameUI* i = g->ingameUI.Get()) i->ShowTime(text, duration);
+}
+
+bool MatchPresenter::OfferContinue() {
+    Game* g = GameOf();
+    WatchVideoContinue* w = g ? g->watchToContinue.Get() : nullptr;
+    if (!w) return false;
+    w->ShowPanel();
+    return true;
+}
+
+bool MatchPresenter::ContinueExpired() const {
+    const Game* g = GameOf();
+    const WatchVideoContinue* w = g ? g->watchToContinue.Get() : nullptr;
+    return w && !w->counting;
+}
+
+void MatchPresenter::HideContinue() {
+    if (Game* g = GameOf())
+        if (WatchVideoContinue* w = g->watchToContinue.Get()) w->HidePanel();
+}
+
+void MatchPresenter::ShowResult(const LevelResult& result) {
+    if (Game* g = GameOf())
+        if (IngameUI* i = g->ingameUI.Get()) i->ShowPostGame(result);
+}
+
+}  // namespace rf

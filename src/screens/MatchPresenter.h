@@ -1,0 +1,34 @@
+#pragma once
+// Shows the match on the screens: sits beside the match controller on its object and turns what the
+// rules ask for (a stage, a centre text, a result) into the panels the controller's scene fields name.
+#include "match/MatchScreens.h"
+
+namespace rf {
+
+class Game;
+
+class MatchPresenter : public MatchScreens {
+  public:
+    void Connect() override;
+    void ShowCoinCounter(bool show) override;
+    void ShowMenu(bool start) override;
+    void ShowMatch() override;
+    void ShowPreGame() override;
+    void ShowInplay() override;
+    void ShowPowerUpCount() override;
+    void FillBackpack(const std::vector<int>& weaponIds) override;
+    void ColorLegend(int index, Color color) override;
+    void ShowCentreText(const std::string& text, float duration) override;
+    bool OfferContinue() override;
+    bool ContinueExpired() const override;
+    void HideContinue() override;
+    void ShowResult(const LevelResult& result) override;
+
+    /// Alpha of the legend's health bars.
+    static constexpr float kLegendAlpha = 160 / 255.0f;
+
+  private:
+    Game* GameOf() const;
+};
+
+}  // namespace rf
