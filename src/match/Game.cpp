@@ -52,7 +52,6 @@ constexpr float kOpponentBarScale = 0.75f;
 const Color kPlayerBarColor{34 / 255.0f, 214 / 255.0f, 31 / 255.0f, 1};
 const Color kOpponentBarColor{218 / 255.0f, 55 / 255.0f, 53 / 255.0f, 1};
 /// How far left of their rest position the menu buttons start their slide-in (local units).
-constexpr float kMenuButtonOffset = -122;
 constexpr float kDropSpin = tuning::match::kDropSpin;
 
 CharacterHealth* HealthOf(CharacterInformation* c) {
@@ -182,52 +181,23 @@ WatchVideoContinue* Game::ContinuePanel() const {
 // ---- Menu ---------------------------------------------------------------------------------------
 
 void Game::LoadMenu(bool start) {
-    if (Text* label = lbLevelOutMenu.Get()) label->text = "Level " + std::to_string(gameSession->Level() + 1);
     ShowBackground(kMenuBackground);
     inGameplay = false;
     if (MatchScreens* s = screens.Get()) s->ShowCoinCounter(true);
     StopAllRoutines();
     ClearOlds();
     fightersHeld = false;
-    if (MatchScreens* s = screens.Get()) s->ShowMenu(start);
+    if (MatchScreens* s = screens.Get()) s->ShowMenu(start, gameSession->Level());
     Ref<DailyMissionController> missions = dailyMission;
     Invoke(
         [missions] {
             if (DailyMissionController* d = missions.Get()) d->CheckMissions();
         },
         0.1f);
-    StartRoutine(ShowBtns(start));
 }
 
 void Game::ShowMenuButtons(bool start) {
-    StartRoutine(ShowBtns(start));
-}
-
-Routine Game::ShowBtns(bool start) {
-    if (TweenPosition* coin = CoinTween.Get()) coin->Restart();
-    if (menuButtonHome.size() != MenuButtonTween.size()) {
-        menuButtonHome.clear();
-        for (const Ref<TweenPosition>& t : MenuButtonTween)
-            menuButtonHome.push_back(t ? t->transform().localPosition() : Vec3{});
-    }
-    for (size_t i = 0; i < MenuButtonTween.size(); ++i) {
-        TweenPosition* t = MenuButtonTween[i].Get();
-        if (!t) continue;
-        t->from = menuButtonHome[i] + Vec3{kMenuButtonOffset, 0, 0};
-        t->to = menuButtonHome[i];
-        t->duration = 0.25f;
-        t->ResetToBeginning();
-    }
-    if (TweenScale* play = PlayButtonTween.Get()) play->ResetToBeginning();
-
-    // Real time, so the slide-in runs the same at any time scale.
-    if (start) co_await WaitRealSeconds{1};
-    for (size_t i = 0; i < MenuButtonTween.size(); ++i) {
-        co_await WaitRealSeconds{0.1f};
-        if (TweenPosition* t = MenuButtonTween[i].Get()) t->PlayForward();
-    }
-    co_await WaitRealSeconds{0.1f};
-    if (TweenScale* play = PlayButtonTween.Get()) play->PlayForward();
+    if (MatchScreens* s = screens.Get()) s->SlideInMenuButtons(start);
 }
 
 // ---- Into a match -------------------------------------------------------------------------------

@@ -231,7 +231,6 @@ class Game : public MatchControl {
     void OnDestroy() override;
 
   private:
-    Routine ShowBtns(bool start);
     Routine coroSpawnWeapon(float delayTime);
     Routine coroCount(float waitTime);
     Routine coroSpawnExplodingBox(float delayTime);
@@ -257,8 +256,6 @@ class Game : public MatchControl {
     void HoldFighters(bool enableCollider);
     void ReleaseFighters();
 
-    /// Rest positions of the menu buttons, taken once, so an interrupted slide-in never shifts them.
-    std::vector<Vec3> menuButtonHome;
     bool paused = false;
     RoutineId outOfWorldCoro;
     /// The controls were on when the pause began.

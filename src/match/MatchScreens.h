@@ -17,11 +17,14 @@ class MatchScreens : public Component {
     virtual void Connect() = 0;
     /// The coin counter in the corner on or off.
     virtual void ShowCoinCounter(bool show) = 0;
-    /// The main menu on, the in-game screen off, the menu's demo stickmen on (start: the first showing).
-    virtual void ShowMenu(bool start) = 0;
+    /// The main menu on with its caption for the saved `level` (0-based) and its buttons sliding in, the
+    /// in-game screen off, the menu's demo stickmen on (start: the first showing).
+    virtual void ShowMenu(bool start, int level) = 0;
+    /// The menu buttons slide in again (real time; after a second's pause when start is set).
+    virtual void SlideInMenuButtons(bool start) = 0;
     /// The menu and its demo stickmen off, the in-game screen on.
     virtual void ShowMatch() = 0;
-    /// The pre-game panel of a fresh match.
+    /// The pre-game panel of a fresh match; a menu slide-in still running stops.
     virtual void ShowPreGame() = 0;
     /// The in-play panel, once the player has touched start.
     virtual void ShowInplay() = 0;

@@ -3,6 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Tween.h"
+#include "platform/ui/Text.h"
 #include "match/CameraFraming.h"
 #include "match/Game.h"
 #include "platform/ui/Image.h"
@@ -50,14 +52,54 @@ void MatchPresenter::ShowCoinCounter(bool show) {
         if (ShopCoinUI* s = g->shopcoin.Get()) s->ShowCoinTopRight(show);
 }
 
-void MatchPresenter::ShowMenu(bool start) {
+void MatchPresenter::ShowMenu(bool start, int level) {
     Game* g = GameOf();
     if (!g) return;
+    if (Text* label = g->lbLevelOutMenu.Get()) label->text = "Level " + std::to_string(level + 1);
     if (MenuUI* m = g->menuUI.Get()) m->Show();
     log::Info("Show menu UI");
     if (IngameUI* i = g->ingameUI.Get()) i->Hide();
     if (MenuVisualEffectController* v = g->visualEffect.Get()) v->Show(start);
+    StopAllRoutines();
+    StartRoutine(SlideIn(start));
 }
+
+void MatchPresenter::SlideInMenuButtons(bool start) {
+    StartRoutine(SlideIn(start));
+}
+
+Routine MatchPresenter::SlideIn(bool start) {
+    Game* g = GameOf();
+    if (!g) co_return;
+    // The controller's scene fields; it sits on this object, so it lives as long as this routine.
+    const std::vector<Ref<TweenPosition>>& buttons = g->MenuButtonTween;
+    const Ref<TweenScale> playTween = g->PlayButtonTween;
+    if (TweenPosition* coin = g->CoinTween.Get()) coin->Restart();
+    if (menuButtonHome.size() != buttons.size()) {
+        menuButtonHome.clear();
+        for (const Ref<TweenPosition>& t : buttons)
+            menuButtonHome.push_back(t ? t->transform().localPosition() : Vec3{});
+    }
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        TweenPosition* t = buttons[i].Get();
+        if (!t) continue;
+        t->from = menuButtonHome[i] + Vec3{kMenuButtonOffset, 0, 0};
+        t->to = menuButtonHome[i];
+        t->duration = 0.25f;
+        t->ResetToBeginning();
+    }
+    if (TweenScale* play = playTween.Get()) play->ResetToBeginning();
+
+    // Real time, so the slide-in runs the same at any time scale.
+    if (start) co_await WaitRealSeconds{1};
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        co_await WaitRealSeconds{0.1f};
+        if (TweenPosition* t = buttons[i].Get()) t->PlayForward();
+    }
+    co_await WaitRealSeconds{0.1f};
+    if (TweenScale* play = playTween.Get()) play->PlayForward();
+}
+
 
 void MatchPresenter::ShowMatch() {
     Game* g = GameOf();
@@ -68,6 +110,7 @@ void MatchPresenter::ShowMatch() {
 }
 
 void MatchPresenter::ShowPreGame() {
+    StopAllRoutines();
     if (Game* g = GameOf())
         if (IngameUI* i = g->ingameUI.Get()) i->ShowPreGame();
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Shows the match on the screens: sits beside the match controller on its object and turns what the
 // rules ask for (a stage, a centre text, a result) into the panels the controller's scene fields name.
+#include <vector>
+
+#include "engine/Routine.h"
 #include "match/MatchScreens.h"
 
 namespace rf {
@@ -11,7 +14,8 @@ class MatchPresenter : public MatchScreens {
   public:
     void Connect() override;
     void ShowCoinCounter(bool show) override;
-    void ShowMenu(bool start) override;
+    void ShowMenu(bool start, int level) override;
+    void SlideInMenuButtons(bool start) override;
     void ShowMatch() override;
     void ShowPreGame() override;
     void ShowInplay() override;
@@ -27,8 +31,15 @@ class MatchPresenter : public MatchScreens {
     /// Alpha of the legend's health bars.
     static constexpr float kLegendAlpha = 160 / 255.0f;
 
+    /// How far left of its place a menu button starts its slide-in.
+    static constexpr float kMenuButtonOffset = -122;
+
   private:
     Game* GameOf() const;
+    Routine SlideIn(bool start);
+
+    /// Rest positions of the menu buttons, taken once, so an interrupted slide-in never shifts them.
+    std::vector<Vec3> menuButtonHome;
 };
 
 }  // namespace rf

@@ -6,6 +6,7 @@
 #include "platform/ads/SimulatedAdService.h"
 #include "ads/AdsManager.h"
 #include "engine/Tween.h"
+#include "match/MatchScreens.h"
 #include "platform/audio/AudioSystem.h"
 #include "match/FlowFixture.h"
 #include "support/OfflineAds.h"
@@ -173,6 +174,31 @@ TEST_F(InGameScreens, TheMatchPaysTheEndedLevelAndTheScreenShowsWhatItPaid) {
     EXPECT_EQ(ui->lbTotalCoin->text, "+" + std::to_string(expected.total));
     EXPECT_EQ(ui->lbKillCoin->text, std::to_string(expected.killCoins));
     EXPECT_TRUE(ui->panelPostGame->activeSelf());
+}
+
+// The rules do not need the screens: with the presenter gone the level still ends and is paid, and no
+// panel changes.
+TEST_F(InGameScreens, WithoutItsPresenterTheMatchStillEndsAndPaysTheLevel) {
+    Start(0);
+    ASSERT_TRUE(RunToFight());
+    MatchScreens* presenter = game->GetComponent<MatchScreens>();
+    ASSERT_TRUE(presenter) << "the gameplay scene puts the presenter beside the controller";
+    Destroy(presenter);
+    Frames(1);
+    IngameUI* ui = game->ingameUI.Get();
+    const bool inplayShown = ui->panelInplay->activeSelf();
+    PersistenData::SetCoin(0);
+    int ends = 0;
+    game->OnLevelEnd.Add(this, [&](const LevelResult&) { ++ends; });
+    game->isWinQuickPlay = true;
+    game->EndGame();
+    Seconds(Game::kEndgameWait + 0.5f);
+    game->OnLevelEnd.Remove(this);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(PersistenData::Coin(), PostGameReward::Compute(0, true, 0, 0, 0).total);
+    EXPECT_FALSE(game->inGameplay);
+    EXPECT_FALSE(ui->panelPostGame->activeSelf()) << "nobody showed the result";
+    EXPECT_EQ(ui->panelInplay->activeSelf(), inplayShown);
 }
 
 TEST_F(InGameScreens, ResultLinesCountInTheRightNumberAndNothingIsOfferedForNothing) {
