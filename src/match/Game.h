@@ -175,7 +175,7 @@ class Game : public MatchControl {
     Event<float> OnWaveEnd;
     Event<> OnPlayerDeath;
     Event<> OnContinue;
-    /// After the level just played has been paid and its result panel filled.
+    /// The level just played, paid: the result screen shows it. Raised before the saved level moves on.
     Event<const LevelResult&> OnLevelEnd;
     /// Pays the finished level's reward for the player's stickman's statistics through the ledger.
     LevelResult PayLevel(int level, bool win) const;

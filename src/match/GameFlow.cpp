@@ -360,13 +360,12 @@ Routine Game::coroEndgame() {
     if (MatchScreens* s = screens.Get()) s->ShowCentreText("", kCountTextTime);
     const int level = gameSession->Level();
     const bool win = isWinQuickPlay;
-    const LevelResult result = PayLevel(level, win);
-    if (MatchScreens* s = screens.Get()) s->ShowResult(result);
+    // The result screen hears the paid level here and shows it.
+    OnLevelEnd.Raise(PayLevel(level, win));
     if (win) gameSession->SetLevel(level + 1);
     if (MatchScreens* s = screens.Get()) s->ShowCoinCounter(true);
     inGameplay = false;
     callingEndGame = false;
-    OnLevelEnd.Raise(result);
 }
 
 LevelResult Game::PayLevel(int level, bool win) const {

@@ -1,13 +1,13 @@
 #pragma once
 // The panels as the match's rules see them. The rules say what happened or what stage the match is in;
 // the presenter on the match controller's object (in screens/) turns that into panels, counters and
-// texts. Without one (a bare match in a test) the rules run the same and show nothing.
+// texts; what happened (the level's end with its reward) it hears from the match's events. Without one (a
+// bare match in a test) the rules run the same and show nothing.
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "progress/PostGameReward.h"
 
 namespace rf {
 
@@ -41,8 +41,6 @@ class MatchScreens : public Component {
     /// The continue offer has run out on screen (a reward arriving now comes too late).
     virtual bool ContinueExpired() const = 0;
     virtual void HideContinue() = 0;
-    /// The result panel of a finished, paid level.
-    virtual void ShowResult(const LevelResult& result) = 0;
 };
 
 }  // namespace rf

@@ -31,6 +31,11 @@ void MatchPresenter::Connect() {
     Game* game = GameOf();
     Scene* scene = gameObject().scene();
     if (!game || !scene) return;
+    if (Game* old = listened.Get()) old->OnLevelEnd.Remove(this);
+    listened = game;
+    game->OnLevelEnd.Add(this, [self = Ref<MatchPresenter>(this)](const LevelResult& r) {
+        if (MatchPresenter* p = self.Get()) p->ShowResult(r);
+    });
     auto hand = [game](auto& ref) {
         if (!ref) ref = game;
     };
@@ -45,6 +50,10 @@ void MatchPresenter::Connect() {
     for (ShopItemUI* s : scene->FindObjectsOfType<ShopItemUI>(true)) hand(s->match);
     for (BackKey* s : scene->FindObjectsOfType<BackKey>(true)) hand(s->game);
     for (CameraFraming* s : scene->FindObjectsOfType<CameraFraming>(true)) hand(s->game);
+}
+
+void MatchPresenter::OnDestroy() {
+    if (Game* g = listened.Get()) g->OnLevelEnd.Remove(this);
 }
 
 void MatchPresenter::ShowCoinCounter(bool show) {

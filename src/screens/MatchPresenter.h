@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/Routine.h"
+#include "engine/Object.h"
 #include "match/MatchScreens.h"
+#include "progress/PostGameReward.h"
 
 namespace rf {
 
@@ -26,7 +28,10 @@ class MatchPresenter : public MatchScreens {
     bool OfferContinue() override;
     bool ContinueExpired() const override;
     void HideContinue() override;
-    void ShowResult(const LevelResult& result) override;
+    /// The result panel of a finished, paid level; hears the match's level end.
+    void ShowResult(const LevelResult& result);
+
+    void OnDestroy() override;
 
     /// Alpha of the legend's health bars.
     static constexpr float kLegendAlpha = 160 / 255.0f;
@@ -38,6 +43,8 @@ class MatchPresenter : public MatchScreens {
     Game* GameOf() const;
     Routine SlideIn(bool start);
 
+    /// The controller whose level ends this listens to.
+    Ref<Game> listened;
     /// Rest positions of the menu buttons, taken once, so an interrupted slide-in never shifts them.
     std::vector<Vec3> menuButtonHome;
 };
