@@ -67,7 +67,8 @@ CharacterHealth* HealthOf(CharacterInformation* c) {
 void Game::Awake() {
     if (const Scene* scene = gameObject().scene())
         for (const Game* other : scene->FindObjectsOfType<Game>(true))
-            if (other != this) log::Warning("a second match controller '{}' replaces '{}'", name(), other->name());
+            if (other != this)
+                log::Warning("a second match controller '{}' replaces '{}'", name(), other->name());
     ListenToStickmen();
 
     std::vector<const Map*> pool;

@@ -206,7 +206,8 @@ Routine Game::coroNextWave() {
         if (GameObject* x = b.Get()) Destroy(x);
     createdBox.clear();
     if (MatchScreens* s = screens.Get())
-        s->ShowCentreText(kTaunts[Random::Global().Range(0, static_cast<int>(kTaunts.size()))], kCountTextTime);
+        s->ShowCentreText(kTaunts[Random::Global().Range(0, static_cast<int>(kTaunts.size()))],
+                          kCountTextTime);
     time.SetTimeScale(kSlowMotionScale);
     // Half-length steps keep 60 steps per real second while game time runs at half speed.
     time.fixedDeltaTime = kSlowStep;

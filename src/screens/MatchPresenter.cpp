@@ -109,7 +109,6 @@ Routine MatchPresenter::SlideIn(bool start) {
     if (TweenScale* play = playTween.Get()) play->PlayForward();
 }
 
-
 void MatchPresenter::ShowMatch() {
     Game* g = GameOf();
     if (!g) return;
