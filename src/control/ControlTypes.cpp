@@ -14,6 +14,7 @@
 #include "control/GameJoystick.h"
 #include "control/HoldButton.h"
 #include "control/MoveAreaHint.h"
+#include "control/SeatInput.h"
 #include "engine/Registry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -46,7 +47,16 @@ void RegisterControlTypes() {
         .Field("immoButton", &Controller::immoButton)
         .Field("freezeButton", &Controller::freezeButton)
         .Field("controlsPanel", &Controller::controlsPanel)
-        .Field("useKeys", &Controller::useKeys);
+        .Field("useKeys", &Controller::useKeys)
+        .Field("seat", &Controller::seat);
+    r.Register<SeatInput>("SeatInput")
+        .Field("device", &SeatInput::device)
+        .Field("padId", &SeatInput::padId)
+        .Field("stick", &SeatInput::stick)
+        .Field("jumpButton", &SeatInput::jumpButton)
+        .Field("attackButton", &SeatInput::attackButton)
+        .Field("powerUpButton", &SeatInput::powerUpButton)
+        .Field("pauseButton", &SeatInput::pauseButton);
     r.Register<GameJoystick>("GameJoystick")
         .Field("joyBackground", &GameJoystick::joyBackground)
         .Field("joyButton", &GameJoystick::joyButton)

@@ -16,6 +16,7 @@
 #include "control/HoldButton.h"
 #include "control/KeyControls.h"
 #include "control/MatchView.h"
+#include "control/SeatInput.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -117,6 +118,7 @@ bool Controller::CanAct() const {
 // ---- Every step ---------------------------------------------------------------------------------
 
 Vec2 Controller::StickDirection() const {
+    if (const SeatInput* s = seat.Get()) return {s->Move(), 0};
     if (const GameJoystick* j = joystick.Get(); j && j->isButtonDown) return j->Value();
     return useKeys ? KeyControls::Stick() : Vec2{};
 }
@@ -257,19 +259,30 @@ Routine Controller::WorldFreeze(float duration, Ref<CharacterInformation> caster
 // ---- Keys and the panel -------------------------------------------------------------------------
 
 void Controller::Update() {
-    if (useKeys) ReadKeys();
+    if (const SeatInput* s = seat.Get())
+        ReadSeat(*s);
+    else if (useKeys)
+        ReadKeys();
+}
+
+void Controller::FollowAttack(bool held) {
+    if (held == keyAttackHeld) return;
+    keyAttackHeld = held;
+    if (held)
+        OnHoldButtonAttack();
+    else
+        OnReleaseButtonAttack();
+}
+
+void Controller::ReadSeat(const SeatInput& s) {
+    if (s.JumpPressed()) Jump();
+    FollowAttack(s.AttackHeld());
+    if (s.PowerUpPressed() && CanAct()) OnSeatPowerUp.Raise();
 }
 
 void Controller::ReadKeys() {
     if (KeyControls::JumpPressed()) Jump();
-    const bool attack = KeyControls::AttackHeld();
-    if (attack != keyAttackHeld) {
-        keyAttackHeld = attack;
-        if (attack)
-            OnHoldButtonAttack();
-        else
-            OnReleaseButtonAttack();
-    }
+    FollowAttack(KeyControls::AttackHeld());
     switch (KeyControls::PowerUpPressed()) {
         case 0:
             UseHealthPowerUp();

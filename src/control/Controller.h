@@ -4,7 +4,8 @@
 // attacks while the attack control is held; the jump control gives a ground or wall jump and one air jump
 // after each; three power-ups (heal, five seconds of immortality, a three-second freeze of every other
 // stickman) are spent from the saved stocks. Touch controls and, on desktops, the keyboard and a game pad
-// both reach it; the controls panel shows only while the player can act.
+// both reach it; the controls panel shows only while the player can act. Given a seat, it reads that
+// seat's device instead, and nothing else.
 #include "control/ControlTuning.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -24,6 +25,7 @@ class CharacterStep;
 class GameJoystick;
 class HoldButton;
 class MatchView;
+class SeatInput;
 class Text;
 
 class Controller : public Component {
@@ -59,6 +61,9 @@ class Controller : public Component {
     Ref<GameObject> controlsPanel;
     /// Reads the keyboard and the game pad as well.
     bool useKeys = true;
+    /// When set, the only input: that seat's pad, keyboard half or touch half (the shared stick, keys and
+    /// pad are left to the others).
+    Ref<SeatInput> seat;
 
     /// Stick values up to this far from the centre do not walk.
     static constexpr float kDeadZone = tuning::control::kDeadZone;
@@ -71,6 +76,9 @@ class Controller : public Component {
 
     /// After a power-up is spent, so the counters can be redrawn.
     Event<> OnPowerUpUsed;
+    /// The seat's power-up control was pressed while the stickman can act; what it grants is the mode's
+    /// choice, since a seat has no saved stocks of its own.
+    Event<> OnSeatPowerUp;
 
     /// Binds the controls to a (new) stickman of `game`; that stickman becomes the player's.
     void SetControl(CharacterInformation* info, MatchView* game);
@@ -119,6 +127,9 @@ class Controller : public Component {
     void BindControls();
     void UnbindControls();
     void ReadKeys();
+    void ReadSeat(const SeatInput& s);
+    /// Turns a held attack control into the hold and release calls.
+    void FollowAttack(bool held);
     Routine WorldFreeze(float duration, Ref<CharacterInformation> caster);
 
     bool keyAttackHeld = false;

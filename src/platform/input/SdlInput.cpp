@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "platform/input/GamePads.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 
@@ -96,23 +97,43 @@ SdlInput::SdlInput() {
     }
     if (!ok) log::Error("input events unavailable: {}", SDL_GetError());
     Input::Reset();
+    GamePads::Reset();
 }
 
 SdlInput::~SdlInput() {
     if (cursor) SDL_FreeCursor(static_cast<SDL_Cursor*>(cursor));
-    if (pad) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+    for (auto& [instance, c] : pads) SDL_GameControllerClose(static_cast<SDL_GameController*>(c));
     if (ok) SDL_QuitSubSystem(initFlags);
     Input::Reset();
+    GamePads::Reset();
 }
 
 void SdlInput::OpenPad(int deviceIndex) {
-    if (pad || !SDL_IsGameController(deviceIndex)) return;
+    if (!SDL_IsGameController(deviceIndex)) return;
+    // One handle per pad: a second open would only count SDL's reference up and leak on unplugging.
+    if (pads.contains(SDL_JoystickGetDeviceInstanceID(deviceIndex))) return;
     SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
     if (!c) return;
-    pad = c;
-    padInstance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
-    Input::SetPadConnected(true);
+    const int instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+    pads[instance] = c;
+    if (padInstance < 0) {
+        padInstance = instance;
+        Input::SetPadConnected(true);
+    }
     log::Info("game pad connected: {}", SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "unnamed");
+    GamePads::Attach(instance);
+}
+
+void SdlInput::ClosePad(int instance) {
+    auto it = pads.find(instance);
+    if (it == pads.end()) return;
+    SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+    pads.erase(it);
+    if (instance == padInstance) {
+        padInstance = -1;
+        Input::SetPadConnected(false);
+    }
+    GamePads::Detach(instance);
 }
 
 void SdlInput::Pointer(int id, PointerPhase phase, Vec2 pos) {
@@ -138,6 +159,7 @@ void SdlInput::Pointer(int id, PointerPhase phase, Vec2 pos) {
 
 bool SdlInput::Poll() {
     Input::BeginFrame();
+    GamePads::BeginFrame();
     if (!ok) return true;
     bool keepRunning = true;
     float h = static_cast<float>(Screen::height), w = static_cast<float>(Screen::width);
@@ -197,46 +219,48 @@ bool SdlInput::Poll() {
                 OpenPad(ev.cdevice.which);
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
-                if (pad && ev.cdevice.which == padInstance) {
-                    SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
-                    pad = nullptr;
-                    padInstance = -1;
-                    Input::SetPadConnected(false);
-                }
+                ClosePad(ev.cdevice.which);
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP:
-                keysUsed =
-                    keysUsed || (ev.type == SDL_CONTROLLERBUTTONDOWN && ev.cbutton.which == padInstance);
-                if (ev.cbutton.which == padInstance)
-                    Input::SetPadButton(FromPadButton(ev.cbutton.button),
-                                        ev.type == SDL_CONTROLLERBUTTONDOWN);
+            case SDL_CONTROLLERBUTTONUP: {
+                const bool isDown = ev.type == SDL_CONTROLLERBUTTONDOWN;
+                keysUsed = keysUsed || (isDown && ev.cbutton.which == padInstance);
+                const PadButton b = FromPadButton(ev.cbutton.button);
+                if (ev.cbutton.which == padInstance) Input::SetPadButton(b, isDown);
+                GamePads::SetButton(ev.cbutton.which, b, isDown);
                 break;
+            }
             case SDL_CONTROLLERAXISMOTION: {
-                if (ev.caxis.which != padInstance) break;
-                float v = std::max(-1.0f, ev.caxis.value / 32767.0f);
+                const float v = std::max(-1.0f, ev.caxis.value / 32767.0f);
+                PadAxis a = PadAxis::Count;
+                float value = v;
                 switch (ev.caxis.axis) {
                     case SDL_CONTROLLER_AXIS_LEFTX:
-                        Input::SetPadAxis(PadAxis::LeftX, v);
+                        a = PadAxis::LeftX;
                         break;
                     case SDL_CONTROLLER_AXIS_LEFTY:
-                        Input::SetPadAxis(PadAxis::LeftY, -v);
+                        a = PadAxis::LeftY;
+                        value = -v;
                         break;
                     case SDL_CONTROLLER_AXIS_RIGHTX:
-                        Input::SetPadAxis(PadAxis::RightX, v);
+                        a = PadAxis::RightX;
                         break;
                     case SDL_CONTROLLER_AXIS_RIGHTY:
-                        Input::SetPadAxis(PadAxis::RightY, -v);
+                        a = PadAxis::RightY;
+                        value = -v;
                         break;
                     case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-                        Input::SetPadAxis(PadAxis::LeftTrigger, v);
+                        a = PadAxis::LeftTrigger;
                         break;
                     case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-                        Input::SetPadAxis(PadAxis::RightTrigger, v);
+                        a = PadAxis::RightTrigger;
                         break;
                     default:
                         break;
                 }
+                if (a == PadAxis::Count) break;
+                if (ev.caxis.which == padInstance) Input::SetPadAxis(a, value);
+                GamePads::SetAxis(ev.caxis.which, a, value);
                 break;
             }
             case SDL_WINDOWEVENT:
