@@ -13,7 +13,7 @@
 #include "app/RuntimeBuilder.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "match/AutoPlayer.h"
+#include "screens/AutoPlayer.h"
 #include "match/Game.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderDevice.h"
@@ -48,9 +48,9 @@ int main(int argc, char** argv) {
 
     Game::startInGameplay = true;
     if (!runtime.LoadScene("gameplay")) return 1;
-    runtime.onFrameEnd = [attached = false]() mutable {
+    runtime.onFrameEnd = [&runtime, attached = false]() mutable {
         if (!attached)
-            if (Game* game = Game::instance.Get()) attached = AutoPlayer::AttachTo(game) != nullptr;
+            if (Game* game = Game::In(runtime.scene())) attached = AutoPlayer::AttachTo(game) != nullptr;
     };
 
     using Clock = std::chrono::steady_clock;

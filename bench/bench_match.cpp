@@ -21,7 +21,7 @@
 #include "ads/AdsManager.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "match/AutoPlayer.h"
+#include "screens/AutoPlayer.h"
 #include "match/Game.h"
 #include "platform/ads/AdService.h"
 #include "platform/ads/SimulatedAdService.h"
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     ads->admobID.banner = "sim-banner";
     ads->LoadAdsWhenLoadID();
     Game::startInGameplay = true;
-    if (!runtime.LoadScene("gameplay") || !AutoPlayer::AttachTo(Game::instance.Get())) {
+    if (!runtime.LoadScene("gameplay") || !AutoPlayer::AttachTo(Game::In(runtime.scene()))) {
         std::fprintf(stderr, "cannot start the gameplay scene from %s\n", data.c_str());
         return 1;
     }

@@ -13,7 +13,7 @@
 #include "control/ControlTypes.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "match/LevelSimulator.h"
+#include "screens/LevelSimulator.h"
 #include "match/MatchTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -45,7 +45,7 @@ int StartToMenu(const std::string& scene) {
         runtime.LoadScene(scene);
         bool menuShown = false;
         for (; frames < 10000 && !menuShown; ++frames) {
-            menuShown = runtime.ActiveSceneName() == "gameplay" && Game::instance.Get() != nullptr;
+            menuShown = runtime.ActiveSceneName() == "gameplay" && Game::In(runtime.scene()) != nullptr;
             runtime.Frame(1.0f / 60.0f);
         }
         AssetBundleManager* manager = AssetBundleManager::_instance.Get();

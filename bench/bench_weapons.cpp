@@ -42,7 +42,7 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
-#include "match/LevelSimulator.h"
+#include "screens/LevelSimulator.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"

@@ -12,7 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/Runtime.h"
-#include "match/GameRegistration.h"
+#include "screens/GameRegistration.h"
 #include "match/QuickplayMode.h"
 #include "platform/bundles/Bundle.h"
 #include "platform/prefs/MemoryPreferenceStore.h"

@@ -5,9 +5,13 @@ Usage: tools/check-layering.py [SRC_DIR]   (default: src/ beside this script's f
        tools/check-layering.py --self-test  (checks the checker on a small made-up tree)
 
 Each folder sits on a level; a file may include headers of its own folder and of lower levels only.
-Folders on the same level (ads and progress, drills and startup) do not include each other. Inside
-platform/ the same holds for its subfolders. Library headers (SDL, Bullet, SQLite, curl, libzip, GL) are
-for platform/ and app/ alone. A new folder gets a line in LEVELS (or PLATFORM_LEVELS) below.
+Folders on the same level do not include each other. Inside platform/ the same holds for its subfolders.
+Library headers (SDL, Bullet, SQLite, curl, libzip, GL) are for platform/ and app/ alone. A new folder
+gets a line in LEVELS (or PLATFORM_LEVELS) below.
+
+LEVELS is the one place the order is written. The README's Layers line must read as order_line() prints
+it (`tools/check-layering.py --print-order`), and each `ragfight_game_library(name deps...)` line of
+CMakeLists.txt may link only libraries below its own.
 """
 import os
 import re
@@ -21,9 +25,9 @@ LEVELS = [
     ["weapons"],
     ["character"],
     ["control"],
-    ["screens"],
     ["match"],
-    ["drills", "startup"],
+    ["screens"],
+    ["startup", "drills"],
     ["app"],
 ]
 
@@ -49,6 +53,15 @@ def rank_table(levels):
 
 
 RANK = rank_table(LEVELS)
+# Levels that are not game libraries of their own in CMakeLists.txt.
+NOT_GAME_LIBRARIES = {"engine", "platform", "app"}
+README_ORDER = re.compile(r"^    engine\b.*<-")
+GAME_LIBRARY = re.compile(r"^\s*ragfight_game_library\(\s*(\w+)((?:\s+\w+)*)\s*\)")
+
+
+def order_line(levels=None):
+    """The order as the README writes it, lowest first."""
+    return " <- ".join(", ".join(group) for group in (levels or LEVELS))
 PLATFORM_RANK = rank_table(PLATFORM_LEVELS)
 
 
@@ -109,6 +122,58 @@ def check_tree(src_root):
     return problems, files
 
 
+def check_readme(readme, problems):
+    """The README's Layers line (four spaces, then the order) must be the table's."""
+    try:
+        with open(readme, encoding="utf-8") as f:
+            lines = f.readlines()
+    except OSError:
+        problems.append(f"{readme}: cannot be read")
+        return
+    found = [(n, line.rstrip("\n")[4:]) for n, line in enumerate(lines, 1) if README_ORDER.match(line)]
+    if not found:
+        problems.append(f"README.md: no layer order line; it should read:    {order_line()}")
+    for number, text in found:
+        if text != order_line():
+            problems.append(f"README.md:{number}: the layer order differs from tools/check-layering.py; "
+                            f"it should read:    {order_line()}")
+
+
+def check_cmake(cmake, problems):
+    """A game library links only libraries below its own level."""
+    try:
+        with open(cmake, encoding="utf-8") as f:
+            lines = f.readlines()
+    except OSError:
+        problems.append(f"{cmake}: cannot be read")
+        return
+    for number, line in enumerate(lines, 1):
+        m = GAME_LIBRARY.match(line)
+        if not m:
+            continue
+        name, deps = m.group(1), m.group(2).split()
+        where = f"CMakeLists.txt:{number}"
+        if name not in RANK:
+            problems.append(f"{where}: library '{name}' has no level in tools/check-layering.py")
+            continue
+        for dep in deps:
+            if dep not in RANK:
+                problems.append(f"{where}: {name} links '{dep}', which has no level")
+            elif RANK[dep] >= RANK[name]:
+                problems.append(f"{where}: {name} links {dep}, which is not below it")
+    declared = {GAME_LIBRARY.match(l).group(1) for l in lines if GAME_LIBRARY.match(l)}
+    for name in RANK:
+        if name not in NOT_GAME_LIBRARIES and name not in declared:
+            problems.append(f"CMakeLists.txt: level '{name}' has no ragfight_game_library line")
+
+
+def check_repo(repo_root):
+    problems = []
+    check_readme(os.path.join(repo_root, "README.md"), problems)
+    check_cmake(os.path.join(repo_root, "CMakeLists.txt"), problems)
+    return problems
+
+
 def self_test():
     import tempfile
 
@@ -130,14 +195,30 @@ def self_test():
         'progress/Coins.h:1: progress/ includes "ads/Ads.h", but ads/ is not below progress/',
         'character/Hub.cpp:2: character/ includes "match/Game.h", but match/ is not below character/',
         "character/Hub.cpp:3: <btBulletDynamicsCommon.h> is a library header; only platform/ and app/ use those",
+        'match/Game.h:1: match/ includes "screens/Panel.h", but screens/ is not below match/',
         "nowhere/Thing.h: folder 'nowhere' has no level; add it to LEVELS in tools/check-layering.py",
+    }
+    libraries = "".join(f"ragfight_game_library({g} engine)\n" for group in LEVELS for g in group
+                        if g not in NOT_GAME_LIBRARIES and g not in ("weapons", "control"))
+    repo = {
+        "README.md": "### Layers\n\n    " + order_line(LEVELS[:1] + LEVELS[2:] + LEVELS[1:2]) + "\n",
+        "CMakeLists.txt": libraries + "ragfight_game_library(weapons character)\n",
+    }
+    expected |= {
+        "README.md:3: the layer order differs from tools/check-layering.py; it should read:    " + order_line(),
+        "CMakeLists.txt:%d: weapons links character, which is not below it" % (libraries.count("\n") + 1),
+        "CMakeLists.txt: level 'control' has no ragfight_game_library line",
     }
     with tempfile.TemporaryDirectory() as root:
         for rel, text in tree.items():
-            os.makedirs(os.path.join(root, os.path.dirname(rel)), exist_ok=True)
+            os.makedirs(os.path.join(root, "src", os.path.dirname(rel)), exist_ok=True)
+            with open(os.path.join(root, "src", rel), "w", encoding="utf-8") as f:
+                f.write(text)
+        for rel, text in repo.items():
             with open(os.path.join(root, rel), "w", encoding="utf-8") as f:
                 f.write(text)
-        problems, _ = check_tree(root)
+        problems, _ = check_tree(os.path.join(root, "src"))
+        problems += check_repo(root)
     found = set(problems)
     ok = found == expected and len(problems) == len(expected)
     for p in sorted(expected - found):
@@ -151,18 +232,23 @@ def self_test():
 def main(argv):
     if len(argv) > 1 and argv[1] == "--self-test":
         return self_test()
+    if len(argv) > 1 and argv[1] == "--print-order":
+        print(order_line())
+        return 0
     default = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
     src_root = os.path.normpath(argv[1] if len(argv) > 1 else default)
     if not os.path.isdir(src_root):
         print(f"check-layering: no folder '{src_root}'", file=sys.stderr)
         return 2
     problems, files = check_tree(src_root)
+    problems += check_repo(os.path.dirname(src_root))
     for p in problems:
         print(p)
     if problems:
-        print(f"check-layering: {len(problems)} wrong-way include(s) in {files} files", file=sys.stderr)
+        print(f"check-layering: {len(problems)} problem(s) in {files} files, the README and CMakeLists.txt",
+              file=sys.stderr)
         return 1
-    print(f"check-layering: {files} files, every include goes down")
+    print(f"check-layering: {files} files, every include and link goes down, the README's order agrees")
     return 0
 
 

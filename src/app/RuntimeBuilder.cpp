@@ -5,7 +5,7 @@
 #include "engine/AssetSource.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
-#include "match/GameRegistration.h"
+#include "screens/GameRegistration.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "startup/StartupTypes.h"
 

@@ -13,9 +13,9 @@
 #include "drills/DrillRunner.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "match/AutoPlayer.h"
+#include "screens/AutoPlayer.h"
 #include "match/Game.h"
-#include "match/LevelSimulator.h"
+#include "screens/LevelSimulator.h"
 #include "startup/LoadingController.h"
 #include "platform/os/ProfileLock.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         // The match controller may arrive later, when the start-up scene hands over to gameplay.
         runtime.onFrameEnd = [&runtime, attached = false, warned = false]() mutable {
             if (attached) return;
-            if (Game* game = Game::instance.Get()) {
+            if (Game* game = Game::In(runtime.scene())) {
                 attached = AutoPlayer::AttachTo(game) != nullptr;
             } else if (!warned && runtime.ActiveSceneName() != "startup" && runtime.ActiveSceneName() != "startup_local") {
                 warned = true;

@@ -1,4 +1,4 @@
-#include "match/GameRegistration.h"
+#include "screens/GameRegistration.h"
 #include "drills/DrillRunner.h"
 
 #include <algorithm>

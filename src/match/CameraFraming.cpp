@@ -141,7 +141,7 @@ void CameraFraming::Start() {
 PlayBox CameraFraming::Required() {
     PlayBox need = mapFrame;
     need.zMin -= margin, need.zMax += margin, need.yMin -= margin, need.yMax += margin;
-    Game* g = game ? game.Get() : Game::instance.Get();
+    Game* g = game.Get();
     if (!g) return need;
     for (const Ref<CharacterInformation>& p : g->players) {
         const CharacterInformation* c = p.Get();
@@ -166,7 +166,7 @@ PlayBox CameraFraming::Required() {
 void CameraFraming::LateUpdate() {
     Camera* cam = target.Get();
     if (!cam) return;
-    Game* g = game ? game.Get() : Game::instance.Get();
+    Game* g = game.Get();
     Map* map = g ? g->playingMap.Get() : nullptr;
     if (!map) {
         if (framing) {

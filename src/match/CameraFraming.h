@@ -29,6 +29,7 @@ class CameraFraming : public Component {
   public:
     /// The camera to frame with; the one on this object when empty.
     Ref<Camera> target;
+    /// The match controller: scene data, else the controller of the scene hands itself over when it wakes.
     Ref<Game> game;
     /// World units kept clear around the framed box.
     float margin = 0.5f;

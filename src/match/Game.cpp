@@ -13,6 +13,7 @@
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "match/Map.h"
+#include "match/MatchScreens.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/BackgroundSprite.h"
@@ -22,19 +23,19 @@
 #include "progress/OutfitData.h"
 #include "progress/PersistenData.h"
 #include "progress/Storage.h"
-#include "screens/BackpackUI.h"
-#include "screens/IngameUI.h"
-#include "screens/MenuUI.h"
-#include "screens/MenuVisualEffectController.h"
-#include "screens/ShopCoinUI.h"
-#include "screens/WatchVideoContinue.h"
 #include "weapons/ShowDamage.h"
 #include "weapons/Weapon.h"
 #include "weapons/WeaponCatalog.h"
 
 namespace rf {
 
-Ref<Game> Game::instance;
+Game* Game::In(const Scene& scene) {
+    return scene.FindObjectOfType<Game>(true);
+}
+
+Game* Game::instance() {
+    return Runtime::HasCurrent() ? In(Runtime::Current().scene()) : nullptr;
+}
 Event<> Game::SpawnPlayer;
 bool Game::startInGameplay = false;
 
@@ -50,9 +51,7 @@ constexpr float kPlayerDamageReduce = tuning::match::kPlayerDamageReduce;
 constexpr float kOpponentBarScale = 0.75f;
 const Color kPlayerBarColor{34 / 255.0f, 214 / 255.0f, 31 / 255.0f, 1};
 const Color kOpponentBarColor{218 / 255.0f, 55 / 255.0f, 53 / 255.0f, 1};
-constexpr float kLegendAlpha = 160 / 255.0f;
 /// How far left of their rest position the menu buttons start their slide-in (local units).
-constexpr float kMenuButtonOffset = -122;
 constexpr float kDropSpin = tuning::match::kDropSpin;
 
 CharacterHealth* HealthOf(CharacterInformation* c) {
@@ -66,10 +65,10 @@ CharacterHealth* HealthOf(CharacterInformation* c) {
 // ---- Creation and first frame ------------------------------------------------------------------
 
 void Game::Awake() {
-    if (instance && instance.Get() != this)
-        log::Warning("a second match controller '{}' replaces '{}'", name(), instance->name());
-    instance = this;
-    SetCurrent(this);
+    if (const Scene* scene = gameObject().scene())
+        for (const Game* other : scene->FindObjectsOfType<Game>(true))
+            if (other != this)
+                log::Warning("a second match controller '{}' replaces '{}'", name(), other->name());
     ListenToStickmen();
 
     std::vector<const Map*> pool;
@@ -81,10 +80,13 @@ void Game::Awake() {
     weaponCreated.clear();
     previousSpawn.clear();
     createdBox.clear();
-    if (ShopCoinUI* s = shopcoin.Get()) s->ShowCoinTopRight(true);
+    screens = GetComponent<MatchScreens>();
+    if (MatchScreens* s = screens.Get()) s->ShowCoinCounter(true);
 }
 
 void Game::Start() {
+    // Every object of the scene has woken by now, the screens included.
+    if (MatchScreens* s = screens.Get()) s->Connect();
     Time::Get().targetFrameRate = 60;
     FillWeaponPool();
     // Outfit 0 is owned on every start.
@@ -118,8 +120,6 @@ void Game::OnDestroy() {
         gStickmanListener = nullptr;
     }
     if (Controller* pc = playerController.Get()) pc->OnPowerUpUsed.Remove(this);
-    if (instance.Get() == this) instance.Reset();
-    ClearCurrent(this);
 }
 
 void Game::ListenToStickmen() {
@@ -133,7 +133,7 @@ void Game::ListenToStickmen() {
     // Only the current match counts: a replaced controller hears nothing.
     auto missions = [self = Ref<Game>(this)]() -> DailyMissionController* {
         Game* g = self.Get();
-        return g && instance.Get() == g ? g->dailyMission.Get() : nullptr;
+        return g && gStickmanListener == g ? g->dailyMission.Get() : nullptr;
     };
     CharacterServices::OnPlayerRun.Add(this, [missions](float amount) {
         if (DailyMissionController* m = missions()) m->AddMissionProgress(MissionType::Run, amount);
@@ -149,7 +149,7 @@ void Game::ListenToStickmen() {
     });
     auto showDamage = [self = Ref<Game>(this)](float damage, bool isHeadshot, Vec3 at) {
         Game* g = self.Get();
-        if (!g || instance.Get() != g) return;
+        if (!g || gStickmanListener != g) return;
         if (ShowDamage* d = g->damageDisplay.Get()) d->OnTakeDamage(damage, isHeadshot, at);
     };
     CharacterServices::OnDamageShown.Add(this, showDamage);
@@ -162,7 +162,7 @@ void Game::BindPlayerController(CharacterInformation* stickman) {
     pc->OnPowerUpUsed.Remove(this);
     pc->OnPowerUpUsed.Add(this, [self = Ref<Game>(this)] {
         if (Game* g = self.Get())
-            if (IngameUI* ui = g->ingameUI.Get()) ui->ShowPowerUpCount();
+            if (MatchScreens* s = g->screens.Get()) s->ShowPowerUpCount();
     });
 }
 
@@ -182,55 +182,23 @@ WatchVideoContinue* Game::ContinuePanel() const {
 // ---- Menu ---------------------------------------------------------------------------------------
 
 void Game::LoadMenu(bool start) {
-    if (Text* label = lbLevelOutMenu.Get()) label->text = "Level " + std::to_string(gameSession->Level() + 1);
     ShowBackground(kMenuBackground);
     inGameplay = false;
-    if (ShopCoinUI* s = shopcoin.Get()) s->ShowCoinTopRight(true);
+    if (MatchScreens* s = screens.Get()) s->ShowCoinCounter(true);
     StopAllRoutines();
     ClearOlds();
     fightersHeld = false;
-    if (MenuUI* m = menuUI.Get()) m->Show();
-    log::Info("Show menu UI");
-    if (IngameUI* i = ingameUI.Get()) i->Hide();
-    if (MenuVisualEffectController* v = visualEffect.Get()) v->Show(start);
+    if (MatchScreens* s = screens.Get()) s->ShowMenu(start, gameSession->Level());
     Ref<DailyMissionController> missions = dailyMission;
     Invoke(
         [missions] {
             if (DailyMissionController* d = missions.Get()) d->CheckMissions();
         },
         0.1f);
-    StartRoutine(ShowBtns(start));
 }
 
 void Game::ShowMenuButtons(bool start) {
-    StartRoutine(ShowBtns(start));
-}
-
-Routine Game::ShowBtns(bool start) {
-    if (TweenPosition* coin = CoinTween.Get()) coin->Restart();
-    if (menuButtonHome.size() != MenuButtonTween.size()) {
-        menuButtonHome.clear();
-        for (const Ref<TweenPosition>& t : MenuButtonTween)
-            menuButtonHome.push_back(t ? t->transform().localPosition() : Vec3{});
-    }
-    for (size_t i = 0; i < MenuButtonTween.size(); ++i) {
-        TweenPosition* t = MenuButtonTween[i].Get();
-        if (!t) continue;
-        t->from = menuButtonHome[i] + Vec3{kMenuButtonOffset, 0, 0};
-        t->to = menuButtonHome[i];
-        t->duration = 0.25f;
-        t->ResetToBeginning();
-    }
-    if (TweenScale* play = PlayButtonTween.Get()) play->ResetToBeginning();
-
-    // Real time, so the slide-in runs the same at any time scale.
-    if (start) co_await WaitRealSeconds{1};
-    for (size_t i = 0; i < MenuButtonTween.size(); ++i) {
-        co_await WaitRealSeconds{0.1f};
-        if (TweenPosition* t = MenuButtonTween[i].Get()) t->PlayForward();
-    }
-    co_await WaitRealSeconds{0.1f};
-    if (TweenScale* play = PlayButtonTween.Get()) play->PlayForward();
+    if (MatchScreens* s = screens.Get()) s->SlideInMenuButtons(start);
 }
 
 // ---- Into a match -------------------------------------------------------------------------------
@@ -238,9 +206,7 @@ Routine Game::ShowBtns(bool start) {
 void Game::LoadGameplay(GameplayMode mode, int id) {
     levelID = id;
     playingMode = mode;
-    if (MenuVisualEffectController* v = visualEffect.Get()) v->Hide();
-    if (MenuUI* m = menuUI.Get()) m->Hide();
-    if (IngameUI* i = ingameUI.Get()) i->Show();
+    if (MatchScreens* s = screens.Get()) s->ShowMatch();
     StartNewGame();
 }
 
@@ -257,12 +223,12 @@ void Game::StartNewGame() {
     isWinQuickPlay = false;
     inGameplay = true;
     callingEndGame = false;
-    if (BackpackUI* b = backpackUI.Get()) b->InitBackPack(OwnedWeaponIds());
+    if (MatchScreens* s = screens.Get()) s->FillBackpack(OwnedWeaponIds());
     if (Controller* c = playerController.Get()) c->gameObject().SetActive(true);
-    if (ShopCoinUI* s = shopcoin.Get()) s->ShowCoinTopRight(false);
+    if (MatchScreens* s = screens.Get()) s->ShowCoinCounter(false);
     ClearOlds();
     StopAllRoutines();
-    if (IngameUI* i = ingameUI.Get()) i->ShowPreGame();
+    if (MatchScreens* s = screens.Get()) s->ShowPreGame();
     SpawnPlayers();
     gameSession->ResetSessionData();
     CreateSession();
@@ -284,11 +250,11 @@ void Game::StartNewGame() {
     // beam, blast or spike of the map reaches them either.
     HoldFighters(false);
 
-    if (IngameUI* i = ingameUI.Get()) i->ShowPowerUpCount();
+    if (MatchScreens* s = screens.Get()) s->ShowPowerUpCount();
     spawnWeaponCoro = StartRoutine(coroSpawnWeapon(reDropTime));
     // The first drop waits for the end of the count-down.
     allowSpawn = false;
-    if (WatchVideoContinue* w = watchToContinue.Get()) w->HidePanel();
+    if (MatchScreens* s = screens.Get()) s->HideContinue();
 }
 
 void Game::ClearOlds() {
@@ -333,10 +299,7 @@ void Game::SetUpStickman(int index) {
     }
     Color color = playerColors[index];
     c->SetColor(color);
-    if (IngameUI* ui = ingameUI.Get()) {
-        if (index < static_cast<int>(ui->sprHealthBar.size()) && ui->sprHealthBar[index])
-            ui->sprHealthBar[index]->color = Color{color.r, color.g, color.b, kLegendAlpha};
-    }
+    if (MatchScreens* s = screens.Get()) s->ColorLegend(index, color);
 }
 
 void Game::SpawnPlayers() {

@@ -2,7 +2,8 @@
 // The match controller of the gameplay scene: switches between the main menu and a match, sets up a match
 // (four stickmen, a map, the quick-play state, the player's controls), rebuilds stickmen and map between
 // waves, creates weapons, and tears everything down again. It owns every stickman, map, weapon and crate
-// of a match. Stickman 0 is always the player's; 1 to 3 are the computer opponents.
+// of a match. Stickman 0 is always the player's; 1 to 3 are the computer opponents. The screens it names in
+// its scene fields are only held here: the presenter beside it (MatchScreens) shows the match on them.
 #include <memory>
 #include <vector>
 
@@ -15,7 +16,8 @@
 #include "engine/Tween.h"
 #include "match/MatchTuning.h"
 #include "match/QuickplayMode.h"
-#include "screens/MatchControl.h"
+#include "progress/PostGameReward.h"
+#include "match/MatchControl.h"
 
 namespace rf {
 
@@ -26,10 +28,12 @@ class Controller;
 class DailyMissionController;
 class IngameUI;
 class Map;
+class MatchScreens;
 class MenuUI;
 class MenuVisualEffectController;
 class ShopCoinUI;
 class ShowDamage;
+class Scene;
 class Sprite;
 class Text;
 class WatchVideoContinue;
@@ -46,8 +50,11 @@ class Game : public MatchControl {
     /// Index of the menu's picture in bgSprites.
     static constexpr int kMenuBackground = 5;
 
-    /// The single match controller; set when created, empty once it is destroyed.
-    static Ref<Game> instance;
+    /// The match controller of `scene`, or null.
+    static Game* In(const Scene& scene);
+    /// The match controller of the running scene, or null: the name other code has known it by. Code
+    /// that has its scene asks In(scene); nothing in the game uses this.
+    static Game* instance();
     /// Raised after a continue to rebuild the player's stickman.
     static Event<> SpawnPlayer;
     /// When set before the gameplay scene starts, the first frame goes straight from the menu into a
@@ -168,8 +175,10 @@ class Game : public MatchControl {
     Event<float> OnWaveEnd;
     Event<> OnPlayerDeath;
     Event<> OnContinue;
-    /// After the post-game panel has been filled and paid, with the level just played.
-    Event<int, bool> OnLevelEnd;
+    /// The level just played, paid: the result screen shows it. Raised before the saved level moves on.
+    Event<const LevelResult&> OnLevelEnd;
+    /// Pays the finished level's reward for the player's stickman's statistics through the ledger.
+    LevelResult PayLevel(int level, bool win) const;
 
     /// Seconds between the count-down's numbers.
     static constexpr float kCountStep = tuning::match::kCountStep;
@@ -222,7 +231,6 @@ class Game : public MatchControl {
     void OnDestroy() override;
 
   private:
-    Routine ShowBtns(bool start);
     Routine coroSpawnWeapon(float delayTime);
     Routine coroCount(float waitTime);
     Routine coroSpawnExplodingBox(float delayTime);
@@ -248,8 +256,6 @@ class Game : public MatchControl {
     void HoldFighters(bool enableCollider);
     void ReleaseFighters();
 
-    /// Rest positions of the menu buttons, taken once, so an interrupted slide-in never shifts them.
-    std::vector<Vec3> menuButtonHome;
     bool paused = false;
     RoutineId outOfWorldCoro;
     /// The controls were on when the pause began.
@@ -260,6 +266,8 @@ class Game : public MatchControl {
     float lastPlayerDeathTime = 0;
     /// Between HoldFighters and ReleaseFighters.
     bool fightersHeld = false;
+    /// The presenter on this object that shows the match on the screens; empty in a bare match.
+    Ref<MatchScreens> screens;
 };
 
 }  // namespace rf

@@ -17,13 +17,11 @@
 #include "engine/Tween.h"
 #include "match/Game.h"
 #include "match/Map.h"
+#include "match/MatchScreens.h"
 #include "platform/physics/Rigidbody.h"
 #include "progress/DailyMissionController.h"
+#include "progress/Ledger.h"
 #include "progress/PersistenData.h"
-#include "screens/BackpackUI.h"
-#include "screens/IngameUI.h"
-#include "screens/ShopCoinUI.h"
-#include "screens/WatchVideoContinue.h"
 #include "weapons/Bullet.h"
 #include "weapons/Weapon.h"
 
@@ -47,14 +45,14 @@ CharacterInformation* Game::PlayerInfo() const {
 
 void Game::TouchToStartGame() {
     if (!IsRoutineRunning(outOfWorldCoro)) outOfWorldCoro = StartRoutine(coroOutOfWorld());
-    if (IngameUI* ui = ingameUI.Get()) ui->ShowInplay();
+    if (MatchScreens* s = screens.Get()) s->ShowInplay();
     if (countCoro) StopRoutine(countCoro);
     countCoro = StartRoutine(coroCount(kCountStep));
 }
 
 Routine Game::coroCount(float waitTime) {
     auto show = [this](const char* text, float duration) {
-        if (IngameUI* ui = ingameUI.Get()) ui->ShowTime(text, duration);
+        if (MatchScreens* s = screens.Get()) s->ShowCentreText(text, duration);
     };
     show("3", kCountTextTime);
     co_await WaitSeconds{waitTime};
@@ -207,8 +205,9 @@ Routine Game::coroNextWave() {
     for (const Ref<GameObject>& b : createdBox)
         if (GameObject* x = b.Get()) Destroy(x);
     createdBox.clear();
-    if (IngameUI* ui = ingameUI.Get())
-        ui->ShowTime(kTaunts[Random::Global().Range(0, static_cast<int>(kTaunts.size()))], kCountTextTime);
+    if (MatchScreens* s = screens.Get())
+        s->ShowCentreText(kTaunts[Random::Global().Range(0, static_cast<int>(kTaunts.size()))],
+                          kCountTextTime);
     time.SetTimeScale(kSlowMotionScale);
     // Half-length steps keep 60 steps per real second while game time runs at half speed.
     time.fixedDeltaTime = kSlowStep;
@@ -231,7 +230,7 @@ Routine Game::coroNextWave() {
         if (Weapon* x = w.Get()) Destroy(&x->gameObject());
     weaponCreated.clear();
     previousSpawn.clear();
-    if (IngameUI* ui = ingameUI.Get()) ui->ShowTime("", kCountTextTime);
+    if (MatchScreens* s = screens.Get()) s->ShowCentreText("", kCountTextTime);
     gameSession->NextMap();
     CreateSession();
 
@@ -264,7 +263,7 @@ Routine Game::coroNextWave() {
 
     // C: the map is solid again, the backpack refilled, and the count-down starts.
     if (Map* map = playingMap.Get()) map->DoneTween();
-    if (BackpackUI* b = backpackUI.Get()) b->InitBackPack(OwnedWeaponIds());
+    if (MatchScreens* s = screens.Get()) s->FillBackpack(OwnedWeaponIds());
     if (countCoro) StopRoutine(countCoro);
     countCoro = StartRoutine(coroCount(kCountStep));
 }
@@ -283,9 +282,7 @@ void Game::ShowCallRespawn() {
         pc->canControl = false;
     }
     continueOffered = true;
-    if (WatchVideoContinue* w = watchToContinue.Get())
-        w->ShowPanel();
-    else
+    if (MatchScreens* s = screens.Get(); !s || !s->OfferContinue())
         log::Error("match controller has no continue panel; the offer cannot be taken");
 }
 
@@ -302,8 +299,8 @@ void Game::WatchAdsContinue() {
 
 void Game::CompleteMethod() {
     // A reward that arrives after the offer closed (declined, expired, the match replayed) continues nothing.
-    const WatchVideoContinue* w = watchToContinue.Get();
-    if (!continueOffered || callingEndGame || !inGameplay || (w && !w->counting)) {
+    const MatchScreens* s = screens.Get();
+    if (!continueOffered || callingEndGame || !inGameplay || (s && s->ContinueExpired())) {
         log::Info("continue reward arrived after the offer closed; ignored");
         return;
     }
@@ -318,7 +315,7 @@ void Game::CompleteMethod() {
             root.SetPosition(start->position());
         }
     if (Controller* pc = playerController.Get()) pc->Revive();
-    if (WatchVideoContinue* panel = watchToContinue.Get()) panel->HidePanel();
+    if (MatchScreens* panels = screens.Get()) panels->HideContinue();
     ReleaseFighters();
     OnContinue.Raise();
     // The wave's last opponents may have died while the player lay dead: then the wave closes now.
@@ -335,12 +332,12 @@ void Game::EndGame() {
     if (!inGameplay || callingEndGame) return;
     continueOffered = false;
     ReleaseFighters();
-    IngameUI* ui = ingameUI.Get();
+    MatchScreens* ui = screens.Get();
     if (isWinQuickPlay) {
         if (DailyMissionController* d = dailyMission.Get()) d->AddMissionProgress(MissionType::Win, 1);
-        if (ui) ui->ShowTime("Level Completed!", 2);
+        if (ui) ui->ShowCentreText("Level Completed!", 2);
     } else {
-        if (ui) ui->ShowTime("Level Failed!", 1.5f);
+        if (ui) ui->ShowCentreText("Level Failed!", 1.5f);
         const CharacterInformation* p = PlayerInfo();
         OnWaveEnd.Raise(p && p->isAlive ? Time::Get().time : lastPlayerDeathTime);
     }
@@ -361,15 +358,27 @@ Routine Game::coroEndgame() {
     // The opponents keep moving meanwhile.
     co_await WaitSeconds{kEndgameWait};
 
-    if (IngameUI* ui = ingameUI.Get()) ui->ShowTime("", kCountTextTime);
+    if (MatchScreens* s = screens.Get()) s->ShowCentreText("", kCountTextTime);
     const int level = gameSession->Level();
     const bool win = isWinQuickPlay;
-    if (IngameUI* ui = ingameUI.Get()) ui->ShowPostGame(level, win);
+    // The result screen hears the paid level here and shows it.
+    OnLevelEnd.Raise(PayLevel(level, win));
     if (win) gameSession->SetLevel(level + 1);
-    if (ShopCoinUI* s = shopcoin.Get()) s->ShowCoinTopRight(true);
+    if (MatchScreens* s = screens.Get()) s->ShowCoinCounter(true);
     inGameplay = false;
     callingEndGame = false;
-    OnLevelEnd.Raise(level, win);
+}
+
+LevelResult Game::PayLevel(int level, bool win) const {
+    LevelResult result;
+    result.level = level;
+    result.win = win;
+    const CharacterInformation* p = PlayerStickman();
+    result.kills = p ? p->kills : 0;
+    result.headShots = p ? p->headShots : 0;
+    // Paid before the result screen and any advert, so closing the game now keeps the coins.
+    result.reward = Ledger::PayPostGame(level, win, result.kills, p ? p->damage : 0, result.headShots);
+    return result;
 }
 
 // ---- Pause --------------------------------------------------------------------------------------

@@ -27,4 +27,15 @@ struct PostGameReward {
     static PostGameReward Compute(int level, bool win, int kills, float damage, int headShots);
 };
 
+/// A finished level as the result screen shows it: the player's statistics and the coins already paid
+/// for them.
+struct LevelResult {
+    /// The 0-based level that just ended.
+    int level = 0;
+    bool win = false;
+    int kills = 0;
+    int headShots = 0;
+    PostGameReward reward;
+};
+
 }  // namespace rf

@@ -14,7 +14,7 @@
 #include "progress/CatalogWeapon.h"
 #include "progress/PersistenData.h"
 #include "screens/BackPackItemPrefab.h"
-#include "screens/MatchControl.h"
+#include "match/MatchControl.h"
 #include "screens/ShopItemUI.h"
 
 namespace rf {
@@ -118,7 +118,7 @@ bool BackpackUI::EquipWeapon(int id) {
         log::Warning("backpack: weapon {} is not owned", id);
         return false;
     }
-    MatchControl* match = MatchControl::Current();
+    MatchControl* match = this->match.Get();
     if (!match || !match->CanDrawWeapon()) return false;
     if (!match->DrawWeapon(id, level)) return false;
     backPackWeapons.erase(it);

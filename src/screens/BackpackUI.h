@@ -11,6 +11,8 @@
 
 namespace rf {
 
+class MatchControl;
+
 class BackPackItemPrefab;
 class Button;
 class Template;
@@ -19,6 +21,8 @@ class TweenAlpha;
 
 class BackpackUI : public Component {
   public:
+    /// The match these controls drive; the match controller of the scene hands itself over when it wakes.
+    Ref<MatchControl> match;
     /// Fades the open row in (forward) and out (reverse).
     Ref<TweenAlpha> backpackTweener;
     /// Parent of the weapon buttons (a grid lays them out).

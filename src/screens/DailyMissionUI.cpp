@@ -6,7 +6,7 @@
 #include "platform/ui/Button.h"
 #include "progress/DailyMissionController.h"
 #include "screens/DailyMissionPrefab.h"
-#include "screens/MatchControl.h"
+#include "match/MatchControl.h"
 
 namespace rf {
 
@@ -37,7 +37,7 @@ void DailyMissionUI::ShowPanel() {
 
 void DailyMissionUI::HidePanel() {
     Hide();
-    if (MatchControl* match = MatchControl::Current()) match->LoadMenu(false);
+    if (MatchControl* m = match.Get()) m->LoadMenu(false);
 }
 
 }  // namespace rf

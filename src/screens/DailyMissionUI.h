@@ -7,12 +7,16 @@
 
 namespace rf {
 
+class MatchControl;
+
 class Button;
 class DailyMissionController;
 class DailyMissionPrefab;
 
 class DailyMissionUI : public GameUI {
   public:
+    /// The match these controls drive; the match controller of the scene hands itself over when it wakes.
+    Ref<MatchControl> match;
     Ref<DailyMissionController> controller;
     /// Rows, at least as many as there are slots; rows beyond the slots are hidden.
     std::vector<Ref<DailyMissionPrefab>> items;

@@ -9,7 +9,7 @@
 #include "platform/ui/Button.h"
 #include "progress/DailyRewardCalendar.h"
 #include "screens/DailyRewardPrefab.h"
-#include "screens/MatchControl.h"
+#include "match/MatchControl.h"
 
 namespace rf {
 
@@ -33,7 +33,7 @@ int DailyRewardUI::Length() const {
 
 void DailyRewardUI::CheckToShowDailyReward() {
     if (!DailyRewardCalendar::IsDue()) return;
-    if (MatchControl* match = MatchControl::Current(); match && match->InGameplay()) return;
+    if (const MatchControl* m = match.Get(); m && m->InGameplay()) return;
     if (Length() == 0) {
         log::Warning("daily reward: no day cards with amounts; no gift offered");
         return;

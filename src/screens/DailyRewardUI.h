@@ -9,11 +9,15 @@
 
 namespace rf {
 
+class MatchControl;
+
 class Button;
 class DailyRewardPrefab;
 
 class DailyRewardUI : public GameUI {
   public:
+    /// The match these controls drive; the match controller of the scene hands itself over when it wakes.
+    Ref<MatchControl> match;
     /// Coins of each calendar day, in order.
     std::vector<int> rewards;
     /// The day cards, in order. The calendar is as long as both lists allow; extra cards are hidden.

@@ -19,7 +19,7 @@
 #include "platform/ui/Text.h"
 #include "progress/Ledger.h"
 #include "progress/PersistenData.h"
-#include "screens/MatchControl.h"
+#include "match/MatchControl.h"
 #include "progress/PostGameReward.h"
 #include "screens/SelectWeaponPrefab.h"
 #include "screens/WatchVideoContinue.h"
@@ -44,7 +44,7 @@ void IngameUI::SetPlayerRate(int value) {
 }
 
 MatchControl* IngameUI::GameRef() const {
-    return game ? game.Get() : MatchControl::Current();
+    return game.Get();
 }
 
 void IngameUI::Awake() {
@@ -95,10 +95,9 @@ void IngameUI::ShowInplay() {
     ShowPanels(false, true, false);
 }
 
-void IngameUI::ShowPostGame(int level, bool win) {
+void IngameUI::ShowPostGame(const LevelResult& result) {
     ShowPanels(false, false, true);
-    const MatchControl* g = GameRef();
-    ShowGameStats(g ? g->PlayerStickman() : nullptr, level, win);
+    ShowGameStats(result);
 }
 
 void IngameUI::ShowTime(const std::string& time, float duration) {
@@ -235,12 +234,10 @@ void IngameUI::StartWithFreeWeapon() {
 
 // ---- Post-game ----------------------------------------------------------------------------------
 
-void IngameUI::ShowGameStats(const CharacterInformation* info, int level, bool win) {
-    const int kills = info ? info->kills : 0;
-    const float damage = info ? info->damage : 0;
-    const int headShots = info ? info->headShots : 0;
-    // Paid before any advert, so closing the game now keeps the coins.
-    const PostGameReward r = Ledger::PayPostGame(level, win, kills, damage, headShots);
+void IngameUI::ShowGameStats(const LevelResult& result) {
+    const int level = result.level, kills = result.kills, headShots = result.headShots;
+    const bool win = result.win;
+    const PostGameReward& r = result.reward;
 
     if (Text* t = lbMissionLevel.Get()) {
         // A lost level was not completed; saying so would contradict the headline.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "progress/PostGameReward.h"
 #include "screens/GameUI.h"
 #include "screens/ScreenTuning.h"
 
@@ -27,7 +28,7 @@ class AudioClip;
 
 class IngameUI : public GameUI {
   public:
-    /// The match controller; the current one when left empty.
+    /// The match controller: scene data, else the controller of the scene hands itself over when it wakes.
     Ref<MatchControl> game;
     Ref<GameObject> panelPregame, panelInplay, panelPostGame;
     /// Weapon-choice panel inside the pre-game stage.
@@ -86,8 +87,8 @@ class IngameUI : public GameUI {
     /// Pre-game panel on, the others off, then the weapon choice.
     void ShowPreGame();
     void ShowInplay();
-    /// Post-game panel on, the statistics and coins of the player's stickman for `level` (0-based).
-    void ShowPostGame(int level, bool win);
+    /// Post-game panel on, with the statistics and coins of a level the match has finished and paid.
+    void ShowPostGame(const LevelResult& result);
     /// The centre text for `duration` seconds of fading; an empty text clears it.
     void ShowTime(const std::string& time, float duration);
     /// Moves bought power-ups into the stock, then shows each count ("x3") or hides its button at 0.
@@ -107,8 +108,8 @@ class IngameUI : public GameUI {
     /// Starts the match with the offered weapon (the reward of TryFreeWeaponAndStart).
     void StartWithFreeWeapon();
 
-    /// Fills the result lines, pays the coins at once and offers the advert bonus.
-    void ShowGameStats(const CharacterInformation* info, int level, bool win);
+    /// Fills the result lines with what the match paid and offers the advert bonus.
+    void ShowGameStats(const LevelResult& result);
     void GetMoreCoinEndgame();
     /// The advert bonus: currentMultiplier × currentCoinEarned more coins.
     void CompleteMethod();

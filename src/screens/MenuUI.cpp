@@ -5,7 +5,7 @@
 #include "platform/ui/Button.h"
 #include "screens/DailyMissionUI.h"
 #include "screens/DailyRewardUI.h"
-#include "screens/MatchControl.h"
+#include "match/MatchControl.h"
 #include "screens/OptionsUI.h"
 #include "screens/ShopItemUI.h"
 
@@ -35,7 +35,7 @@ void MenuUI::Hide() {
 }
 
 void MenuUI::PlayGame() {
-    MatchControl* g = game ? game.Get() : MatchControl::Current();
+    MatchControl* g = game.Get();
     if (!g) {
         log::Error("menu: no match controller to start a game with");
         return;

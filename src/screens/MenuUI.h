@@ -15,7 +15,7 @@ class ShopItemUI;
 
 class MenuUI : public GameUI {
   public:
-    /// The match controller; the current one when left empty.
+    /// The match controller: scene data, else the controller of the scene hands itself over when it wakes.
     Ref<MatchControl> game;
     Ref<ShopItemUI> shopItem;
     Ref<OptionsUI> options;

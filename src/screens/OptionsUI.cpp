@@ -5,7 +5,7 @@
 #include "platform/ui/Text.h"
 #include "progress/PersistenData.h"
 #include "progress/Ledger.h"
-#include "screens/MatchControl.h"
+#include "match/MatchControl.h"
 #include "screens/ScreenTuning.h"
 
 namespace rf {
@@ -43,7 +43,7 @@ void OptionsUI::ClickShow() {
 
 void OptionsUI::ClickHide() {
     Hide();
-    if (MatchControl* match = MatchControl::Current()) match->LoadMenu(false);
+    if (MatchControl* m = match.Get()) m->LoadMenu(false);
 }
 
 void OptionsUI::SoundButton() {

@@ -6,11 +6,15 @@
 
 namespace rf {
 
+class MatchControl;
+
 class Button;
 class Text;
 
 class OptionsUI : public GameUI {
   public:
+    /// The match these controls drive; the match controller of the scene hands itself over when it wakes.
+    Ref<MatchControl> match;
     /// The knobs of the sound and music switches.
     Ref<Transform> soundTransform, musicTransform;
     /// "ON" / "OFF" beside each switch.

@@ -11,7 +11,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "screens/MatchControl.h"
+#include "match/MatchControl.h"
 
 namespace rf {
 
@@ -141,7 +141,7 @@ void PreGamePlacement::LateUpdate() {
 
 void PreGamePlacement::Place() {
     const Camera* camera = Camera::main();
-    const MatchControl* match = MatchControl::Current();
+    const MatchControl* match = this->match.Get();
     RectTransform* own = GetComponent<RectTransform>();
     if (!camera || !match || !own) return;
     const ScreenRect card = CardRect();

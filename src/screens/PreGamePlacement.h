@@ -13,6 +13,8 @@
 
 namespace rf {
 
+class MatchControl;
+
 class Camera;
 class MatchView;
 
@@ -31,6 +33,8 @@ struct ScreenRect {
 
 class PreGamePlacement : public Component {
   public:
+    /// The match these controls drive; the match controller of the scene hands itself over when it wakes.
+    Ref<MatchControl> match;
     /// Screen furniture the card leaves clear when it can (scene data).
     std::vector<Ref<GameObject>> keepClear;
     /// Where the card rests when nothing is in the way: its centre, as fractions of the screen.

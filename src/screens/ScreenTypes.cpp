@@ -3,6 +3,13 @@
 #include "ads/AdsManager.h"
 #include "character/CharacterInformation.h"
 #include "engine/Registry.h"
+#include "weapons/ShowDamage.h"
+#include "screens/MatchPresenter.h"
+#include "screens/BackKey.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/BackgroundSprite.h"
+#include "match/Game.h"
+#include "control/Controller.h"
 #include "engine/Template.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioClip.h"
@@ -22,7 +29,7 @@
 #include "screens/GameUI.h"
 #include "screens/IngameUI.h"
 #include "screens/LegendFade.h"
-#include "screens/MatchControl.h"
+#include "match/MatchControl.h"
 #include "screens/MenuUI.h"
 #include "screens/MenuVisualEffectController.h"
 #include "screens/MusicBox.h"
@@ -241,6 +248,40 @@ void RegisterScreenTypes() {
         .Field("playerColors", &MenuVisualEffectController::playerColors)
         .Field("cameraShake", &MenuVisualEffectController::cameraShake)
         .Field("topPanel", &MenuVisualEffectController::topPanel);
+}
+
+void RegisterMatchScreenTypes() {
+    auto& r = Registry::Get();
+    // The match controller's scene fields, the screens among them, are read here, where the screens are
+    // known.
+    r.Register<Game>("Game")
+        .Field("playerPrefab", &Game::playerPrefab)
+        .Field("mapPrefabs", &Game::mapPrefabs)
+        .Field("weaponPool", &Game::weaponPool)
+        .Field("playerController", &Game::playerController)
+        .Field("AllowComputer", &Game::AllowComputer)
+        .Field("menuUI", &Game::menuUI)
+        .Field("ingameUI", &Game::ingameUI)
+        .Field("backpackUI", &Game::backpackUI)
+        .Field("weaponSpawns", &Game::weaponSpawns)
+        .Field("playerColors", &Game::playerColors)
+        .Field("bgSprites", &Game::bgSprites)
+        .Field("mapBackground", &Game::mapBackground)
+        .Field("shopcoin", &Game::shopcoin)
+        .Field("reDropTime", &Game::reDropTime)
+        .Field("visualEffect", &Game::visualEffect)
+        .Field("dailyMission", &Game::dailyMission)
+        .Field("explodingBox", &Game::explodingBox)
+        .Field("damageDisplay", &Game::damageDisplay)
+        .Field("watchToContinue", &Game::watchToContinue)
+        .Field("FreePlayingWeaponID", &Game::FreePlayingWeaponID)
+        .Field("blur", &Game::blur)
+        .Field("lbLevelOutMenu", &Game::lbLevelOutMenu)
+        .Field("CoinTween", &Game::CoinTween)
+        .Field("MenuButtonTween", &Game::MenuButtonTween)
+        .Field("PlayButtonTween", &Game::PlayButtonTween);
+    r.Register<MatchPresenter>("MatchPresenter");
+    r.Register<BackKey>("BackKey").Field("game", &BackKey::game);
 }
 
 }  // namespace rf

@@ -22,6 +22,7 @@ void ShopCoinUI::OnDestroy() {
 
 void ShopCoinUI::Start() {
     currentCoinShow = PersistenData::Coin();
+    targetCoin = currentCoinShow;
     ShowCoin();
 }
 
@@ -34,12 +35,13 @@ void ShopCoinUI::ShowCoinTopRight(bool flag) {
 }
 
 void ShopCoinUI::OnChangeCoin(int coin) {
+    targetCoin = coin;
     int64_t d = static_cast<int64_t>(coin) - currentCoinShow;
     currentAdd = static_cast<int>(d / screentuning::kCoinCountFrames);
 }
 
 void ShopCoinUI::Update() {
-    int saved = PersistenData::Coin();
+    const int saved = targetCoin;
     if (currentCoinShow == saved) return;
     int64_t next = static_cast<int64_t>(currentCoinShow) + currentAdd;
     if (currentAdd > 0) {

@@ -1,7 +1,7 @@
 #pragma once
 // The coin counter. It counts towards the saved balance over a few frames whenever the balance changes,
-// up or down, and always ends on the saved value. The match shows it in the menu and after a level and
-// hides it during a match.
+// up or down, and always ends on the value the last change announced (it hears the changes, it does not
+// read the store each frame). The match shows it in the menu and after a level and hides it during a match.
 #include "engine/Object.h"
 #include "screens/GameUI.h"
 
@@ -18,6 +18,8 @@ class ShopCoinUI : public GameUI {
     int currentCoinShow = 0;
     /// Step per frame towards the saved value.
     int currentAdd = 0;
+    /// The balance the counter heads for: read once at the start, then as each change announces it.
+    int targetCoin = 0;
 
     void ShowCoin();
     void ShowCoinTopRight(bool flag);

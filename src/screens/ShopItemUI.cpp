@@ -15,7 +15,7 @@
 #include "progress/PersistenData.h"
 #include "progress/Storage.h"
 #include "progress/Ledger.h"
-#include "screens/MatchControl.h"
+#include "match/MatchControl.h"
 #include "screens/NoticePopUp.h"
 #include "screens/ScreenTuning.h"
 #include "screens/ShopItemPrefab.h"
@@ -105,7 +105,7 @@ void ShopItemUI::ShowShop() {
 
 void ShopItemUI::HideShop() {
     Hide();
-    if (MatchControl* match = MatchControl::Current()) match->LoadMenu(false);
+    if (MatchControl* m = match.Get()) m->LoadMenu(false);
 }
 
 void ShopItemUI::clearGrid() {

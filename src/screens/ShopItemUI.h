@@ -15,6 +15,8 @@
 
 namespace rf {
 
+class MatchControl;
+
 class Button;
 class Image;
 class ShopItemPrefab;
@@ -26,6 +28,8 @@ struct PowerUp;
 
 class ShopItemUI : public GameUI {
   public:
+    /// The match these controls drive; the match controller of the scene hands itself over when it wakes.
+    Ref<MatchControl> match;
     /// Parent of the grid entries.
     Ref<GameObject> itemHoder;
     /// Template of one entry; its root carries a ShopItemPrefab.

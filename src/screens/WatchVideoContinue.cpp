@@ -8,7 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "screens/MatchControl.h"
+#include "match/MatchControl.h"
 
 namespace rf {
 
@@ -28,7 +28,7 @@ void WatchVideoContinue::OnEnable() {
 }
 
 MatchControl* WatchVideoContinue::GameRef() const {
-    return ingame ? ingame.Get() : MatchControl::Current();
+    return ingame.Get();
 }
 
 void WatchVideoContinue::ShowPanel() {

@@ -16,7 +16,7 @@ class Text;
 
 class WatchVideoContinue : public Component {
   public:
-    /// The match controller; the current one when left empty.
+    /// The match controller: scene data, else the controller of the scene hands itself over when it wakes.
     Ref<MatchControl> ingame;
     Ref<GameObject> panel;
     /// The decline control's object, hidden during the first 5 s.

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/RuntimeBuilder.h"
-#include "match/GameRegistration.h"
+#include "screens/GameRegistration.h"
 #include "character/CharacterFighting.h"
 #include "character/CharacterHealth.h"
 #include "character/CharacterInformation.h"

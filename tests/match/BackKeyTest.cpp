@@ -7,7 +7,7 @@
 #include "engine/Time.h"
 #include "platform/ads/AdService.h"
 #include "platform/ads/SimulatedAdService.h"
-#include "match/BackKey.h"
+#include "screens/BackKey.h"
 #include "match/FlowFixture.h"
 #include "support/OfflineAds.h"
 #include "platform/input/Input.h"

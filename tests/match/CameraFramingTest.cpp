@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "match/AutoPlayer.h"
+#include "screens/AutoPlayer.h"
 #include "match/CameraFraming.h"
 #include "match/FlowFixture.h"
 #include "match/Map.h"

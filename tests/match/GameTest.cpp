@@ -384,7 +384,7 @@ TEST_F(GameScene, DestroyingTheControllerLeavesNoListenerBehind) {
     ASSERT_EQ(health->OnStickmanDie.Count(), 1);
     Destroy(&game->gameObject());
     Frames(1);
-    EXPECT_FALSE(Game::instance);
+    EXPECT_FALSE(Game::In(scene()));
     EXPECT_EQ(Game::SpawnPlayer.Count(), 0);
     ASSERT_TRUE(health);  // the stickmen are not the controller's children
     EXPECT_EQ(health->OnStickmanDie.Count(), 0);

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "match/LevelSimulator.h"
+#include "screens/LevelSimulator.h"
 #include "match/MatchFixture.h"
 
 namespace rf::test {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/RuntimeBuilder.h"
-#include "match/GameRegistration.h"
+#include "screens/GameRegistration.h"
 #include "character/CharacterHealth.h"
 #include "character/CharacterInformation.h"
 #include "character/CharacterTypes.h"
@@ -74,7 +74,7 @@ class MatchTest : public RuntimeTest {
     Game* LoadGameplayScene() {
         EXPECT_TRUE(runtime.LoadScene("gameplay"));
         Frames(1);
-        Game* g = Game::instance.Get();
+        Game* g = Game::In(runtime.scene());
         EXPECT_NE(g, nullptr) << "the gameplay scene has no match controller";
         return g;
     }

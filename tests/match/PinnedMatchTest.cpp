@@ -26,7 +26,7 @@
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "match/Game.h"
-#include "match/LevelSimulator.h"
+#include "screens/LevelSimulator.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "progress/PersistenData.h"
@@ -169,11 +169,11 @@ Pinned Play() {
     settings.levels = 1;
     settings.seed = kSeed;
     settings.afterFrame = [&](int frame) {
-        Game* game = Game::instance.Get();
+        Game* game = Game::In(runtime.scene());
         if (!game) return;
         if (listened.Get() != game) {
             listened = game;
-            game->OnLevelEnd.Add(&got, [&ended](int, bool) { ended = true; });
+            game->OnLevelEnd.Add(&got, [&ended](const LevelResult&) { ended = true; });
         }
         // Every checked frame, and the level's last one: the simulator stops right after it.
         if (frame % kCheckEvery == 0 || ended)

@@ -6,12 +6,14 @@
 #include "platform/ads/SimulatedAdService.h"
 #include "ads/AdsManager.h"
 #include "engine/Tween.h"
+#include "match/MatchScreens.h"
 #include "platform/audio/AudioSystem.h"
 #include "match/FlowFixture.h"
 #include "support/OfflineAds.h"
 #include "platform/os/Url.h"
 #include "platform/ui/Image.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "progress/Ledger.h"
 #include "progress/PersistenData.h"
 #include "screens/SelectWeaponPrefab.h"
 #include "screens/WatchVideoContinue.h"
@@ -97,7 +99,7 @@ TEST_F(InGameScreens, PostGamePaysAtOnceAndOffersTheAdvertBonus) {
     p->damage = 250.4f;
     p->headShots = 1;
     PersistenData::SetCoin(1000);
-    ui->ShowGameStats(p, 0, true);
+    ui->ShowGameStats(game->PayLevel(0, true));
     EXPECT_EQ(ui->lbMissionLevel->text, "Level 1 completed");
     EXPECT_EQ(ui->lbMissionLevel->color.a, 1);
     EXPECT_EQ(ui->lbLevelCoin->text, "25");
@@ -129,13 +131,74 @@ TEST_F(InGameScreens, PostGamePaysAtOnceAndOffersTheAdvertBonus) {
     p->kills = 2;
     p->damage = 99;
     p->headShots = 0;
-    ui->ShowGameStats(p, 0, false);
+    ui->ShowGameStats(game->PayLevel(0, false));
     EXPECT_EQ(ui->lbTotalCoin->text, "+125");
     EXPECT_EQ(ui->lbLevelCoin->text, "0");
     EXPECT_EQ(ui->lbMissionLevel->color.a, 0.5f);
     EXPECT_EQ(ui->lbMissionLevel->text, "Level 1 failed") << "a lost level is not called completed";
     EXPECT_EQ(ui->lbWinOrLose->text, "You Lose");
     EXPECT_NEAR(ui->lbWinOrLose->color.r, 200 / 255.0f, 1e-5f);
+}
+
+// The end of a level is paid by the match, once, for the player's statistics; the result screen and the
+// level's end event get what was paid.
+TEST_F(InGameScreens, TheMatchPaysTheEndedLevelAndTheScreenShowsWhatItPaid) {
+    const OfflineAds offline;
+    Start(0);
+    ASSERT_TRUE(RunToFight());
+    CharacterInformation* p = Player();
+    p->kills = 2;
+    p->damage = 120;
+    p->headShots = 1;
+    PersistenData::SetCoin(500);
+    int ends = 0;
+    LevelResult got;
+    game->OnLevelEnd.Add(this, [&](const LevelResult& r) {
+        ++ends;
+        got = r;
+    });
+    game->isWinQuickPlay = true;
+    game->EndGame();
+    Seconds(Game::kEndgameWait + 0.5f);
+    game->OnLevelEnd.Remove(this);
+    ASSERT_EQ(ends, 1);
+    EXPECT_EQ(got.level, 0);
+    EXPECT_TRUE(got.win);
+    EXPECT_EQ(got.kills, 2);
+    EXPECT_EQ(got.headShots, 1);
+    const PostGameReward expected = PostGameReward::Compute(0, true, 2, 120, 1);
+    EXPECT_EQ(got.reward.total, expected.total);
+    EXPECT_GT(got.reward.total, 0);
+    EXPECT_EQ(PersistenData::Coin(), 500 + expected.total) << "paid once, by the match";
+    IngameUI* ui = game->ingameUI.Get();
+    EXPECT_EQ(ui->lbTotalCoin->text, "+" + std::to_string(expected.total));
+    EXPECT_EQ(ui->lbKillCoin->text, std::to_string(expected.killCoins));
+    EXPECT_TRUE(ui->panelPostGame->activeSelf());
+}
+
+// The rules do not need the screens: with the presenter gone the level still ends and is paid, and no
+// panel changes.
+TEST_F(InGameScreens, WithoutItsPresenterTheMatchStillEndsAndPaysTheLevel) {
+    Start(0);
+    ASSERT_TRUE(RunToFight());
+    MatchScreens* presenter = game->GetComponent<MatchScreens>();
+    ASSERT_TRUE(presenter) << "the gameplay scene puts the presenter beside the controller";
+    Destroy(presenter);
+    Frames(1);
+    IngameUI* ui = game->ingameUI.Get();
+    const bool inplayShown = ui->panelInplay->activeSelf();
+    PersistenData::SetCoin(0);
+    int ends = 0;
+    game->OnLevelEnd.Add(this, [&](const LevelResult&) { ++ends; });
+    game->isWinQuickPlay = true;
+    game->EndGame();
+    Seconds(Game::kEndgameWait + 0.5f);
+    game->OnLevelEnd.Remove(this);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(PersistenData::Coin(), PostGameReward::Compute(0, true, 0, 0, 0).total);
+    EXPECT_FALSE(game->inGameplay);
+    EXPECT_FALSE(ui->panelPostGame->activeSelf()) << "nobody showed the result";
+    EXPECT_EQ(ui->panelInplay->activeSelf(), inplayShown);
 }
 
 TEST_F(InGameScreens, ResultLinesCountInTheRightNumberAndNothingIsOfferedForNothing) {
@@ -157,7 +220,7 @@ TEST_F(InGameScreens, ResultLinesCountInTheRightNumberAndNothingIsOfferedForNoth
         p->kills = c.kills;
         p->headShots = c.headshots;
         p->damage = 0;
-        ui->ShowGameStats(p, 0, false);
+        ui->ShowGameStats(game->PayLevel(0, false));
         EXPECT_EQ(ui->lbMissionKill->text, c.killLine);
         EXPECT_EQ(ui->lbMissionHeadshot->text, c.headshotLine);
         EXPECT_EQ(ui->x2CoinButton->activeSelf(), ui->currentCoinEarned > 0)
@@ -167,7 +230,7 @@ TEST_F(InGameScreens, ResultLinesCountInTheRightNumberAndNothingIsOfferedForNoth
     }
     PersistenData::SetSound(false);
     p->kills = 3;
-    ui->ShowGameStats(p, 0, true);
+    ui->ShowGameStats(game->PayLevel(0, true));
     EXPECT_FALSE(ui->CoinSounding()) << "the sound switch is off";
     AudioSystem::Get().clock = [] { return static_cast<double>(Time::Get().realtimeSinceStartup); };
 }
@@ -181,17 +244,17 @@ TEST_F(InGameScreens, RateDialogComesEveryFifthScreenUntilAnswered) {
         return true;
     });
     for (int i = 1; i <= 4; ++i) {
-        ui->ShowGameStats(Player(), 0, false);
+        ui->ShowGameStats(game->PayLevel(0, false));
         EXPECT_FALSE(ui->RateDialog->activeSelf()) << "screen " << i;
     }
-    ui->ShowGameStats(Player(), 0, false);
+    ui->ShowGameStats(game->PayLevel(0, false));
     EXPECT_TRUE(ui->RateDialog->activeSelf()) << "the 5th screen";
     ui->RateNow();
     EXPECT_FALSE(ui->RateDialog->activeSelf());
     EXPECT_EQ(IngameUI::PlayerRate(), 1);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "market://details?id=" + PackageIdentifier());
-    for (int i = 6; i <= 10; ++i) ui->ShowGameStats(Player(), 0, false);
+    for (int i = 6; i <= 10; ++i) ui->ShowGameStats(game->PayLevel(0, false));
     EXPECT_FALSE(ui->RateDialog->activeSelf()) << "answered: the 10th stays hidden";
     SetUrlOpener({});
 
@@ -230,7 +293,8 @@ TEST(InGameSaving, ThePostGameCoinsAndTheAdvertBonusAreOnDiskTheMomentTheyArePai
         Runtime runtime;
         IngameUI* ui = runtime.scene().CreateObject("Ingame")->AddComponent<IngameUI>();
         PersistenData::SetCoin(100);
-        ui->ShowGameStats(nullptr, 4, true);  // a won fifth level: 125 coins
+        // A won fifth level: 125 coins.
+        ui->ShowGameStats(LevelResult{4, true, 0, 0, Ledger::PayPostGame(4, true, 0, 0, 0)});
         ui->currentMultiplier = 5;
         ui->CompleteMethod();  // the advert watched to its end
     });

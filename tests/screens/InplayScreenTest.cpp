@@ -141,7 +141,7 @@ TEST_F(InplayScreen, DamageNumbersInFlightDrawUnderTheResultScreen) {
     ASSERT_TRUE(numbers);
     Text* label = numbers->Show(37, true, {0, 0});  // the screen centre, where the result panel lies
     ASSERT_TRUE(label);
-    ui->ShowPostGame(0, true);
+    ui->ShowPostGame(game->PayLevel(0, true));
     Frames(1);
     ASSERT_TRUE(label->gameObject().activeInHierarchy()) << "still in flight";
     for (const auto& s : {std::pair{1920, 1080}, {2400, 1080}, {1600, 1200}}) {
@@ -186,7 +186,7 @@ TEST_F(InplayScreen, ThePauseShadeCoversTheBackpackAndTheResultScreenLeavesItOut
     }
     Screen::Set(1920, 1080);
     ui->Resume();
-    ui->ShowPostGame(0, true);
+    ui->ShowPostGame(game->PayLevel(0, true));
     Frames(1);
     EXPECT_FALSE(game->backpackUI->backPackGroup->activeInHierarchy()) << "not on the result screen";
 }

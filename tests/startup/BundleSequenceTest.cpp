@@ -269,7 +269,7 @@ TEST_F(BundleSequence, TheSampleBundleBringsItsMapIntoTheRotation) {
     content.Set("/config.json", Config({{"sample", "/sample.bundle", 1, R"("type": "Scene")"}}));
     StartRemote("/config.json");
     ASSERT_TRUE(RunUntil([&] { return InGameplay(); }));
-    Game* game = Game::instance.Get();
+    Game* game = Game::In(runtime.scene());
     ASSERT_TRUE(game && game->gameSession);
     bool inPool = false;
     for (auto& level : game->gameSession->levelByGroup) inPool |= level.levelID == 10;

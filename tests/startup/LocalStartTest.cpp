@@ -110,7 +110,7 @@ TEST_F(LocalStart, MissingOrScenelessBundlesFallBackToTheBuiltInGameplayScene) {
         int errorsBefore = log::CountOf(log::Level::Error);
         Start(c.bundles);
         EXPECT_GT(SecondsUntil("gameplay"), 0) << "the built-in gameplay scene should open";
-        EXPECT_TRUE(Game::instance);
+        EXPECT_TRUE(Game::In(runtime.scene()));
         EXPECT_FALSE(runtime.assets().Exists("scenes/arena.json")) << "half a set of bundles stays out";
         EXPECT_GT(log::CountOf(log::Level::Error), errorsBefore);
     }

@@ -84,7 +84,7 @@ TEST_F(StartGuardTest, ABundleWithANullTemplateReachesTheMenuOnEveryStartWithOne
         if (std::string(start) == "offline") content.Set("/config.json", "", 503);
         EXPECT_EQ(ErrorsOfAStart("/config.json"), 1);
         EXPECT_GE(LinesWith("templates/maps/nullmap.json: object 'Nullmap/Spot', field 'template'"), 1);
-        EXPECT_NE(Game::instance.Get(), nullptr) << "the built-in gameplay scene took over";
+        EXPECT_NE(Game::In(runtime.scene()), nullptr) << "the built-in gameplay scene took over";
     }
     EXPECT_EQ(content.Hits("/nullmap.bundle"), 1);
     EXPECT_FALSE(cache.IsSetAside(content.Url("/nullmap.bundle"), 1)) << "a refused scene is no crash";

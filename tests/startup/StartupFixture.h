@@ -155,7 +155,7 @@ class StartupTest : public MatchTest {
         }
         return done();
     }
-    bool InGameplay() { return runtime.ActiveSceneName() == "gameplay" && Game::instance.Get() != nullptr; }
+    bool InGameplay() { return runtime.ActiveSceneName() == "gameplay" && Game::In(runtime.scene()) != nullptr; }
     AssetBundleManager& Manager() { return *AssetBundleManager::Instance(); }
 };
 

@@ -49,7 +49,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rf_hook_state() {
     out["controls"] = rt ? nlohmann::json::parse(UiScript::DumpJson(UiScript::VisibleControls(rt->scene())))["controls"]
                          : nlohmann::json::array();
     out["player"] = nullptr;
-    if (Game* game = Game::instance.Get()) {
+    if (Game* game = rt ? Game::In(rt->scene()) : nullptr) {
         Controller* c = game->playerController.Get();
         CharacterInformation* info = c ? c->info.Get() : nullptr;
         if (info) {

@@ -15,9 +15,9 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
-#include "match/AutoPlayer.h"
+#include "screens/AutoPlayer.h"
 #include "match/Game.h"
-#include "match/GameRegistration.h"
+#include "screens/GameRegistration.h"
 #include "platform/bundles/BundleCache.h"
 #include "platform/bundles/BundlePlaces.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -121,9 +121,9 @@ int main(int argc, char** argv) {
     if (!runtime.LoadScene(scene)) return 1;
     g.startup.Mark("scene load");
     if (options.autoplay) {
-        runtime.onFrameEnd = [attached = false]() mutable {
+        runtime.onFrameEnd = [&runtime, attached = false]() mutable {
             if (attached) return;
-            if (Game* game = Game::instance.Get()) attached = AutoPlayer::AttachTo(game) != nullptr;
+            if (Game* game = Game::In(runtime.scene())) attached = AutoPlayer::AttachTo(game) != nullptr;
         };
     }
 

@@ -13,7 +13,7 @@ class Game;
 
 class BackKey : public Component {
   public:
-    /// The match controller; Game::instance when empty.
+    /// The match controller: scene data, else the controller of the scene hands itself over when it wakes.
     Ref<Game> game;
 
     /// The question the key asks on the main menu.

@@ -1,4 +1,4 @@
-#include "match/BackKey.h"
+#include "screens/BackKey.h"
 
 #include <vector>
 
@@ -39,7 +39,7 @@ bool BackKey::Press() {
         n->Close();
         return true;
     }
-    Game* g = game ? game.Get() : Game::instance.Get();
+    Game* g = game.Get();
     if (!g) return false;
     // Screens opened over the menu or the match, the last made (drawn on top) first.
     std::vector<GameUI*> screens = scene.FindObjectsOfType<GameUI>();

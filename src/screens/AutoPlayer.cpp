@@ -1,4 +1,4 @@
-#include "match/AutoPlayer.h"
+#include "screens/AutoPlayer.h"
 
 #include "ads/AdsManager.h"
 #include "character/CharacterInformation.h"

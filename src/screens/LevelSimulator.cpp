@@ -1,4 +1,4 @@
-#include "match/LevelSimulator.h"
+#include "screens/LevelSimulator.h"
 
 #include <chrono>
 #include <cmath>
@@ -15,14 +15,13 @@
 #include "engine/Registry.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
-#include "match/AutoPlayer.h"
+#include "screens/AutoPlayer.h"
 #include "match/Game.h"
 #include "platform/ads/AdService.h"
 #include "platform/ads/SimulatedAdService.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/Prefs.h"
-#include "screens/IngameUI.h"
 #include "weapons/Explosion.h"
 #include "weapons/Weapon.h"
 
@@ -56,9 +55,9 @@ class LevelRecorder {
             ++current.continues;
             if (narrate) log::Info("continued after a rewarded advert");
         });
-        game.OnLevelEnd.Add(this, [this, narrate](int level, bool win) {
-            if (narrate) log::Info("level {} {}", level + 1, win ? "won" : "lost");
-            Finish(level, win);
+        game.OnLevelEnd.Add(this, [this, narrate](const LevelResult& r) {
+            if (narrate) log::Info("level {} {}", r.level + 1, r.win ? "won" : "lost");
+            Finish(r);
         });
         Weapon::OnShot.Add(this, [this](Weapon&) { ++current.shots; });
         Weapon::OnPickup.Add(this, [this](Weapon&) { ++current.pickups; });
@@ -116,17 +115,17 @@ class LevelRecorder {
     }
 
   private:
-    void Finish(int level, bool win) {
-        current.level = level;
-        current.won = win;
-        // The post-game panel paid for the player's stickman as it stands (a continue starts new counters).
+    void Finish(const LevelResult& result) {
+        current.level = result.level;
+        current.won = result.win;
+        // The match paid for the player's stickman as it stands (a continue starts new counters).
         const Controller* pc = game.playerController.Get();
         if (const CharacterInformation* p = pc ? pc->info.Get() : nullptr) {
             current.kills = p->kills;
             current.damage = p->damage;
             current.headshots = p->headShots;
         }
-        if (const IngameUI* ui = game.ingameUI.Get()) current.coins = ui->currentCoinEarned;
+        current.coins = result.reward.total;
         done.push_back(current);
         current = LevelRecord{};
         levelStart = Time::Get().time;
@@ -197,7 +196,8 @@ int LevelSimulator::Run(Runtime& runtime, const Settings& settings, std::ostream
         SetPrefs(previous);
         return 1;
     }
-    Game* game = Game::instance.Get();
+    Game* game = Game::In(runtime.scene());
+    const Ref<Game> alive(game);
     if (!AutoPlayer::AttachTo(game)) {
         SetPrefs(previous);
         return 1;
@@ -215,7 +215,7 @@ int LevelSimulator::Run(Runtime& runtime, const Settings& settings, std::ostream
             recorder.CountHeld(Time::Get().deltaTime);
             recorder.Sample();
             if (settings.afterFrame) settings.afterFrame(++frame);
-            if (!Game::instance) {
+            if (!alive) {
                 log::Error("simulate: the match controller is gone");
                 exitCode = 1;
                 break;

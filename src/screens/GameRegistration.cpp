@@ -1,4 +1,4 @@
-#include "match/GameRegistration.h"
+#include "screens/GameRegistration.h"
 
 #include "ads/AdsTypes.h"
 #include "character/CharacterTypes.h"
@@ -26,6 +26,7 @@ void RegisterGameTypes(Assets& assets) {
     RegisterControlTypes();
     RegisterScreenTypes();
     RegisterMatchTypes();
+    RegisterMatchScreenTypes();
     RegisterAdsTypes();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the screens ask of the running match: start, pause, leave, continue, and the little state the
-// panels show. The match controller implements it, so the screens never include the match.
+// panels show. The match controller implements it; the screens call the match through it and nothing else.
 #include <memory>
 #include <vector>
 
@@ -13,9 +13,6 @@ class WatchVideoContinue;
 
 class MatchControl : public MatchView {
   public:
-    /// The match controller of the running scene, or null.
-    static MatchControl* Current();
-
     /// From the menu into a quick-play match.
     virtual void PlayQuickMatch() = 0;
     /// The pre-game start: in-play panel and a new count-down.
@@ -46,11 +43,6 @@ class MatchControl : public MatchView {
     virtual bool CanDrawWeapon() const = 0;
     /// Puts a new weapon `weaponID` at `level` into the player's hands; false when none could be made.
     virtual bool DrawWeapon(int weaponID, int level) = 0;
-
-  protected:
-    /// The match controller marks itself current when created and clears itself when destroyed.
-    static void SetCurrent(MatchControl* control);
-    static void ClearCurrent(const MatchControl* control);
 };
 
 }  // namespace rf
