@@ -25,8 +25,8 @@ void CharacterHealth::TakeDamage(float damage, CharacterInformation* attacker, b
     if (!hub) return;
     // Hurt by his own blast: the damage lands, but he earns nothing against himself.
     if (attacker == hub) attacker = nullptr;
-    if (sinceSpawn < kSpawnProtection || damage < 1 || !hub->isAlive) return;
-    if (damage < kBigHit && sinceDamage <= kHitInterval) return;
+    if (sinceSpawn < tune::character::kSpawnProtection || damage < 1 || !hub->isAlive) return;
+    if (damage < tune::character::kBigHit && sinceDamage <= tune::character::kHitInterval) return;
     if (EndingGame) return;
 
     hub->PlayGetHit();
@@ -66,7 +66,7 @@ void CharacterHealth::Die(CharacterInformation* attacker, int weaponId) {
     }
     if (CharacterFighting* f = fighting.Get()) f->DropWeapon();
     CharacterInformation* killer = attacker;
-    if (!killer && lastEnemyAttack && sinceLastEnemyAttack < kKillCreditTime) {
+    if (!killer && lastEnemyAttack && sinceLastEnemyAttack < tune::character::kKillCreditTime) {
         killer = lastEnemyAttack.Get();
         weaponId = lastEnemyWeapon;
     }

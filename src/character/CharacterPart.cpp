@@ -12,7 +12,6 @@
 namespace rf {
 
 namespace {
-constexpr float kPartMaxAngularVelocity = tuning::character::kPartMaxAngularVelocity;
 
 struct BorderEffect {
     const char* name;
@@ -36,7 +35,7 @@ void CharacterPart::Start() {
     fighting = GetComponentInParent<CharacterFighting>();
     health = GetComponentInParent<CharacterHealth>();
     rig = GetComponent<Rigidbody>();
-    if (Rigidbody* r = rig.Get()) r->SetMaxAngularVelocity(kPartMaxAngularVelocity);
+    if (Rigidbody* r = rig.Get()) r->SetMaxAngularVelocity(tune::character::kPartMaxAngularVelocity);
 }
 
 void CharacterPart::LateUpdate() {
@@ -62,7 +61,7 @@ void CharacterPart::OnCollisionEnter(const Collision& c) {
     if (!hub || !hub->isAlive) return;
 
     if (c.gameObject->CompareTag("KillOnTouch")) {
-        h->TakeDamage(kBorderDamage, nullptr, false);
+        h->TakeDamage(tune::character::kBorderDamage, nullptr, false);
         if (c.contacts.empty()) return;
         for (const BorderEffect& e : kBorderEffects)
             if (c.name() == e.name) {

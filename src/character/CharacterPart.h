@@ -38,9 +38,6 @@ class CharacterPart : public DamageReceiver {
     std::vector<Ref<CharacterPart>> parts;
     Vec3 lastVelocity{};
 
-    /// Damage on the deadly border tag "KillOnTouch".
-    static constexpr float kBorderDamage = tuning::character::kBorderDamage;
-
     /// attacker is the attacking stickman's hub or null. A force longer than 1 pushes this part as an
     /// impulse, even when the health rules drop the hit.
     void TakeDamage(float damage, Combatant* attacker, Vec3 force) override;

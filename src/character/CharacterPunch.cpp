@@ -19,9 +19,9 @@ void CharacterPunch::Awake() {
 void CharacterPunch::OnCollisionEnter(const Collision& c) {
     CharacterFighting* f = fighting.Get();
     if (!f || !isSetPunch) return;
-    if (c.relativeVelocity.Magnitude() < kMinHitSpeed) return;
+    if (c.relativeVelocity.Magnitude() < tune::character::kPunchMinHitSpeed) return;
     // Short punches hurt only at the start of the swing; long ones for as long as they swing.
-    if (f->punchTime < 1 && f->sincePunch > kHurtWindow) return;
+    if (f->punchTime < 1 && f->sincePunch > tune::character::kPunchHurtWindow) return;
     if (f->punchTime > 1 && !f->isSwinging) return;
 
     if (!c.rigidbody) {
@@ -35,7 +35,9 @@ void CharacterPunch::OnCollisionEnter(const Collision& c) {
     CharacterPart* part = c.rigidbody->GetComponent<CharacterPart>();
     if (!part) return;
     const Vec3 d = aimHelper ? aimHelper->Value() : Vec3{};
-    part->TakeDamage(kDamage, me, d * (forceMultiplier * kDamage * kPushPerDamage));
+    part->TakeDamage(
+        tune::character::kPunchDamage, me,
+        d * (forceMultiplier * tune::character::kPunchDamage * tune::character::kPunchPushPerDamage));
 }
 
 }  // namespace rf

@@ -60,15 +60,6 @@ class Controller : public Component {
     /// Reads the keyboard and the game pad as well.
     bool useKeys = true;
 
-    /// Stick values up to this far from the centre do not walk.
-    static constexpr float kDeadZone = tuning::control::kDeadZone;
-    /// The aim never picks a stickman this far away or farther.
-    static constexpr float kAimRange = tuning::control::kAimRange;
-    /// With nobody to aim at, the aim goes this far ahead on the facing side.
-    static constexpr float kIdleAimDistance = tuning::control::kIdleAimDistance;
-    static constexpr float kImmortalSeconds = tuning::control::kImmortalSeconds;
-    static constexpr float kFreezeSeconds = tuning::control::kFreezeSeconds;
-
     /// After a power-up is spent, so the counters can be redrawn.
     Event<> OnPowerUpUsed;
 

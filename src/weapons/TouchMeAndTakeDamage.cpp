@@ -20,7 +20,8 @@ void TouchMeAndTakeDamage::OnCollisionEnter(const Collision& c) {
 void TouchMeAndTakeDamage::OnCollisionStay(const Collision& c) {
     // Inside the physics step the frame time is the step length.
     if (DamageReceiver* part = PartOf(c))
-        part->TakeDamage(damage * tuning::weapons::kTouchStayFactor * Time::Get().fixedDeltaTime, nullptr, Vec3{});
+        part->TakeDamage(damage * tune::weapons::kTouchStayFactor * Time::Get().fixedDeltaTime, nullptr,
+                         Vec3{});
 }
 
 }  // namespace rf
