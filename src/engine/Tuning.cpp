@@ -5,7 +5,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
+#include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/NumberText.h"
 
@@ -21,9 +23,13 @@ std::string ValueName(std::string_view id) {
     return name;
 }
 
+/// The shortest plain decimal that reads back as the same float ("0.1", not "0.100000001"; "30", not "3e+01").
 std::string Shortest(double v) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.9g", v);
+    for (int decimals = 0; decimals <= 12; ++decimals) {
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+        if (static_cast<float>(std::strtod(buffer, nullptr)) == static_cast<float>(v)) break;
+    }
     return buffer;
 }
 
@@ -99,7 +105,7 @@ std::string TuningRegistry::SetAssignment(std::string_view assignment) {
     return Set(assignment.substr(0, eq), assignment.substr(eq + 1));
 }
 
-std::vector<std::string> TuningRegistry::Apply(const nlohmann::json& overrides) {
+std::vector<std::string> TuningRegistry::Apply(const nlohmann::json& overrides, std::string_view source) {
     std::vector<std::string> warnings;
     if (!overrides.is_object()) {
         warnings.push_back("expected an object of tuning name to number; using the defaults");
@@ -121,8 +127,24 @@ std::vector<std::string> TuningRegistry::Apply(const nlohmann::json& overrides) 
             if (std::string why = SetNumber(*e, number); !why.empty()) warnings.push_back(why + "; ignored");
         }
     }
-    for (const std::string& w : warnings) log::Warning("tuning: {}", w);
+    for (std::string& w : warnings) {
+        w = std::string(source) + ": " + w;
+        log::Warning("tuning: {}", w);
+    }
     return warnings;
+}
+
+std::vector<std::string> TuningRegistry::LoadOverrides(const Assets& assets, const std::string& path) {
+    if (!assets.Exists(path)) return {};
+    nlohmann::json overrides;
+    try {
+        overrides = assets.LoadJson(path);
+    } catch (const std::exception& e) {
+        std::string why = std::string(e.what()) + "; using the defaults";
+        log::Warning("tuning: {}", why);
+        return {why};
+    }
+    return Apply(overrides, path);
 }
 
 void TuningRegistry::ResetDefaults() {

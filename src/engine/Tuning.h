@@ -16,6 +16,8 @@
 
 namespace rf {
 
+class Assets;
+
 class TuningRegistry {
   public:
     enum class Type { Float, Int };
@@ -48,8 +50,11 @@ class TuningRegistry {
     /// "NAME=VALUE", as --tune takes it.
     std::string SetAssignment(std::string_view assignment);
     /// Applies an object of name to number; every entry that cannot be taken (unknown name, wrong type, out
-    /// of range) is skipped and gives one warning line naming it, which is returned too.
-    std::vector<std::string> Apply(const nlohmann::json& overrides);
+    /// of range) is skipped and gives one warning line naming it and `source`, which is returned too.
+    std::vector<std::string> Apply(const nlohmann::json& overrides, std::string_view source = "tuning overrides");
+    /// Applies the overrides in the JSON file `path` of `assets` when there is one. A file that is not JSON is
+    /// one warning and leaves every value as it was; entries are taken as Apply takes them.
+    std::vector<std::string> LoadOverrides(const Assets& assets, const std::string& path);
     /// Every value back to its default.
     void ResetDefaults();
     /// One line per value: name, default, range, unit and meaning.
