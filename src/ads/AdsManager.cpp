@@ -33,7 +33,7 @@ void AdsManager::Awake() {
         Instance.Reset();
         return;
     }
-    Time::Get().targetFrameRate = 61;
+    Time::Get().targetFrameRate = ProjectSettings::Current().targetFrameRate + tune::ads::kStartFrameRateLead;
     // The service's answers arrive from this pump, which lives and survives with the manager.
     if (!GetComponent<AdServicePump>()) gameObject().AddComponent<AdServicePump>();
     // Services that leave drawing to the game get their adverts drawn here, above every screen.

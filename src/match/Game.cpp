@@ -83,7 +83,7 @@ void Game::Awake() {
 }
 
 void Game::Start() {
-    Time::Get().targetFrameRate = 60;
+    Time::Get().targetFrameRate = ProjectSettings::Current().targetFrameRate;
     FillWeaponPool();
     // Outfit 0 is owned on every start.
     PersistenData::SetOutfitLevel(0, 0);
