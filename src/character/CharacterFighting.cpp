@@ -18,9 +18,6 @@
 namespace rf {
 
 namespace {
-constexpr float kHeldAngularDrag = 20;
-constexpr float kHoldOffset = 0.5f;  // hold point ahead of the aim pivot, towards the aim side
-constexpr float kDroppedScale = 1.25f;
 
 void ApplyLayer(int layer, Weapon& w) {
     for (const Ref<Collider>& c : w.cols)
@@ -124,7 +121,7 @@ void CharacterFighting::PickupWeapon(Weapon* w, bool forcePick) {
 
     Rigidbody* wb = w->body();
     w->transform().SetLocalScale({1, 1, 1});
-    if (wb) wb->SetAngularDrag(kHeldAngularDrag);
+    if (wb) wb->SetAngularDrag(tune::character::kHeldAngularDrag);
     if (hub) hub->PlayPickup();
 
     weapon = w;
@@ -146,8 +143,8 @@ void CharacterFighting::DropWeapon() {
     w->owner.Reset();
     Rigidbody* wb = w->body();
     if (wb) {
-        wb->AddForce(Vec3::Up() * 10, ForceMode::Force);
-        wb->AddTorque(Vec3::Up() * 1000, ForceMode::Force);
+        wb->AddForce(Vec3::Up() * tune::character::kDropLift, ForceMode::Force);
+        wb->AddTorque(Vec3::Up() * tune::character::kDropTwist, ForceMode::Force);
     }
     SetStayInDimension(*w, true);
     // Owned by the weapon, so the weapon gets its layer back even when the dropper goes first.
@@ -155,11 +152,11 @@ void CharacterFighting::DropWeapon() {
     if (ConfigurableJoint* j = holdWeaponJoint.Get()) Destroy(j);
     holdWeaponJoint.Reset();
     if (wb) {
-        wb->AddForce(Vec3::Up() * 50, ForceMode::Impulse);
-        wb->AddTorque(Vec3::Right() * 1000000, ForceMode::Acceleration);
+        wb->AddForce(Vec3::Up() * tune::character::kDropPop, ForceMode::Impulse);
+        wb->AddTorque(Vec3::Right() * tune::character::kDropSpin, ForceMode::Acceleration);
         wb->SetAngularDrag(0);
     }
-    w->transform().SetLocalScale({kDroppedScale, kDroppedScale, kDroppedScale});
+    w->transform().SetLocalScale({tune::character::kDroppedScale, tune::character::kDroppedScale, tune::character::kDroppedScale});
     weapon.Reset();
     OnWeaponChange.Raise(false);
 }
@@ -209,7 +206,7 @@ void CharacterFighting::Update() {
     Rigidbody* wb = w ? w->body() : nullptr;
     if (wb && aim && aim->aimTarget && aim->aimPosition) {
         const float s = aim->aimTarget->localPosition().z >= 0 ? 1.0f : -1.0f;
-        const Vec3 hold = aim->aimPosition->position() + transform().forward() * s * kHoldOffset;
+        const Vec3 hold = aim->aimPosition->position() + transform().forward() * s * tune::character::kHoldOffset;
         wb->AddForce((hold - wb->position()) * positionHoldForce * dt, ForceMode::Acceleration);
         const Vec3 right = wb->transform().right();
         const Vec3 dir = aim->Value();

@@ -80,7 +80,7 @@ void FloorPlan::Build(const std::vector<Box>& mapBoxes) {
             const Box& o = boxes[j];
             if (j == i) continue;
             // Another box rising over this top, low enough to leave no room to stand there.
-            if (o.top > b.top + 0.05f && o.bottom < b.top + tune::control::kFloorHeadroom)
+            if (o.top > b.top + tune::control::kFloorEven && o.bottom < b.top + tune::control::kFloorHeadroom)
                 Cut(spans, o.z0, o.z1);
         }
         for (const auto& [s0, s1] : spans)
@@ -98,7 +98,7 @@ void FloorPlan::Build(const std::vector<Box>& mapBoxes) {
     innerMinZ = minZ, innerMaxZ = maxZ;
     for (Floor& f : floors) {
         if (f.z1 - f.z0 > tune::control::kFloorWallTopWidth) continue;
-        const bool atMax = f.z1 >= maxZ - 0.05f, atMin = f.z0 <= minZ + 0.05f;
+        const bool atMax = f.z1 >= maxZ - tune::control::kFloorEven, atMin = f.z0 <= minZ + tune::control::kFloorEven;
         if (atMax == atMin) continue;
         const bool above = std::any_of(floors.begin(), floors.end(), [&](const Floor& g) {
             return g.top < f.top - tune::control::kFloorStepRise;
@@ -168,7 +168,7 @@ bool FloorPlan::Climbable(const Floor& a, const Floor& b, int side) const {
     // The face: boxes whose near side stands at a's end, stacked from within a jump of a up to faceTop.
     auto atFace = [&](const Box& f) {
         const float off = ((side > 0 ? f.z0 : f.z1) - zf) * s;
-        return off >= -tune::control::kFloorLip - 0.05f && off <= tune::control::kFloorFaceGap;
+        return off >= -tune::control::kFloorLip - tune::control::kFloorEven && off <= tune::control::kFloorFaceGap;
     };
     float faceTop = -std::numeric_limits<float>::max();
     for (const Box& f : boxes)
@@ -177,13 +177,13 @@ bool FloorPlan::Climbable(const Floor& a, const Floor& b, int side) const {
     for (bool grew = true; grew;) {
         grew = false;
         for (const Box& f : boxes)
-            if (atFace(f) && f.bottom <= faceTop + 0.05f && f.top > faceTop) faceTop = f.top, grew = true;
+            if (atFace(f) && f.bottom <= faceTop + tune::control::kFloorEven && f.top > faceTop) faceTop = f.top, grew = true;
     }
-    if (faceTop < b.top - 0.05f) return false;
+    if (faceTop < b.top - tune::control::kFloorEven) return false;
     // b is on top of the face, just beyond a's end, or hung within a hop of the face over a.
     const float bNear = side > 0 ? b.z0 : b.z1;
-    const bool onTop = std::abs(b.top - faceTop) < 0.05f &&
-                       (bNear - zf) * s >= -tune::control::kFloorLip - 0.05f &&
+    const bool onTop = std::abs(b.top - faceTop) < tune::control::kFloorEven &&
+                       (bNear - zf) * s >= -tune::control::kFloorLip - tune::control::kFloorEven &&
                        (bNear - zf) * s <= tune::control::kFloorFaceGap;
     const float hop = (zf - (side > 0 ? b.z1 : b.z0)) * s;
     const bool hung = hop >= tune::control::kFloorLaneWidth && hop <= tune::control::kFloorHopGap;
@@ -191,12 +191,12 @@ bool FloorPlan::Climbable(const Floor& a, const Floor& b, int side) const {
     // The climbing lane in front of the face, up past b's height, holds nothing to bump into but a lip.
     const float l0 = side > 0 ? zf - tune::control::kFloorLaneWidth : zf + tune::control::kFloorLip;
     const float l1 = side > 0 ? zf - tune::control::kFloorLip : zf + tune::control::kFloorLaneWidth;
-    return Clear(l0, l1, a.top + 0.1f, b.top + 0.5f);
+    return Clear(l0, l1, a.top + tune::control::kFloorClearance, b.top + tune::control::kFloorClimbClear);
 }
 
 bool FloorPlan::Clear(float z0, float z1, float y0, float y1) const {
     for (const Box& o : boxes)
-        if (o.z0 < z1 - 0.01f && o.z1 > z0 + 0.01f && o.bottom < y1 && o.top > y0) return false;
+        if (o.z0 < z1 - tune::control::kFloorTouch && o.z1 > z0 + tune::control::kFloorTouch && o.bottom < y1 && o.top > y0) return false;
     return true;
 }
 
@@ -252,24 +252,24 @@ bool FloorPlan::LaunchFor(int ai, int bi, Kind kind, float z, float goalZ, float
     };
     if (kind == Kind::Drop) {
         // Just past the edge, down to b.
-        if (b.z1 > a.z1 + 0.2f && b.z0 < a.z1 + tune::control::kFloorDropReach)
-            offer(a.z1, 1, a.z1, a.z1 + lane, b.top + 0.1f);
-        if (b.z0 < a.z0 - 0.2f && b.z1 > a.z0 - tune::control::kFloorDropReach)
-            offer(a.z0, -1, a.z0 - lane, a.z0, b.top + 0.1f);
+        if (b.z1 > a.z1 + tune::control::kFloorOverreach && b.z0 < a.z1 + tune::control::kFloorDropReach)
+            offer(a.z1, 1, a.z1, a.z1 + lane, b.top + tune::control::kFloorClearance);
+        if (b.z0 < a.z0 - tune::control::kFloorOverreach && b.z1 > a.z0 - tune::control::kFloorDropReach)
+            offer(a.z0, -1, a.z0 - lane, a.z0, b.top + tune::control::kFloorClearance);
     } else if (b.z0 >= a.z1) {
         // Across a gap: nothing may stand in it above the two floors' level, or the jump runs into it.
-        if (Clear(a.z1, b.z0, std::max(a.top, b.top) + 0.1f, high))
-            offer(a.z1 - tune::control::kFloorEdgeInset, 1, a.z1 - lane, a.z1, a.top + 0.1f);
+        if (Clear(a.z1, b.z0, std::max(a.top, b.top) + tune::control::kFloorClearance, high))
+            offer(a.z1 - tune::control::kFloorEdgeInset, 1, a.z1 - lane, a.z1, a.top + tune::control::kFloorClearance);
     } else if (b.z1 <= a.z0) {
-        if (Clear(b.z1, a.z0, std::max(a.top, b.top) + 0.1f, high))
-            offer(a.z0 + tune::control::kFloorEdgeInset, -1, a.z0, a.z0 + lane, a.top + 0.1f);
+        if (Clear(b.z1, a.z0, std::max(a.top, b.top) + tune::control::kFloorClearance, high))
+            offer(a.z0 + tune::control::kFloorEdgeInset, -1, a.z0, a.z0 + lane, a.top + tune::control::kFloorClearance);
     } else {
         // Beside a floor overhead: the column at the launch point rises past it.
         const float h = lane / 2;
         const float right = b.z1 + tune::control::kFloorLaunchOut,
                     left = b.z0 - tune::control::kFloorLaunchOut;
-        if (a.z1 >= right + 0.2f) offer(right, -1, right - h, right + h, a.top + 0.1f);
-        if (a.z0 <= left - 0.2f) offer(left, 1, left - h, left + h, a.top + 0.1f);
+        if (a.z1 >= right + tune::control::kFloorOverreach) offer(right, -1, right - h, right + h, a.top + tune::control::kFloorClearance);
+        if (a.z0 <= left - tune::control::kFloorOverreach) offer(left, 1, left - h, left + h, a.top + tune::control::kFloorClearance);
     }
     return best < std::numeric_limits<float>::max();
 }
@@ -279,7 +279,7 @@ FloorPlan::Way FloorPlan::Move(int a, int b, const Edge& edge, float y, float z,
     if (kind == Kind::Climb) {
         // Into the face until the feet are above b, then over onto it with the air jump.
         const Floor& f = floors[b];
-        if (y > f.top + 0.2f) return {Kind::Climb, Towards((f.z0 + f.z1) / 2 - z), true, b};
+        if (y > f.top + tune::control::kFloorClimbOver) return {Kind::Climb, Towards((f.z0 + f.z1) / 2 - z), true, b};
         return {Kind::Climb, edge.side, false, b};
     }
     float launch = z;
