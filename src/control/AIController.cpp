@@ -107,7 +107,7 @@ void AIController::RegisterEnemies(const std::vector<Ref<CharacterInformation>>&
     listEnemy = inputList;
     damageInfos.clear();
     for (const Ref<CharacterInformation>& e : listEnemy) damageInfos.emplace_back(e.Get());
-    rangeDelta = Random::Global().Range(0.2f, 0.5f);
+    rangeDelta = Random::Global().Range(tune::control::kAiBandSlackMin, tune::control::kAiBandSlackMax);
 }
 
 void AIController::ResetTarget() {
@@ -249,7 +249,7 @@ void AIController::KeepRangeWithStickman() {
     const float d = std::abs(other.z - own.z);
     const CharacterFighting* f = fighting.Get();
     const bool armed = f && f->hasWeapon();
-    const float m = !armed && f && f->sincePunch < tune::control::kAiBackOffAfterPunch ? 2.0f : 1.0f;
+    const float m = !armed && f && f->sincePunch < tune::control::kAiBackOffAfterPunch ? tune::control::kAiBackOffBand : 1.0f;
     const int wish = RangeWish(d, playingRange(), rangeDelta, m);
     int direction = MoveDirection(wish, other.z, own.z);
 
@@ -388,7 +388,7 @@ void AIController::KeepClimbing() {
     }
     const FloorPlan::Floor& b = plan.Floors()[climbTo];
     const Vec3 feet = Feet(OwnPosition());
-    if ((c->isGrounded && c->sinceJumped > 2 * tune::control::kAiJumpSpacing) || feet.y > b.top + 0.3f) {
+    if ((c->isGrounded && c->sinceJumped > 2 * tune::control::kAiJumpSpacing) || feet.y > b.top + tune::control::kAiClimbDoneAbove) {
         climbTo = -1;  // landed, on it or back where it started, or clear above it
         return;
     }
@@ -396,7 +396,7 @@ void AIController::KeepClimbing() {
     if (!c->isGrounded && body && body->velocity().y <= tune::control::kAiApexSpeed && c->jumpTick >= 1)
         AIJump();
     // Rising beside a floor overhead: stay clear of its underside until the feet are above it.
-    hover = climbOverhead && feet.y < b.top && feet.z > b.z0 - 0.5f && feet.z < b.z1 + 0.5f;
+    hover = climbOverhead && feet.y < b.top && feet.z > b.z0 - tune::control::kAiHoverMargin && feet.z < b.z1 + tune::control::kAiHoverMargin;
 }
 
 void AIController::WatchForStuck(float dt, bool fetching) {
