@@ -4,6 +4,7 @@
 #include "character/CharacterInformation.h"
 #include "character/CharacterParticles.h"
 #include "character/CharacterPunch.h"
+#include "character/CharacterTuning.h"
 #include "character/CharacterServices.h"
 #include "character/CharacterStayInDimension.h"
 #include "engine/Log.h"
@@ -54,16 +55,16 @@ void CharacterFighting::Attack() {
 }
 
 bool CharacterFighting::Punch() {
-    if (sincePunch < kPunchCooldown) return false;
+    if (sincePunch < tune::character::kPunchCooldown) return false;
     const CharacterInformation* hub = info.Get();
-    const bool airborne = hub && (hub->sinceGrounded > kKneeAirTime || hub->sinceJumped < kKneeAfterJump);
+    const bool airborne = hub && (hub->sinceGrounded > tune::character::kKneeAirTime || hub->sinceJumped < tune::character::kKneeAfterJump);
     if (airborne) {
-        StartRoutine(PunchRoutine(leftKnee, kKneeMultiplier, punchTime, punchCurve, leftKneePunch));
+        StartRoutine(PunchRoutine(leftKnee, tune::character::kKneeMultiplier, punchTime, punchCurve, leftKneePunch));
     } else {
         if (hitLeft)
-            StartRoutine(PunchRoutine(leftHand, kHandMultiplier, punchTime, punchCurve, leftHandPunch));
+            StartRoutine(PunchRoutine(leftHand, tune::character::kHandMultiplier, punchTime, punchCurve, leftHandPunch));
         else
-            StartRoutine(PunchRoutine(rightHand, kHandMultiplier, punchTime, punchCurve, rightHandPunch));
+            StartRoutine(PunchRoutine(rightHand, tune::character::kHandMultiplier, punchTime, punchCurve, rightHandPunch));
         hitLeft = !hitLeft;
     }
     return true;
@@ -102,8 +103,8 @@ Routine CharacterFighting::PunchRoutine(Ref<Rigidbody> limb, float multiplier, f
         if (!l) break;
         l->AddForce(d * (h * multiplier * punchForce * k), ForceMode::Acceleration);
         if (Rigidbody* body = torso.Get())
-            body->AddForce(d * (h * multiplier * punchForce * kTorsoShare * k), ForceMode::Acceleration);
-        l->SetVelocity(l->velocity() * kLimbDamping);
+            body->AddForce(d * (h * multiplier * punchForce * tune::character::kTorsoShare * k), ForceMode::Acceleration);
+        l->SetVelocity(l->velocity() * tune::character::kLimbDamping);
     }
     stopHit = false;
     isSwinging = false;
@@ -148,7 +149,7 @@ void CharacterFighting::DropWeapon() {
     }
     SetStayInDimension(*w, true);
     // Owned by the weapon, so the weapon gets its layer back even when the dropper goes first.
-    w->StartRoutine(FalseIgnorer(Ref<Weapon>(w), kDropIgnoreTime));
+    w->StartRoutine(FalseIgnorer(Ref<Weapon>(w), tune::character::kDropIgnoreTime));
     if (ConfigurableJoint* j = holdWeaponJoint.Get()) Destroy(j);
     holdWeaponJoint.Reset();
     if (wb) {
