@@ -1,10 +1,12 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing first.
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
+BUILD_WEB  ?= build-web
+WEB_PORT   ?= 8080
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: deps build run test asan-tree test-asan bench format clean
+.PHONY: deps build run test asan-tree test-asan bench format clean web serve-web test-web bench-web
 
 deps:
 	@./scripts/install-deps.sh
@@ -43,8 +45,25 @@ bench: build
 	./$(BUILD)/bench/bench_match
 	./$(BUILD)/bench/bench_weapons
 
+# The browser build (WebAssembly): its own dependencies and libraries, built once into a cache outside
+# the checkout; the content comes from the desktop build.
+web: build
+	./scripts/build-web.sh $(BUILD) $(BUILD_WEB)
+
+serve-web: web
+	@echo "Open http://127.0.0.1:$(WEB_PORT)/index.html"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(BUILD_WEB)
+
+# Headless Chromium with touch events only, against the browser build served on loopback.
+test-web: web
+	NODE_PATH=$$(./scripts/install-web-deps.sh | tail -1)/node/node_modules node tests/web/test-web.mjs $(BUILD_WEB) $(BUILD)
+
+# The browser build beside the desktop build: download size, start-up, frame time of an autoplay fight.
+bench-web: web
+	NODE_PATH=$$(./scripts/install-web-deps.sh | tail -1)/node/node_modules node bench/web-bench.mjs $(BUILD_WEB) $(BUILD)
+
 format:
 	find src tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_WEB)

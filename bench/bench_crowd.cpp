@@ -14,17 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "app/RuntimeBuilder.h"
 #include "PlainReplay.h"
 #include "character/CharacterHealth.h"
 #include "character/CharacterInformation.h"
 #include "control/AIController.h"
-#include "engine/AssetSource.h"
 #include "engine/Log.h"
 #include "engine/ProjectSettings.h"
-#include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
-#include "match/GameRegistration.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
@@ -52,24 +50,23 @@ using bench::Mean;
 Result RunCrowd(int count, int frames, const std::string& data) {
     Runtime runtime;
     PhysicsWorld world;
-    RegisterGameTypes(runtime.assets());
-    runtime.assets().AddSource(std::make_shared<FolderSource>(data));
-    ProjectSettings settings = ProjectSettings::Load(runtime.assets());
+    RuntimeOptions build;
+    build.content = {data};
+    build.seed = 1;
     // One layer per stickman, as the match gives its four: parts of one stickman do not collide.
-    for (int i = 0; i < count; ++i) {
-        int layer = kFirstLayer + i;
-        for (int other = 0; other < 32; ++other) {
-            bool hit = other != layer;
-            settings.collisionMatrix[layer] =
-                hit ? settings.collisionMatrix[layer] | (1u << other) : settings.collisionMatrix[layer] & ~(1u << other);
-            settings.collisionMatrix[other] =
-                hit ? settings.collisionMatrix[other] | (1u << layer) : settings.collisionMatrix[other] & ~(1u << layer);
+    build.adjustSettings = [count](ProjectSettings& settings) {
+        for (int i = 0; i < count; ++i) {
+            int layer = kFirstLayer + i;
+            for (int other = 0; other < 32; ++other) {
+                bool hit = other != layer;
+                settings.collisionMatrix[layer] = hit ? settings.collisionMatrix[layer] | (1u << other)
+                                                      : settings.collisionMatrix[layer] & ~(1u << other);
+                settings.collisionMatrix[other] = hit ? settings.collisionMatrix[other] | (1u << layer)
+                                                      : settings.collisionMatrix[other] & ~(1u << layer);
+            }
         }
-    }
-    ProjectSettings::Current() = settings;
-    runtime.ApplySettings(settings);
-    runtime.SetPhysics(&world);
-    Random::Global().Seed(1);
+    };
+    BuildRuntime(runtime, world, build);
 
     const float width = kSpacing * static_cast<float>(count) + 10;
     Scene& scene = runtime.scene();

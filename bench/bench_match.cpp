@@ -16,16 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "app/RuntimeBuilder.h"
 #include "PlainReplay.h"
 #include "ads/AdsManager.h"
-#include "engine/AssetSource.h"
 #include "engine/Log.h"
-#include "engine/ProjectSettings.h"
-#include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "match/AutoPlayer.h"
 #include "match/Game.h"
-#include "match/GameRegistration.h"
 #include "platform/ads/AdService.h"
 #include "platform/ads/SimulatedAdService.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -52,11 +49,10 @@ int main(int argc, char** argv) {
     SetPrefs(&store);
     PhysicsWorld world;
     Runtime runtime;
-    RegisterGameTypes(runtime.assets());
-    runtime.assets().AddSource(std::make_shared<FolderSource>(data));
-    runtime.ApplySettings(ProjectSettings::Load(runtime.assets()));
-    runtime.SetPhysics(&world);
-    Random::Global().Seed(seed);
+    RuntimeOptions build;
+    build.content = {data};
+    build.seed = seed;
+    BuildRuntime(runtime, world, build);
     DefaultSimulatedAdService().Reseed(seed);
 
     AdsManager* ads = runtime.scene().CreateObject("AdsManager")->AddComponent<AdsManager>();

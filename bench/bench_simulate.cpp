@@ -6,14 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "match/GameRegistration.h"
+#include "app/RuntimeBuilder.h"
 #include "ads/AdsTypes.h"
 #include "character/CharacterTypes.h"
 #include "character/LocomotionTypes.h"
 #include "control/ControlTypes.h"
-#include "engine/AssetSource.h"
 #include "engine/Log.h"
-#include "engine/ProjectSettings.h"
 #include "engine/Runtime.h"
 #include "match/LevelSimulator.h"
 #include "match/MatchTypes.h"
@@ -35,9 +33,8 @@ int main(int argc, char** argv) {
 
     PhysicsWorld world;
     Runtime runtime;
-    RegisterGameTypes(runtime.assets());
-    runtime.assets().AddSource(std::make_shared<FolderSource>(data));
-    runtime.ApplySettings(ProjectSettings::Load(runtime.assets()));
-    runtime.SetPhysics(&world);
+    RuntimeOptions build;
+    build.content = {data};
+    BuildRuntime(runtime, world, build);
     return LevelSimulator::Run(runtime, settings, std::cout);
 }

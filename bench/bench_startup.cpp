@@ -10,12 +10,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/AssetSource.h"
+#include "app/RuntimeBuilder.h"
 #include "engine/Log.h"
-#include "engine/ProjectSettings.h"
 #include "engine/Runtime.h"
 #include "match/Game.h"
-#include "match/GameRegistration.h"
 #include "platform/bundles/BundleCache.h"
 #include "platform/bundles/BundlePlaces.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -23,7 +21,6 @@
 #include "platform/prefs/Prefs.h"
 #include "startup/AssetBundleManager.h"
 #include "startup/LoadingController.h"
-#include "startup/StartupTypes.h"
 
 using namespace rf;
 namespace fs = std::filesystem;
@@ -40,11 +37,10 @@ int StartToMenu(const std::string& scene) {
     int frames = 0;
     {
         Runtime runtime;
-        RegisterGameTypes(runtime.assets());
-        RegisterStartupTypes();
-        runtime.assets().AddSource(std::make_shared<FolderSource>(RAGFIGHT_DATA_DIR));
-        runtime.ApplySettings(ProjectSettings::Load(runtime.assets()));
-        runtime.SetPhysics(&world);
+        RuntimeOptions build;
+        build.content = {RAGFIGHT_DATA_DIR};
+        build.startupTypes = true;
+        BuildRuntime(runtime, world, build);
         Game::startInGameplay = false;
         runtime.LoadScene(scene);
         bool menuShown = false;

@@ -34,15 +34,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/RuntimeBuilder.h"
 #include "character/CharacterHealth.h"
 #include "character/CharacterInformation.h"
-#include "engine/AssetSource.h"
 #include "engine/Log.h"
 #include "engine/ProjectSettings.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
-#include "match/GameRegistration.h"
 #include "match/LevelSimulator.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -75,10 +74,9 @@ constexpr int kShotLayer = 13, kCrateLayer = 14;
 void Simulation(int levels, uint64_t seed, const std::string& data) {
     PhysicsWorld world;
     Runtime runtime;
-    RegisterGameTypes(runtime.assets());
-    runtime.assets().AddSource(std::make_shared<FolderSource>(data));
-    runtime.ApplySettings(ProjectSettings::Load(runtime.assets()));
-    runtime.SetPhysics(&world);
+    RuntimeOptions build;
+    build.content = {data};
+    BuildRuntime(runtime, world, build);
     LevelSimulator::Settings s;
     s.levels = levels;
     s.seed = seed;
@@ -111,13 +109,13 @@ struct Arena {
     int blown = 0;
 
     explicit Arena(const std::string& data) {
-        RegisterGameTypes(runtime.assets());
-        runtime.assets().AddSource(std::make_shared<FolderSource>(data));
-        ProjectSettings settings = ProjectSettings::Load(runtime.assets());
-        settings.SetLayersCollide(kShotLayer, kCrateLayer, false);
-        settings.SetLayersCollide(kShotLayer, kShotLayer, false);
-        runtime.ApplySettings(settings);
-        runtime.SetPhysics(&world);
+        RuntimeOptions build;
+        build.content = {data};
+        build.adjustSettings = [](ProjectSettings& settings) {
+            settings.SetLayersCollide(kShotLayer, kCrateLayer, false);
+            settings.SetLayersCollide(kShotLayer, kShotLayer, false);
+        };
+        BuildRuntime(runtime, world, build);
         Scene& scene = runtime.scene();
         auto box = [&](Vec3 at, Vec3 size) {
             GameObject* o = scene.CreateObject("Wall");

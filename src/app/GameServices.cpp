@@ -1,15 +1,12 @@
 #include "app/GameServices.h"
 
 #include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "match/GameRegistration.h"
 #include "platform/bundles/BundleCache.h"
 #include "platform/bundles/BundlePlaces.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "startup/StartGuard.h"
-#include "startup/StartupTypes.h"
 
 namespace rf {
 
@@ -33,12 +30,6 @@ GameServices::~GameServices() {
     SetPrefs(nullptr);
     StartGuard::Release();  // ending on its own is no crash, whatever point the start had reached
     SetDownloadCache(nullptr);
-}
-
-void GameServices::Attach(Runtime& runtime) {
-    RegisterGameTypes(runtime.assets());
-    RegisterStartupTypes();
-    runtime.SetPhysics(physics.get());
 }
 
 }  // namespace rf

@@ -1,6 +1,6 @@
 #pragma once
-// The services the game runs on besides presentation: every component type registered, the physics world,
-// the saved-data store and the bundle download cache in the profile folder.
+// The services the game runs on besides presentation: the physics world, the saved-data store and the
+// bundle download cache in the profile folder.
 #include <memory>
 #include <string>
 
@@ -8,7 +8,6 @@ namespace rf {
 
 class BundleCache;
 class PhysicsWorld;
-class Runtime;
 class SqlitePreferenceStore;
 
 class GameServices {
@@ -22,8 +21,7 @@ class GameServices {
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;
 
-    /// Registers the types on the runtime's assets and hooks the physics world into its frame loop.
-    void Attach(Runtime& runtime);
+    /// The world the runtime steps (see BuildRuntime).
     PhysicsWorld& Physics() { return *physics; }
 
   private:

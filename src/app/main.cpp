@@ -7,12 +7,12 @@
 #include "app/Paths.h"
 #include "app/GameServices.h"
 #include "app/Presentation.h"
+#include "app/RuntimeBuilder.h"
 #include "app/SceneFileSource.h"
 #include "app/StartupReport.h"
 #include "app/TuningSetup.h"
 #include "drills/DrillRunner.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/Tuning.h"
 #include "match/AutoPlayer.h"
@@ -81,11 +81,12 @@ int main(int argc, char** argv) {
     // Services outlive the runtime: the scene's bodies and saves go before the world and the store.
     GameServices services(profile, data, readOnly);
     Runtime runtime;
-    runtime.assets().AddSource(std::make_shared<FolderSource>(data));
-    runtime.ApplySettings(ProjectSettings::Load(runtime.assets()));
-    Random::Global().Seed(options.seed);
+    RuntimeOptions build;
+    build.content = {data};
+    build.seed = options.seed;
+    build.startupTypes = true;
+    BuildRuntime(runtime, services.Physics(), build);
     LoadingController::configUrl = options.configUrl.empty() ? runtime.settings().configUrl : options.configUrl;
-    services.Attach(runtime);
     startup.Mark("services");
 
     // A drill builds its own flat map and prints one JSON line of measurements.

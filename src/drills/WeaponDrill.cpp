@@ -159,6 +159,9 @@ bool WeaponDrill::Shoot(DrillArena& arena, Runtime& runtime, Json& out, std::str
             allFound = false;
             continue;
         }
+        // The drill counts shots, not magazines.
+        auto endless = std::make_shared<CatalogWeapon>(entry);
+        endless->baseAmmo = 1 << 20;
         Tally total;
         Json byRange = Json::object();
         for (float range : kRanges) {
@@ -171,7 +174,7 @@ bool WeaponDrill::Shoot(DrillArena& arena, Runtime& runtime, Json& out, std::str
             target->Freeze(true);
 
             Weapon* w = Instantiate(*t, MainOf(*shooter), Quat::Euler(0, 90, 0))->GetComponent<Weapon>();
-            w->baseAmmo = 1 << 20;  // the drill counts shots, not magazines
+            w->definition = endless;
             w->SetLevel(0);
             fighting->PickupWeapon(w, true);
             const float aimUntil = arena.Elapsed() + 0.5f;

@@ -118,6 +118,30 @@ class Registry {
             info.fields.push_back(std::move(f));
             return *this;
         }
+        /// A field of a record the object shares with others through `handle` (a definition many live
+        /// objects point at). Loading writes into the object's own copy of the record (a null handle
+        /// starts from the record's defaults); instantiating shares the handle, copying no field of it.
+        template <class R, class M>
+        Builder& SharedField(const char* name, std::shared_ptr<const R> T::*handle, M R::*member) {
+            FieldInfo f;
+            f.name = name;
+            f.load = [handle, member](void* obj, const Json& v, LoadContext& ctx) {
+                std::shared_ptr<const R>& h = static_cast<T*>(obj)->*handle;
+                auto own = h ? std::make_shared<R>(*h) : std::make_shared<R>();
+                LoadValue((*own).*member, v, ctx);
+                h = std::move(own);
+            };
+            f.copy = [handle](const void* src, void* dst, const CloneContext&) {
+                static_cast<T*>(dst)->*handle = static_cast<const T*>(src)->*handle;
+            };
+            f.save = [handle, member](const void* obj) {
+                static const R defaults{};
+                const std::shared_ptr<const R>& h = static_cast<const T*>(obj)->*handle;
+                return FieldTraits<M>::Save((h ? *h : defaults).*member);
+            };
+            info.fields.push_back(std::move(f));
+            return *this;
+        }
         /// Takes over the fields of a registered base type.
         template <class B>
         Builder& Base() {

@@ -246,7 +246,7 @@ std::vector<int> Game::OwnedWeaponIds() const {
     std::vector<int> owned;
     for (const auto& t : weaponPool) {
         const Weapon* w = t ? t->Root().GetComponent<Weapon>() : nullptr;
-        if (w && PersistenData::GetWeaponLevel(w->id) >= 0) owned.push_back(w->id);
+        if (w && PersistenData::GetWeaponLevel(w->Definition().id) >= 0) owned.push_back(w->Definition().id);
     }
     return owned;
 }
@@ -439,7 +439,7 @@ void Game::FillWeaponPool() {
 const Template* Game::FindWeaponPrefab(int weaponID) const {
     for (const auto& t : weaponPool) {
         const Weapon* w = t ? t->Root().GetComponent<Weapon>() : nullptr;
-        if (w && w->id == weaponID) return t.get();
+        if (w && w->Definition().id == weaponID) return t.get();
     }
     return nullptr;
 }

@@ -87,7 +87,7 @@ class LevelRecorder {
     void CountHeld(float dt) {
         if (!game.inGameplay) return;
         for (const Ref<Weapon>& r : game.weaponCreated)
-            if (const Weapon* w = r.Get(); w && w->owner) weaponUse[w->id].heldSeconds += dt;
+            if (const Weapon* w = r.Get(); w && w->owner) weaponUse[w->Definition().id].heldSeconds += dt;
     }
 
     std::map<int, WeaponUse> weaponUse;
@@ -244,7 +244,7 @@ int LevelSimulator::Run(Runtime& runtime, const Settings& settings, std::ostream
         for (const LevelRecord& r : recorder.done) won += r.won ? 1 : 0;
         std::map<int, std::string> names;
         for (const auto& t : game->weaponPool)
-            if (const Weapon* w = t ? t->Root().GetComponent<Weapon>() : nullptr) names[w->id] = w->itemName;
+            if (const Weapon* w = t ? t->Root().GetComponent<Weapon>() : nullptr) names[w->Definition().id] = w->Definition().itemName;
         out << WeaponLine(recorder.weaponUse, names) << '\n';
         out << SummaryLine(static_cast<int>(recorder.done.size()), won, Time::Get().time - gameStart, wall)
             << std::endl;

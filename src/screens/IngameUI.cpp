@@ -154,7 +154,7 @@ void IngameUI::ShowSelectWeapon() {
 bool IngameUI::LoadOwnedWeaponList() {
     const std::vector<const Weapon*> pool = PoolWeapons();
     bool any = false;
-    for (const Weapon* w : pool) any = any || PersistenData::GetWeaponLevel(w->id) >= 0;
+    for (const Weapon* w : pool) any = any || PersistenData::GetWeaponLevel(w->Definition().id) >= 0;
     if (!any) return false;
     if (!selectWeaponPrefab || !grid) {
         log::Error("in-game screen: no weapon entry template or grid for the weapon choice");
@@ -173,7 +173,7 @@ bool IngameUI::LoadOwnedWeaponList() {
     };
     add(nullptr);
     for (const Weapon* w : pool)
-        if (PersistenData::GetWeaponLevel(w->id) >= 0) add(w);
+        if (PersistenData::GetWeaponLevel(w->Definition().id) >= 0) add(w);
     return true;
 }
 
@@ -205,7 +205,7 @@ void IngameUI::ShowTryFreeWeapon() {
     }
     showingFreeWeapon = pool[Random::Global().Range(0, static_cast<int>(pool.size()))];
     if (Image* icon = sprWeapon.Get()) {
-        if (!icon->SetSpriteByName(showingFreeWeapon->sprName)) icon->sprite = showingFreeWeapon->sprite;
+        if (!icon->SetSpriteByName(showingFreeWeapon->Definition().sprName)) icon->sprite = showingFreeWeapon->sprite;
     }
 }
 
@@ -228,7 +228,7 @@ void IngameUI::StartWithFreeWeapon() {
         log::Info("free weapon reward arrived after the pre-game stage; not used");
         return;
     }
-    g->SetFreePlayingWeapon(showingFreeWeapon->id);
+    g->SetFreePlayingWeapon(showingFreeWeapon->Definition().id);
     g->TouchToStartGame();
     ClearList();
 }

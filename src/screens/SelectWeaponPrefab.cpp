@@ -32,15 +32,15 @@ void SelectWeaponPrefab::SetItem(const Weapon* weaponData, IngameUI* screen) {
         if (Image* icon = sprIcon.Get())
             if (!icon->SetSpriteByName("weapon_none")) icon->gameObject().SetActive(false);
     } else {
-        connectWeaponID = weaponData->id;
-        if (Text* n = lbName.Get()) n->text = weaponData->itemName;
+        connectWeaponID = weaponData->Definition().id;
+        if (Text* n = lbName.Get()) n->text = weaponData->Definition().itemName;
         if (Image* icon = sprIcon.Get()) {
             icon->sprite = weaponData->sprite;
             icon->transform().SetLocalScale(Vec3{1, 1, 1});
         }
         if (levelGroup) levelGroup->SetActive(true);
         if (Text* l = lbLevel.Get())
-            l->text = "Level " + std::to_string(PersistenData::GetWeaponLevel(weaponData->id) + 1);
+            l->text = "Level " + std::to_string(PersistenData::GetWeaponLevel(weaponData->Definition().id) + 1);
     }
     transform().SetLocalScale(Vec3{1, 1, 1});
     ShowUsing();

@@ -14,28 +14,43 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "progress/PersistenData.h"
-#include "progress/WeaponScaling.h"
 #include "weapons/Bullet.h"
 #include "weapons/Combatant.h"
 #include "weapons/WeaponTuning.h"
 
 namespace rf {
 
-int Weapon::MaxAmmo() const {
-    return baseAmmo + upgradeAmmo * Level;
+const CatalogWeapon& Weapon::Definition() const {
+    static const CatalogWeapon defaults{};
+    return definition ? *definition : defaults;
 }
 
+int Weapon::MaxAmmo() const {
+    return Definition().MaxAmmo(Level);
+}
+float Weapon::WeaponBaseDamage() const {
+    return Definition().damage;
+}
 float Weapon::WeaponDamage() const {
-    return WeaponScaling::Damage(damage, Level);
+    return Definition().WeaponDamage(Level);
+}
+float Weapon::WeaponBaseShootCooldown() const {
+    return Definition().shootCooldown;
 }
 float Weapon::WeaponShootCooldown() const {
-    return WeaponScaling::ShootCooldown(shootCooldown, Level);
+    return Definition().WeaponShootCooldown(Level);
+}
+float Weapon::WeaponBaseRecoilForce() const {
+    return Definition().recoilForce;
 }
 float Weapon::WeaponRecoilForce() const {
-    return WeaponScaling::RecoilForce(recoilForce, Level);
+    return Definition().WeaponRecoilForce(Level);
 }
 int Weapon::PriceUpgrade() const {
-    return WeaponScaling::UpgradePrice(priceCoin, Level);
+    return Definition().PriceUpgrade(Level);
+}
+bool Weapon::CanBuyWithCoin() const {
+    return Definition().CanBuyWithCoin();
 }
 
 Rigidbody* Weapon::body() const {
@@ -44,7 +59,7 @@ Rigidbody* Weapon::body() const {
 
 void Weapon::SetLevel(int lv) {
     Level = lv;
-    currentAmmo = baseAmmo + upgradeAmmo * lv;
+    currentAmmo = Definition().MaxAmmo(lv);
 }
 
 bool Weapon::Shoot(Vec3 /*target*/) {
@@ -52,19 +67,20 @@ bool Weapon::Shoot(Vec3 /*target*/) {
     if (PersistenData::Sound() && shootSound)
         if (AudioSource* s = source.Get()) s->PlayOneShot(shootSound, 1);
     if (ParticleSystem* flash = muzzleFlash.Get()) flash->Restart();
-    switch (attackType) {
+    const CatalogWeapon& def = Definition();
+    switch (def.attackType) {
         case Weapon_Attack_Type::Single:
             currentAmmo -= 1;
             SingleShoot();
             break;
         case Weapon_Attack_Type::Multiple:
             currentAmmo -= 1;
-            MultipleShoot(multipleShotCount);
+            MultipleShoot(def.multipleShotCount);
             break;
         case Weapon_Attack_Type::Burst:
             // All of the burst is paid at once; the last burst may take the count below 0.
-            currentAmmo -= burstShotCount;
-            BurstShoot(burstShotCount);
+            currentAmmo -= def.burstShotCount;
+            BurstShoot(def.burstShotCount);
             break;
         case Weapon_Attack_Type::Grenade:
             currentAmmo -= 1;
@@ -98,7 +114,7 @@ Bullet* Weapon::Fire(const std::shared_ptr<Template>& prefab) {
         Destroy(go);
         return nullptr;
     }
-    b->weaponId = id;
+    b->weaponId = Definition().id;
     b->SetLaunchPoint(transform().position());
     return b;
 }
@@ -107,7 +123,7 @@ void Weapon::SingleShoot() {
     Combatant* shooter = owner.Get();
     Bullet* b = Fire(bulletPrefab);
     if (!b) return;
-    if (spread != 0) {
+    if (const float spread = Definition().spread; spread != 0) {
         Vec3 e = b->transform().localEulerAngles();
         e.x += Random::Global().Range(-spread, spread);
         b->transform().SetLocalEulerAngles(e);

@@ -1,7 +1,7 @@
 #pragma once
-// A weapon lying on the map or held in a stickman's hand: a rigid body with colliders, its catalog record
-// and its ammunition, firing projectiles in one of five patterns. Holding and dropping are done by the
-// holder, which the weapon knows only as a Combatant.
+// A weapon lying on the map or held in a stickman's hand: a rigid body with colliders, a handle to its
+// catalog record and its ammunition, firing projectiles in one of five patterns. Holding and dropping are
+// done by the holder, which the weapon knows only as a Combatant.
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +11,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "progress/WeaponAttackType.h"
+#include "progress/CatalogWeapon.h"
 
 namespace rf {
 
@@ -27,25 +27,12 @@ class Template;
 
 class Weapon : public Component {
   public:
-    // Catalog record (stamped from the catalog onto the template, see WeaponCatalog).
-    int id = 0;
+    /// What kind of weapon this is: its catalog record (name, price, ammunition, damage, cooldown, recoil,
+    /// pattern), shared by every weapon spawned from the same template and read where it is used. Null
+    /// reads as a record of defaults. See WeaponCatalog.
+    std::shared_ptr<const CatalogWeapon> definition;
+    /// The icon in shop, backpack and weapon choice.
     std::shared_ptr<Sprite> sprite;
-    std::string itemName;
-    /// 0 or less: not sold for coins.
-    int priceCoin = 0;
-    int baseAmmo = 10;
-    int upgradeAmmo = 0;
-    std::string sprName;
-    float damage = 10;
-    /// Seconds between shots at level 0.
-    float shootCooldown = 0.5f;
-    /// Recoil impulse on the holder's hand at level 0.
-    float recoilForce = 0;
-    /// Half-width in degrees of the random spread of Single shots.
-    float spread = 0;
-    Weapon_Attack_Type attackType = Weapon_Attack_Type::Single;
-    int multipleShotCount = 5;
-    int burstShotCount = 3;
 
     // Template parts.
     /// Where projectiles appear; its forward axis is the shot direction.
@@ -74,15 +61,17 @@ class Weapon : public Component {
     /// Every time a holder takes a weapon into its hand.
     static inline Event<Weapon&> OnPickup;
 
+    /// The definition, or the record of defaults when there is none.
+    const CatalogWeapon& Definition() const;
     int MaxAmmo() const;
-    float WeaponBaseDamage() const { return damage; }
+    float WeaponBaseDamage() const;
     float WeaponDamage() const;
-    float WeaponBaseShootCooldown() const { return shootCooldown; }
+    float WeaponBaseShootCooldown() const;
     float WeaponShootCooldown() const;
-    float WeaponBaseRecoilForce() const { return recoilForce; }
+    float WeaponBaseRecoilForce() const;
     float WeaponRecoilForce() const;
     int PriceUpgrade() const;
-    bool CanBuyWithCoin() const { return priceCoin > 0; }
+    bool CanBuyWithCoin() const;
     /// Ammunition to show: never below 0.
     int ShownAmmo() const { return currentAmmo > 0 ? currentAmmo : 0; }
 

@@ -30,19 +30,7 @@ const std::vector<std::string>& WeaponCatalog::RecordFields() {
 }
 
 void WeaponCatalog::ApplyRecord(const CatalogWeapon& e, Weapon& w) {
-    w.id = e.id;
-    w.itemName = e.itemName;
-    w.sprName = e.sprName;
-    w.priceCoin = e.priceCoin;
-    w.baseAmmo = e.baseAmmo;
-    w.upgradeAmmo = e.upgradeAmmo;
-    w.damage = e.damage;
-    w.shootCooldown = e.shootCooldown;
-    w.recoilForce = e.recoilForce;
-    w.spread = e.spread;
-    w.attackType = e.attackType;
-    w.multipleShotCount = e.multipleShotCount;
-    w.burstShotCount = e.burstShotCount;
+    w.definition = std::make_shared<const CatalogWeapon>(e);
 }
 
 std::string WeaponCatalog::Check(const CatalogWeapon& e, const Template& t) {

@@ -1,8 +1,8 @@
 #pragma once
 // The one way from a catalog entry to a weapon that fires. The catalog holds each weapon's record (name,
 // price, ammunition, damage, cooldown, recoil, pattern); its template holds the body, colliders, muzzle,
-// projectiles, effects and sound. Loading a template stamps the record onto the template's Weapon, so
-// every copy spawned from it, in a match, a drill or a test, carries the catalog's numbers.
+// projectiles, effects and sound. Loading a template makes the record the template Weapon's definition,
+// which every copy spawned from it, in a match, a drill or a test, shares and reads.
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +22,7 @@ class WeaponCatalog {
                                                   std::string* problem = nullptr);
     /// What is wrong with a template for this entry, or empty when it fires as the entry says.
     static std::string Check(const CatalogWeapon& entry, const Template& t);
-    /// Copies the record's fields onto a weapon.
+    /// Makes (a shared copy of) the record the weapon's definition.
     static void ApplyRecord(const CatalogWeapon& entry, Weapon& w);
     /// The template of every catalog weapon that loads, in catalog order: the match's spawn list.
     static std::vector<std::shared_ptr<Template>> SpawnList(const std::vector<CatalogWeapon>& entries,

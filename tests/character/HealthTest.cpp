@@ -15,6 +15,7 @@
 #include "progress/OutfitData.h"
 #include "progress/PersistenData.h"
 #include "StickmanFixture.h"
+#include "support/WeaponDefinition.h"
 #include "weapons/ShowDamage.h"
 #include "weapons/Weapon.h"
 
@@ -382,7 +383,7 @@ class WeaponTouchTest : public StickmanTest {
         o->AddComponent<Rigidbody>()->SetMass(1);
         o->AddComponent<CharacterStayInDimension>();
         Weapon* w = o->AddComponent<Weapon>();
-        w->baseAmmo = 7;
+        OwnDefinition(*w).baseAmmo = 7;
         return w;
     }
     static CharacterFighting* Fighting(CharacterInformation* c) {

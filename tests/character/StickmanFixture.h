@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/RuntimeBuilder.h"
 #include "match/GameRegistration.h"
 #include "character/CharacterFighting.h"
 #include "character/CharacterHealth.h"
@@ -65,10 +66,9 @@ class StickmanTest : public RuntimeTest {
 
     void SetUp() override {
         SetPrefs(&prefs);
-        RegisterGameTypes(runtime.assets());
-        runtime.assets().AddSource(std::make_shared<FolderSource>(RAGFIGHT_DATA_DIR));
-        runtime.ApplySettings(ProjectSettings::Load(runtime.assets()));
-        runtime.SetPhysics(&world);
+        RuntimeOptions build;
+        build.content = {RAGFIGHT_DATA_DIR};
+        BuildRuntime(runtime, world, build);
         stickman = runtime.assets().Load<Template>("templates/stickman.json");
         ASSERT_TRUE(stickman) << "the stickman template did not load";
     }

@@ -47,10 +47,10 @@ TEST_F(CatalogWeapons, EveryEntryHasATemplateThatFiresAsItsRecordSays) {
         auto t = WeaponCatalog::LoadTemplate(e, runtime.assets(), &problem);
         ASSERT_TRUE(t) << e.itemName << ": " << problem;
         const Weapon* w = t->Root().GetComponent<Weapon>();
-        EXPECT_EQ(w->id, e.id);
-        EXPECT_EQ(w->itemName, e.itemName);
-        EXPECT_EQ(w->attackType, e.attackType);
-        EXPECT_FLOAT_EQ(w->damage, e.damage);
+        EXPECT_EQ(w->Definition().id, e.id);
+        EXPECT_EQ(w->Definition().itemName, e.itemName);
+        EXPECT_EQ(w->Definition().attackType, e.attackType);
+        EXPECT_FLOAT_EQ(w->Definition().damage, e.damage);
         EXPECT_TRUE(w->sprite) << e.itemName << " has no icon sprites/" << e.sprName << ".png";
         EXPECT_TRUE(w->muzzleFlash) << e.itemName;
         EXPECT_TRUE(w->shootSound) << e.itemName;
@@ -159,7 +159,7 @@ TEST_F(CatalogWeapons, TheMatchDropsExactlyTheCatalogsWeapons) {
     for (size_t i = 0; i < game->weaponPool.size(); ++i) {
         const Weapon* w = game->weaponPool[i]->Root().GetComponent<Weapon>();
         ASSERT_TRUE(w);
-        EXPECT_EQ(w->id, catalog->weapons[i].id) << "in catalog order";
+        EXPECT_EQ(w->Definition().id, catalog->weapons[i].id) << "in catalog order";
     }
     EXPECT_TRUE(game->explodingBox) << "crate waves have their crate";
 }

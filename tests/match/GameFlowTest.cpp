@@ -39,7 +39,7 @@ TEST_F(GameFlow, PreGameAndCountDownHoldEveryStickmanUntilTheFight) {
     ASSERT_FALSE(game->IsRoutineRunning(game->countCoro));
     ASSERT_GE(game->weaponPool.size(), 3u);
     for (int i = 1; i < 4; ++i) {
-        const int id = game->weaponPool[i - 1]->Root().GetComponent<Weapon>()->id;
+        const int id = game->weaponPool[i - 1]->Root().GetComponent<Weapon>()->Definition().id;
         ASSERT_TRUE(game->SpawnWeapon(id, P(i), Vec3{0, 0, 0}, true, 0));
     }
     int shots = 0;
@@ -386,7 +386,7 @@ TEST_F(GameFlow, TheFirstWaveStartsWithTheChosenOrTheFreeWeapon) {
     ASSERT_TRUE(RunToFight());
     const CharacterFighting* f = Player()->GetComponent<CharacterFighting>();
     ASSERT_TRUE(f->hasWeapon());
-    EXPECT_EQ(f->weapon->id, 2);
+    EXPECT_EQ(f->weapon->Definition().id, 2);
     EXPECT_EQ(f->weapon->Level, 2);
 
     game->ingameUI->Replay();
@@ -395,7 +395,7 @@ TEST_F(GameFlow, TheFirstWaveStartsWithTheChosenOrTheFreeWeapon) {
     ASSERT_TRUE(RunToFight());
     const CharacterFighting* g = Player()->GetComponent<CharacterFighting>();
     ASSERT_TRUE(g->hasWeapon());
-    EXPECT_EQ(g->weapon->id, 1);
+    EXPECT_EQ(g->weapon->Definition().id, 1);
     EXPECT_EQ(g->weapon->Level, 10);
     EXPECT_EQ(game->FreePlayingWeaponID, -1) << "the free try is used up";
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/RuntimeBuilder.h"
 #include "match/GameRegistration.h"
 #include "character/CharacterHealth.h"
 #include "character/CharacterInformation.h"
@@ -49,11 +50,9 @@ class MatchTest : public RuntimeTest {
     void SetUp() override {
         SetPrefs(&prefs);
         Game::startInGameplay = false;
-        RegisterGameTypes(runtime.assets());
-        runtime.assets().AddSource(std::make_shared<FolderSource>(RAGFIGHT_DATA_DIR));
-        runtime.assets().AddSource(std::make_shared<FolderSource>(RAGFIGHT_TEST_FIXTURES "/match"));
-        runtime.ApplySettings(ProjectSettings::Load(runtime.assets()));
-        runtime.SetPhysics(&world);
+        RuntimeOptions build;
+        build.content = {RAGFIGHT_DATA_DIR, RAGFIGHT_TEST_FIXTURES "/match"};
+        BuildRuntime(runtime, world, build);
         GiveStickmanAComputerOpponent();
     }
     void TearDown() override {

@@ -18,15 +18,14 @@
 #include <sstream>
 #include <string>
 
+#include "app/RuntimeBuilder.h"
 #include "character/CharacterHealth.h"
 #include "character/CharacterInformation.h"
-#include "engine/AssetSource.h"
 #include "engine/Log.h"
 #include "engine/ProjectSettings.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "match/Game.h"
-#include "match/GameRegistration.h"
 #include "match/LevelSimulator.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -159,10 +158,9 @@ void Write(const Pinned& p) {
 Pinned Play() {
     PhysicsWorld world;
     Runtime runtime;
-    RegisterGameTypes(runtime.assets());
-    runtime.assets().AddSource(std::make_shared<FolderSource>(RAGFIGHT_DATA_DIR));
-    runtime.ApplySettings(ProjectSettings::Load(runtime.assets()));
-    runtime.SetPhysics(&world);
+    RuntimeOptions build;
+    build.content = {RAGFIGHT_DATA_DIR};
+    BuildRuntime(runtime, world, build);
 
     Pinned got;
     Ref<Game> listened;

@@ -67,7 +67,7 @@ TEST_F(BackpackTest, OwnedWeaponsAreDrawnOncePerWaveAtTheirSavedLevel) {
     EXPECT_TRUE(Shown(&Button(2)->gameObject()));
     Click(Button(0)->button);
     ASSERT_TRUE(Held());
-    EXPECT_EQ(Held()->id, 0);
+    EXPECT_EQ(Held()->Definition().id, 0);
     EXPECT_EQ(Held()->Level, 4);
     EXPECT_FALSE(bag->show) << "drawing closes the backpack";
     EXPECT_FALSE(Button(0)->gameObject().activeSelf());

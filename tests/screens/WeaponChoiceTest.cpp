@@ -50,7 +50,7 @@ class WeaponChoice : public FlowTest {
         game->ingameUI->StartPlayGame();
         if (!RunToFight()) return -3;
         const CharacterFighting* f = Player()->GetComponent<CharacterFighting>();
-        return f && f->hasWeapon() ? f->weapon->id : -1;
+        return f && f->hasWeapon() ? f->weapon->Definition().id : -1;
     }
 };
 

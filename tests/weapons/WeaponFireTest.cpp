@@ -6,12 +6,14 @@
 #include <cmath>
 
 #include "engine/Time.h"
+#include "support/WeaponDefinition.h"
 #include "weapons/Grenade.h"
 #include "weapons/WeaponFixture.h"
 
 namespace rf {
 namespace {
 
+using test::OwnDefinition;
 using test::TestHolder;
 
 class WeaponFireTest : public test::WeaponWorldTest {
@@ -58,7 +60,7 @@ TEST_F(WeaponFireTest, FanSpreadsTenDegreesApartAndIsNotCentredForEvenCounts) {
     for (const Case& c : {Case{5, {-20, -10, 0, 10, 20}}, Case{4, {-20, -10, 0, 10}}, Case{1, {0}}}) {
         TestHolder* holder = nullptr;
         Weapon* w = Held(Weapon_Attack_Type::Multiple, holder);
-        w->multipleShotCount = c.count;
+        OwnDefinition(*w).multipleShotCount = c.count;
         Ready(*w);
         ASSERT_TRUE(w->Shoot({}));
         std::vector<float> got;
@@ -81,7 +83,7 @@ TEST_F(WeaponFireTest, FanSpreadsTenDegreesApartAndIsNotCentredForEvenCounts) {
 TEST_F(WeaponFireTest, TheLastBurstFiresInFullCreditedToTheShooterAfterTheDrop) {
     TestHolder* holder = nullptr;
     Weapon* w = Held(Weapon_Attack_Type::Burst, holder);
-    w->burstShotCount = 3;
+    OwnDefinition(*w).burstShotCount = 3;
     Ready(*w);
     w->currentAmmo = 2;
     ASSERT_TRUE(w->Shoot({}));
@@ -105,7 +107,7 @@ TEST_F(WeaponFireTest, TheLastBurstFiresInFullCreditedToTheShooterAfterTheDrop) 
 TEST_F(WeaponFireTest, AShotInsideTheCooldownIsRefusedAndCostsNothing) {
     TestHolder* holder = nullptr;
     Weapon* w = Held(Weapon_Attack_Type::Single, holder);
-    w->shootCooldown = 0.5f;
+    OwnDefinition(*w).shootCooldown = 0.5f;
     Ready(*w);
     int fired = 0, shots = 0;
     Weapon::OnShot.Add(this, [&](Weapon&) { ++shots; });
@@ -149,7 +151,7 @@ TEST_F(WeaponFireTest, AnUpgradedWeaponFiresAgainAfterItsShorterCooldown) {
         SCOPED_TRACE("level " + std::to_string(level));
         TestHolder* holder = nullptr;
         Weapon* w = Held(Weapon_Attack_Type::Single, holder);
-        w->shootCooldown = 0.5f;
+        OwnDefinition(*w).shootCooldown = 0.5f;
         w->SetLevel(level);
         Ready(*w);
         ASSERT_TRUE(w->Shoot({}));
@@ -161,9 +163,9 @@ TEST_F(WeaponFireTest, AnUpgradedWeaponFiresAgainAfterItsShorterCooldown) {
 TEST_F(WeaponFireTest, LevelTenIsFasterAndHarder) {
     TestHolder* holder = nullptr;
     Weapon* w = Held(Weapon_Attack_Type::Single, holder);
-    w->shootCooldown = 0.5f;
-    w->damage = 10;
-    w->recoilForce = 10;
+    OwnDefinition(*w).shootCooldown = 0.5f;
+    OwnDefinition(*w).damage = 10;
+    OwnDefinition(*w).recoilForce = 10;
     w->SetLevel(10);
     EXPECT_NEAR(w->WeaponShootCooldown(), 0.3687f, 1e-4f);
     EXPECT_NEAR(w->WeaponDamage(), 13.439f, 1e-3f);
@@ -173,7 +175,7 @@ TEST_F(WeaponFireTest, LevelTenIsFasterAndHarder) {
 TEST_F(WeaponFireTest, RecoilPushesTheHandBackAndAFreeWeaponOnlyItself) {
     TestHolder* holder = nullptr;
     Weapon* w = Held(Weapon_Attack_Type::Single, holder);
-    w->recoilForce = 4;
+    OwnDefinition(*w).recoilForce = 4;
     Ready(*w);
     ASSERT_TRUE(w->Shoot({}));
     Steps(1);
@@ -192,8 +194,8 @@ TEST_F(WeaponFireTest, RecoilPushesTheHandBackAndAFreeWeaponOnlyItself) {
 TEST_F(WeaponFireTest, FanShotAlsoPushesTheMainBody) {
     TestHolder* holder = nullptr;
     Weapon* w = Held(Weapon_Attack_Type::Multiple, holder);
-    w->recoilForce = 2;
-    w->multipleShotCount = 3;
+    OwnDefinition(*w).recoilForce = 2;
+    OwnDefinition(*w).multipleShotCount = 3;
     Ready(*w);
     ASSERT_TRUE(w->Shoot({}));
     Steps(1);

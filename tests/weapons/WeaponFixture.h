@@ -17,6 +17,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/PresentationTypes.h"
 #include "support/RuntimeFixture.h"
+#include "support/WeaponDefinition.h"
 #include "weapons/Bullet.h"
 #include "weapons/Combatant.h"
 #include "weapons/DamageReceiver.h"
@@ -121,14 +122,15 @@ class WeaponWorldTest : public RuntimeTest {
         muzzle->transform.SetLocalRotation(Quat::LookRotation({0, 0, -1}));
         Weapon* w = o->AddComponent<Weapon>();
         w->muzzleTransform = &muzzle->transform;
-        w->attackType = type;
+        CatalogWeapon& def = OwnDefinition(*w);
+        def.attackType = type;
         if (type == Weapon_Attack_Type::Grenade)
             w->grenadePrefab = bullet;
         else
             w->bulletPrefab = bullet;
-        w->damage = 10;
-        w->shootCooldown = 0.5f;
-        w->baseAmmo = 10;
+        def.damage = 10;
+        def.shootCooldown = 0.5f;
+        def.baseAmmo = 10;
         w->SetLevel(0);
         return w;
     }
