@@ -33,7 +33,7 @@ void AdsManager::Awake() {
         Instance.Reset();
         return;
     }
-    Time::Get().targetFrameRate = 61;
+    Time::Get().targetFrameRate = ProjectSettings::Current().targetFrameRate + tune::ads::kStartFrameRateLead;
     // The service's answers arrive from this pump, which lives and survives with the manager.
     if (!GetComponent<AdServicePump>()) gameObject().AddComponent<AdServicePump>();
     // Services that leave drawing to the game get their adverts drawn here, above every screen.
@@ -136,7 +136,7 @@ void AdsManager::LoadRewardedAd() {
                                        m->ScheduleRewardedRetry();
                                        return;
                                    }
-                                   m->rewardedRetryDelay = FirstRetryDelay;
+                                   m->rewardedRetryDelay = tune::ads::kFirstRetryDelay;
                                    log::Info("Rewarded ad loaded with response : {}", ad->GetResponseInfo());
                                    m->_rewardedAd = ad;
                                    m->RegisterRewardedEvents(*ad);
@@ -145,7 +145,7 @@ void AdsManager::LoadRewardedAd() {
 
 void AdsManager::ScheduleRewardedRetry() {
     float delay = rewardedRetryDelay;
-    rewardedRetryDelay = std::min(rewardedRetryDelay * 2, MaxRetryDelay);
+    rewardedRetryDelay = std::min(rewardedRetryDelay * 2, tune::ads::kMaxRetryDelay);
     if (IsRoutineRunning(retryRoutine)) StopRoutine(retryRoutine);
     log::Info("Rewarded ad: asking again in {} s.", delay);
     retryRoutine = StartRoutine(coroRetryRewarded(delay));
@@ -189,7 +189,7 @@ void AdsManager::ShowRewardedAd(std::function<void()> CompleteMethod) {
     }
     // The cool-down starts with the request, whether or not an advert is there to play.
     if (IsRoutineRunning(timerRoutine)) StopRoutine(timerRoutine);
-    timerRoutine = StartRoutine(TimerCountDown(RewardCoolDownSeconds));
+    timerRoutine = StartRoutine(TimerCountDown(tune::ads::kRewardCoolDownSeconds));
     if (_rewardedAd && _rewardedAd->CanShowAd()) {
         _rewardedAd->Show([complete = std::move(CompleteMethod)](const AdReward&) {
             if (complete) complete();

@@ -25,12 +25,6 @@ class AdsManager : public Component {
 
     /// Told to the player when a rewarded advert is asked for and none can play.
     static constexpr const char* NotAvailableNotice = "Ads not available now !";
-    /// One rewarded request per this many seconds of real time.
-    static constexpr int RewardCoolDownSeconds = tuning::ads::kRewardCoolDownSeconds;
-    /// Pause before asking again after a failed rewarded load: doubles per failure up to the maximum, so
-    /// an offline device does not ask in a loop; a successful load starts again from the first.
-    static constexpr float FirstRetryDelay = tuning::ads::kFirstRetryDelay;
-    static constexpr float MaxRetryDelay = tuning::ads::kMaxRetryDelay;
 
     AdmobID admobID;
     std::shared_ptr<RewardedAd> _rewardedAd;
@@ -82,7 +76,7 @@ class AdsManager : public Component {
     // Load answers for an older request than the latest are dropped, so a reload always wins.
     uint64_t interstitialRequest = 0, rewardedRequest = 0;
     bool rewardedLoading = false;
-    float rewardedRetryDelay = FirstRetryDelay;
+    float rewardedRetryDelay = tune::ads::kFirstRetryDelay;
     int coolDownLeft = 0;
     RoutineId timerRoutine, retryRoutine;
 };

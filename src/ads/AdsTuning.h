@@ -1,8 +1,20 @@
 #pragma once
 // Every number set in code that shapes how often adverts are asked for, with its unit and what it does.
-namespace rf::tuning::ads {
+// The values are plain globals read directly; the list of them is AdsTuning.def.
+#include "engine/Tuning.h"
 
-inline constexpr int kRewardCoolDownSeconds = 30;  ///< real s: one rewarded request per this long
-inline constexpr float kFirstRetryDelay = 1;       ///< s before asking again after a failed rewarded load
-inline constexpr float kMaxRetryDelay = 60;        ///< s: the retry pause doubles per failure up to this
-}  // namespace rf::tuning::ads
+namespace rf::tune::ads {
+
+#define RF_TUNE(id, type, value, min, max, unit, meaning) inline type id = value;
+#include "ads/AdsTuning.def"
+#undef RF_TUNE
+
+/// Enters this folder's values into the registry (again is harmless).
+inline void Register(TuningRegistry& registry) {
+#define RF_TUNE(id, type, value, min, max, unit, meaning) \
+    registry.Add("ads", #id, &id, value, min, max, unit, meaning);
+#include "ads/AdsTuning.def"
+#undef RF_TUNE
+}
+
+}  // namespace rf::tune::ads

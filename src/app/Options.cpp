@@ -121,6 +121,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 toggles)");
     app.add_option("--ui-script", o.uiScript,
                    "Drive the screens from FILE: wait S, tap TEXT, key NAME, dump, expect TEXT, shot FILE, quit");
+    app.add_option("--tune", o.tunes,
+                   "Override a tuning value for this run, NAME=VALUE (repeatable; --tune-list lists them)")
+        ->type_size(1)
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    app.add_flag("--tune-list", o.tuneList, "List every tuning value with its default, range, unit and meaning");
     std::string size;
     app.add_option("--size", size,
                    "Window size WIDTHxHEIGHT, e.g. 2400x1080: each side 64 to " + std::to_string(kMaxWindowSide) +

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rf {
 
@@ -25,6 +26,9 @@ struct Options {
     /// Window size, and the size of a headless screenshot, in pixels.
     int width = 1280, height = 720;
     bool sizeGiven = false;
+    /// "NAME=VALUE" tuning overrides for this run, in order (over content/tuning.json).
+    std::vector<std::string> tunes;
+    bool tuneList = false;  ///< print every tuning value, then exit
 };
 
 /// Parses argv; returns the exit code when the program should stop at once (--help, errors).

@@ -10,9 +10,11 @@
 #include "app/RuntimeBuilder.h"
 #include "app/SceneFileSource.h"
 #include "app/StartupReport.h"
+#include "app/TuningSetup.h"
 #include "drills/DrillRunner.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/Tuning.h"
 #include "screens/AutoPlayer.h"
 #include "match/Game.h"
 #include "screens/LevelSimulator.h"
@@ -26,12 +28,27 @@ int main(int argc, char** argv) {
     StartupReport startup;
     Options options;
     if (auto exitCode = ParseOptions(argc, argv, options)) return *exitCode;
+    TuningRegistry& tuning = TuningRegistry::Get();
+    RegisterTuning(tuning);
+    if (options.tuneList) {
+        std::cout << tuning.ListText();
+        return 0;
+    }
 
     // Nothing can run without the content: say so before the profile is touched.
     std::string data = options.data.empty() ? ExecutableFolder() + "/data" : options.data;
     if (std::string problem = ContentFolderProblem(data); !problem.empty()) {
         log::Error("cannot read the content folder '{}': {}", data, problem);
         return 2;
+    }
+    // Tuning before anything is built from it; a refused --tune stops the run before the profile is touched.
+    {
+        Assets content;
+        content.AddSource(std::make_shared<FolderSource>(data));
+        if (std::string refused = LoadTuning(tuning, content, options.tunes); !refused.empty()) {
+            std::fprintf(stderr, "%s\n", refused.c_str());
+            return 2;
+        }
     }
 
     std::string profile = options.profile.empty() ? DefaultProfileFolder() : options.profile;

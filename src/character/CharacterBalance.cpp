@@ -24,7 +24,7 @@ void CharacterBalance::Update() {
     Rigidbody* target = aL < aR ? leftKnee.Get() : rightKnee.Get();
     if (!target) return;
 
-    const float k = balanceForce * kForceScale * Time::Get().deltaTime;
+    const float k = balanceForce * tune::character::kBalanceForceScale * Time::Get().deltaTime;
     target->AddForce({k * (uL.x + uR.x), 0, k * (uL.z + uR.z)}, ForceMode::Acceleration);
 }
 

@@ -17,9 +17,6 @@ class CharacterBalance : public Component {
     Ref<Rigidbody> leftKnee, rightKnee, leftLeg, rightLeg;
     float balanceForce = 1;
 
-    /// Acceleration per unit of summed lean, before the frame time.
-    static constexpr float kForceScale = tuning::character::kBalanceForceScale;
-
     void Update() override;
 };
 

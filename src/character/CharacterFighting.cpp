@@ -4,6 +4,7 @@
 #include "character/CharacterInformation.h"
 #include "character/CharacterParticles.h"
 #include "character/CharacterPunch.h"
+#include "character/CharacterTuning.h"
 #include "character/CharacterServices.h"
 #include "character/CharacterStayInDimension.h"
 #include "engine/Log.h"
@@ -18,9 +19,6 @@
 namespace rf {
 
 namespace {
-constexpr float kHeldAngularDrag = 20;
-constexpr float kHoldOffset = 0.5f;  // hold point ahead of the aim pivot, towards the aim side
-constexpr float kDroppedScale = 1.25f;
 
 void ApplyLayer(int layer, Weapon& w) {
     for (const Ref<Collider>& c : w.cols)
@@ -76,7 +74,7 @@ void CharacterFighting::SetPunchingWith(const CharacterPunch* limb, bool on) {
 bool CharacterFighting::PunchHurtsWith(const CharacterPunch& limb) const {
     if (!IsPunchingWith(limb)) return false;
     // Short punches hurt only at the start of the swing; long ones for as long as they swing.
-    if (punchTime < 1 && sincePunch > CharacterPunch::kHurtWindow) return false;
+    if (punchTime < 1 && sincePunch > tune::character::kPunchHurtWindow) return false;
     if (punchTime > 1 && !isSwinging) return false;
     return true;
 }
@@ -87,16 +85,16 @@ void CharacterFighting::StopPunchAtScenery() {
 }
 
 bool CharacterFighting::Punch() {
-    if (sincePunch < kPunchCooldown) return false;
+    if (sincePunch < tune::character::kPunchCooldown) return false;
     const CharacterInformation* hub = info.Get();
-    const bool airborne = hub && (hub->sinceGrounded > kKneeAirTime || hub->sinceJumped < kKneeAfterJump);
+    const bool airborne = hub && (hub->sinceGrounded > tune::character::kKneeAirTime || hub->sinceJumped < tune::character::kKneeAfterJump);
     if (airborne) {
-        StartRoutine(PunchRoutine(leftKnee, kKneeMultiplier, punchTime, punchCurve, leftKneePunch));
+        StartRoutine(PunchRoutine(leftKnee, tune::character::kKneeMultiplier, punchTime, punchCurve, leftKneePunch));
     } else {
         if (hitLeft)
-            StartRoutine(PunchRoutine(leftHand, kHandMultiplier, punchTime, punchCurve, leftHandPunch));
+            StartRoutine(PunchRoutine(leftHand, tune::character::kHandMultiplier, punchTime, punchCurve, leftHandPunch));
         else
-            StartRoutine(PunchRoutine(rightHand, kHandMultiplier, punchTime, punchCurve, rightHandPunch));
+            StartRoutine(PunchRoutine(rightHand, tune::character::kHandMultiplier, punchTime, punchCurve, rightHandPunch));
         hitLeft = !hitLeft;
     }
     return true;
@@ -135,8 +133,8 @@ Routine CharacterFighting::PunchRoutine(Ref<Rigidbody> limb, float multiplier, f
         if (!l) break;
         l->AddForce(d * (h * multiplier * punchForce * k), ForceMode::Acceleration);
         if (Rigidbody* body = torso.Get())
-            body->AddForce(d * (h * multiplier * punchForce * kTorsoShare * k), ForceMode::Acceleration);
-        l->SetVelocity(l->velocity() * kLimbDamping);
+            body->AddForce(d * (h * multiplier * punchForce * tune::character::kTorsoShare * k), ForceMode::Acceleration);
+        l->SetVelocity(l->velocity() * tune::character::kLimbDamping);
     }
     stopHit = false;
     isSwinging = false;
@@ -154,7 +152,7 @@ void CharacterFighting::PickupWeapon(Weapon* w, bool forcePick) {
 
     Rigidbody* wb = w->body();
     w->transform().SetLocalScale({1, 1, 1});
-    if (wb) wb->SetAngularDrag(kHeldAngularDrag);
+    if (wb) wb->SetAngularDrag(tune::character::kHeldAngularDrag);
     if (hub) hub->PlayPickup();
 
     weapon = w;
@@ -176,20 +174,20 @@ void CharacterFighting::DropWeapon() {
     w->owner.Reset();
     Rigidbody* wb = w->body();
     if (wb) {
-        wb->AddForce(Vec3::Up() * 10, ForceMode::Force);
-        wb->AddTorque(Vec3::Up() * 1000, ForceMode::Force);
+        wb->AddForce(Vec3::Up() * tune::character::kDropLift, ForceMode::Force);
+        wb->AddTorque(Vec3::Up() * tune::character::kDropTwist, ForceMode::Force);
     }
     SetStayInDimension(*w, true);
     // Owned by the weapon, so the weapon gets its layer back even when the dropper goes first.
-    w->StartRoutine(FalseIgnorer(Ref<Weapon>(w), kDropIgnoreTime));
+    w->StartRoutine(FalseIgnorer(Ref<Weapon>(w), tune::character::kDropIgnoreTime));
     if (ConfigurableJoint* j = holdWeaponJoint.Get()) Destroy(j);
     holdWeaponJoint.Reset();
     if (wb) {
-        wb->AddForce(Vec3::Up() * 50, ForceMode::Impulse);
-        wb->AddTorque(Vec3::Right() * 1000000, ForceMode::Acceleration);
+        wb->AddForce(Vec3::Up() * tune::character::kDropPop, ForceMode::Impulse);
+        wb->AddTorque(Vec3::Right() * tune::character::kDropSpin, ForceMode::Acceleration);
         wb->SetAngularDrag(0);
     }
-    w->transform().SetLocalScale({kDroppedScale, kDroppedScale, kDroppedScale});
+    w->transform().SetLocalScale({tune::character::kDroppedScale, tune::character::kDroppedScale, tune::character::kDroppedScale});
     weapon.Reset();
     OnWeaponChange.Raise(false);
 }
@@ -238,7 +236,7 @@ void CharacterFighting::Update() {
     Rigidbody* wb = w ? w->body() : nullptr;
     if (wb && aim && aim->aimTarget && aim->aimPosition) {
         const float s = aim->aimTarget->localPosition().z >= 0 ? 1.0f : -1.0f;
-        const Vec3 hold = aim->aimPosition->position() + transform().forward() * s * kHoldOffset;
+        const Vec3 hold = aim->aimPosition->position() + transform().forward() * s * tune::character::kHoldOffset;
         wb->AddForce((hold - wb->position()) * positionHoldForce * dt, ForceMode::Acceleration);
         const Vec3 right = wb->transform().right();
         const Vec3 dir = aim->Value();

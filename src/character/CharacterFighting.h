@@ -57,18 +57,6 @@ class CharacterFighting : public Component {
     /// (has weapon) after every pickup and drop.
     Event<bool> OnWeaponChange;
 
-    /// Seconds a dropped weapon keeps its dropper's layer before it collides with everything again.
-    static constexpr float kDropIgnoreTime = 3;
-    /// Seconds between punch starts.
-    static constexpr float kPunchCooldown = 0.5f;
-    /// Airborne this long, or jumped less than kKneeAfterJump ago: the knee punches.
-    static constexpr float kKneeAirTime = 0.3f, kKneeAfterJump = 0.4f;
-    static constexpr float kHandMultiplier = 1.5f, kKneeMultiplier = 3;
-    /// Share of the limb's push the torso gets.
-    static constexpr float kTorsoShare = 0.03f;
-    /// The punching limb keeps this share of its speed every step, so the curve shapes the swing.
-    static constexpr float kLimbDamping = 0.9f;
-
     bool hasWeapon() const { return static_cast<bool>(weapon); }
     /// `limb` is the one currently punching.
     bool IsPunchingWith(const CharacterPunch& limb) const;

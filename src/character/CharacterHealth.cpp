@@ -35,8 +35,8 @@ void CharacterHealth::TakeHit(const Hit& hit) {
         ComponentCast<CharacterInformation>(static_cast<Component*>(hit.attacker));
     // Hurt by his own blast: the damage lands, but he earns nothing against himself.
     if (attacker == hub) attacker = nullptr;
-    if (sinceSpawn < kSpawnProtection || damage < 1 || !hub->isAlive) return;
-    if (damage < kBigHit && sinceDamage <= kHitInterval) return;
+    if (sinceSpawn < tune::character::kSpawnProtection || damage < 1 || !hub->isAlive) return;
+    if (damage < tune::character::kBigHit && sinceDamage <= tune::character::kHitInterval) return;
     if (EndingGame) return;
 
     hub->PlayGetHit();
@@ -78,7 +78,7 @@ void CharacterHealth::Die(CharacterInformation* attacker, int weaponId) {
     }
     if (CharacterFighting* f = fighting.Get()) f->DropWeapon();
     CharacterInformation* killer = attacker;
-    if (!killer && lastEnemyAttack && sinceLastEnemyAttack < kKillCreditTime) {
+    if (!killer && lastEnemyAttack && sinceLastEnemyAttack < tune::character::kKillCreditTime) {
         killer = lastEnemyAttack.Get();
         weaponId = lastEnemyWeapon;
     }

@@ -67,13 +67,6 @@ class CharacterHealth : public Component {
     /// Weapon of the last hit that had an attacker, -1 for a punch (credits a later fall to the weapon).
     int lastEnemyWeapon = -1;
 
-    /// Hits closer together than this are dropped unless they deal kBigHit or more.
-    static constexpr float kHitInterval = tuning::character::kHitInterval;
-    static constexpr float kBigHit = tuning::character::kBigHit;
-    /// No damage this long after a respawn.
-    static constexpr float kSpawnProtection = tuning::character::kSpawnProtection;
-    /// A death this soon after an enemy's hit counts as that enemy's kill.
-    static constexpr float kKillCreditTime = tuning::character::kKillCreditTime;
     /// Full width of the bar at full health.
     static constexpr float kBarWidth = 1.9f;
     static constexpr float kBarHeight = 0.3f;

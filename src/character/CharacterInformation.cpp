@@ -17,12 +17,7 @@
 
 namespace rf {
 
-namespace {
-constexpr float kBodyMaxAngularVelocity = tuning::character::kBodyMaxAngularVelocity;
-constexpr float kJumpGroundBlock = tuning::character::kJumpGroundBlock;
-constexpr float kDeadFallen = tuning::character::kDeadFallen;
-constexpr float kRunProgressScale = tuning::character::kRunProgressScale;
-}  // namespace
+namespace {}  // namespace
 
 void CharacterInformation::Awake() {
     AudioSource* s = gameObject().AddComponent<AudioSource>();
@@ -39,12 +34,12 @@ void CharacterInformation::Start() {
     for (PartCheckCollision* p : GetComponentsInChildren<PartCheckCollision>(true))
         groundCheckers.emplace_back(p);
     for (const Ref<Rigidbody>& rb : rigidbodies)
-        if (rb) rb->SetMaxAngularVelocity(kBodyMaxAngularVelocity);
+        if (rb) rb->SetMaxAngularVelocity(tune::character::kBodyMaxAngularVelocity);
 }
 
 void CharacterInformation::Update() {
     const float dt = Time::Get().deltaTime;
-    if (!isAlive) isFallen = kDeadFallen;
+    if (!isAlive) isFallen = tune::character::kDeadFallen;
     CheckIfGrounded();
     isFallen += dt;
     sinceJumped += dt;
@@ -52,7 +47,8 @@ void CharacterInformation::Update() {
     sinceGrounded = isGrounded ? 0 : sinceGrounded + dt;
     // Per frame on purpose: the run mission counts speed samples, not distance.
     if (mainRig && CharacterServices::IsPlayer(this))
-        CharacterServices::OnPlayerRun.Raise(mainRig->velocity().Magnitude() * kRunProgressScale);
+        CharacterServices::OnPlayerRun.Raise(mainRig->velocity().Magnitude() *
+                                             tune::character::kRunProgressScale);
 }
 
 void CharacterInformation::CheckIfGrounded() {
@@ -65,7 +61,7 @@ void CharacterInformation::CheckIfGrounded() {
             shortestDistanceFromHeadToGround = d;
             landPosition = checker->collisionPosition;
         }
-        if (sinceJumped > kJumpGroundBlock) isGrounded = true;
+        if (sinceJumped > tune::character::kJumpGroundBlock) isGrounded = true;
     }
 }
 

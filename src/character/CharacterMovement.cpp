@@ -25,7 +25,8 @@ void CharacterMovement::Start() {
 }
 
 void CharacterMovement::Move(float direction) {
-    if (const CharacterFighting* f = fighting.Get(); f && f->sincePunch < kPunchMoveBlock) return;
+    if (const CharacterFighting* f = fighting.Get(); f && f->sincePunch < tune::character::kPunchMoveBlock)
+        return;
     if (CharacterRotation* r = rotation.Get()) r->lookingRight = direction < 0;
     const float d = direction >= 0 ? 1.0f : -1.0f;
     // The frame time of the call: the physics step when the player controller calls from a step.
@@ -36,18 +37,18 @@ void CharacterMovement::Move(float direction) {
     for (const Ref<Rigidbody>& ref : rigidbodies)
         if (Rigidbody* rb = ref.Get()) rb->AddForce(push, ForceMode::Acceleration);
     if (Rigidbody* mover = rigsToMove.Get())
-        mover->AddForce(Vec3::Forward() * (d * kMoverForce * t), ForceMode::Acceleration);
+        mover->AddForce(Vec3::Forward() * (d * tune::character::kMoverForce * t), ForceMode::Acceleration);
 
     // The pushes above are a fixed pull against the bodies' drag, which alone would take half a second to
     // reach half speed. On the ground a drive in proportion to how far the whole body is short of its top
     // speed makes the start crisp and the top speed a chosen one; the same acceleration on every body, so
     // it does not bend the ragdoll. An acceleration per second of call time, so per-frame and per-step
     // callers push alike.
-    if (!hub || hub->sinceGrounded >= kDriveGround) return;
+    if (!hub || hub->sinceGrounded >= tune::character::kWalkDriveGround) return;
     const float h = Time::Get().fixedDeltaTime;
     if (h <= 0) return;
-    const float shortBy = kTopSpeed * speedFactor - d * BodyVelocity().z;
-    const float drive = std::min(kMaxDrive, kSpeedGain * shortBy);
+    const float shortBy = tune::character::kWalkTopSpeed * speedFactor - d * BodyVelocity().z;
+    const float drive = std::min(tune::character::kWalkMaxDrive, tune::character::kWalkSpeedGain * shortBy);
     if (drive <= 0) return;
     const Vec3 pull = Vec3::Forward() * (d * drive * t / h);
     for (const Ref<Rigidbody>& ref : rigidbodies)
@@ -87,16 +88,16 @@ void CharacterMovement::Jump(bool force, bool forceWallJump) {
     Vec3 side{}, up{};
     if (!force) {
         if (onWall) {
-            side = wall * (m * kWallPush);
-            up = Vec3::Up() * (m * kWallUp);
+            side = wall * (m * tune::character::kWallPush);
+            up = Vec3::Up() * (m * tune::character::kWallUp);
         } else {
             up = Vec3::Up() * m;
         }
     } else if (!forceWallJump) {
-        up = Vec3::Up() * (kForcedShare * m);
+        up = Vec3::Up() * (tune::character::kForcedJumpShare * m);
     } else {
-        side = wall * (kForcedShare * m * kWallPush);
-        up = Vec3::Up() * (kForcedShare * m * kWallUp);
+        side = wall * (tune::character::kForcedJumpShare * m * tune::character::kWallPush);
+        up = Vec3::Up() * (tune::character::kForcedJumpShare * m * tune::character::kWallUp);
     }
 
     // Vertical speed goes first, so a falling stickman jumps as high as a standing one.
@@ -121,7 +122,7 @@ void CharacterMovement::Jump(bool force, bool forceWallJump) {
 }
 
 void CharacterMovement::Sit() {
-    const Vec3 down = Vec3{0, -1, 0} * (jumpForceMultiplier * kSitShare);
+    const Vec3 down = Vec3{0, -1, 0} * (jumpForceMultiplier * tune::character::kSitShare);
     for (const Ref<Rigidbody>& ref : rigsToDown)
         if (Rigidbody* rb = ref.Get()) rb->AddForce(down, ForceMode::VelocityChange);
 }

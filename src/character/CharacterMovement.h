@@ -36,20 +36,6 @@ class CharacterMovement : public Component {
     /// The sibling facing component, found before the first frame.
     Ref<CharacterRotation> rotation;
 
-    /// No walking this long after a punch starts.
-    static constexpr float kPunchMoveBlock = tuning::character::kPunchMoveBlock;
-    /// Extra sideways acceleration of rigsToMove, per frame time.
-    static constexpr float kMoverForce = tuning::character::kMoverForce;
-    /// The ground drive: towards this speed, this many m/s² per m/s short of it, capped, near the ground.
-    static constexpr float kTopSpeed = tuning::character::kWalkTopSpeed;
-    static constexpr float kSpeedGain = tuning::character::kWalkSpeedGain;
-    static constexpr float kMaxDrive = tuning::character::kWalkMaxDrive;
-    static constexpr float kDriveGround = tuning::character::kWalkDriveGround;
-    /// A wall jump pushes this share of the jump along the wall normal and this share up.
-    static constexpr float kWallPush = tuning::character::kWallPush, kWallUp = tuning::character::kWallUp;
-    /// Forced jumps (knock-ups) are this share of a normal one.
-    static constexpr float kForcedShare = tuning::character::kForcedJumpShare;
-    static constexpr float kSitShare = tuning::character::kSitShare;
     /// A wall normal with a squared length below this is no wall.
     static constexpr float kZeroSqr = 9.9999994e-11f;
 

@@ -12,7 +12,6 @@
 namespace rf {
 
 namespace {
-constexpr float kPartMaxAngularVelocity = tuning::character::kPartMaxAngularVelocity;
 
 struct BorderEffect {
     const char* name;
@@ -36,7 +35,7 @@ void CharacterPart::Start() {
     fighting = GetComponentInParent<CharacterFighting>();
     health = GetComponentInParent<CharacterHealth>();
     rig = GetComponent<Rigidbody>();
-    if (Rigidbody* r = rig.Get()) r->SetMaxAngularVelocity(kPartMaxAngularVelocity);
+    if (Rigidbody* r = rig.Get()) r->SetMaxAngularVelocity(tune::character::kPartMaxAngularVelocity);
 }
 
 void CharacterPart::LateUpdate() {
@@ -65,7 +64,7 @@ void CharacterPart::OnCollisionEnter(const Collision& c) {
     if (!hub || !hub->isAlive) return;
 
     if (c.gameObject->CompareTag("KillOnTouch")) {
-        h->TakeHit({kBorderDamage, nullptr, -1, false,
+        h->TakeHit({tune::character::kBorderDamage, nullptr, -1, false,
                     c.contacts.empty() ? transform().position() : c.contacts.front().point, Vec3{}});
         if (c.contacts.empty()) return;
         for (const BorderEffect& e : kBorderEffects)

@@ -38,9 +38,6 @@ class CharacterPart : public DamageReceiver {
     std::vector<Ref<CharacterPart>> parts;
     Vec3 lastVelocity{};
 
-    /// Damage on the deadly border tag "KillOnTouch".
-    static constexpr float kBorderDamage = tuning::character::kBorderDamage;
-
     /// Passes the hit on to the health, marked as a headshot on the head. A push longer than 1 moves this
     /// part as an impulse, even when the health rules drop the hit. TakeDamage(damage, attacker's hub or
     /// null, force) is the short form.

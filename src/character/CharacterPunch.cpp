@@ -24,7 +24,7 @@ void CharacterPunch::Awake() {
 void CharacterPunch::OnCollisionEnter(const Collision& c) {
     CharacterFighting* f = fighting.Get();
     if (!f || !f->PunchHurtsWith(*this)) return;
-    if (c.relativeVelocity.Magnitude() < kMinHitSpeed) return;
+    if (c.relativeVelocity.Magnitude() < tune::character::kPunchMinHitSpeed) return;
 
     if (!c.rigidbody) {
         f->StopPunchAtScenery();
@@ -36,7 +36,7 @@ void CharacterPunch::OnCollisionEnter(const Collision& c) {
     if (!part) return;
     const Vec3 d = aimHelper ? aimHelper->Value() : Vec3{};
     const Vec3 at = c.contacts.empty() ? transform().position() : c.contacts.front().point;
-    part->TakeHit({kDamage, me, -1, false, at, d * (forceMultiplier * kDamage * kPushPerDamage)});
+    part->TakeHit({tune::character::kPunchDamage, me, -1, false, at, d * (forceMultiplier * tune::character::kPunchDamage * tune::character::kPunchPushPerDamage)});
 }
 
 }  // namespace rf

@@ -25,14 +25,6 @@ class CharacterPunch : public Component {
     /// This limb is the one currently punching.
     bool isSetPunch() const;
 
-    /// Contacts slower than this (world units per second) do nothing.
-    static constexpr float kMinHitSpeed = tuning::character::kPunchMinHitSpeed;
-    /// A punch shorter than a second only hurts this long after it starts.
-    static constexpr float kHurtWindow = tuning::character::kPunchHurtWindow;
-    static constexpr float kDamage = tuning::character::kPunchDamage;
-    /// Push per point of damage.
-    static constexpr float kPushPerDamage = tuning::character::kPunchPushPerDamage;
-
     void Awake() override;
     void OnCollisionEnter(const Collision& c) override;
 };

@@ -10,7 +10,7 @@ void CharacterRotation::Update() {
     Rigidbody* body = hip.Get();
     if (!body) return;
     const Transform& h = body->transform();
-    const Vec3 ahead = Vec3::Forward() * kTargetDistance;
+    const Vec3 ahead = Vec3::Forward() * tune::character::kFacingDistance;
     targetPosition = h.position() + (lookingRight ? ahead : -ahead);
     // The sideways offset of the target in the hip's frame; the hip settles with the target on its z
     // axis, its forward pointing away from the target, i.e. towards the facing side.

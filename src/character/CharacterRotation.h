@@ -22,9 +22,6 @@ class CharacterRotation : public Component {
     /// Holder of the head sprite, mirrored to the facing.
     Ref<Transform> headSlot;
 
-    /// Distance of the facing target from the hip.
-    static constexpr float kTargetDistance = tuning::character::kFacingDistance;
-
     void Update() override;
 };
 

@@ -18,13 +18,13 @@ void CharacterStanding::FixedUpdate() {
     CharacterInformation* hub = info.Get();
     if (!hub) return;
     const Time& time = Time::Get();
-    if (hub->freeze || time.timeScale < kMinTimeScale) return;
+    if (hub->freeze || time.timeScale < tune::character::kStandMinTimeScale) return;
     const float h = time.fixedDeltaTime;
 
     ConstantForce* left = leftKneeForce.Get();
     ConstantForce* right = rightKneeForce.Get();
     if (left && right) {
-        const bool on = hub->sinceGrounded < kKneeForceGroundTime && hub->isFallen > 0;
+        const bool on = hub->sinceGrounded < tune::character::kKneeForceGroundTime && hub->isFallen > 0;
         left->SetEnabled(on);
         right->SetEnabled(on);
     }
@@ -54,7 +54,8 @@ void CharacterStanding::FixedUpdate() {
             lift->AddForce(Vec3::Up() * (a * h), ForceMode::Acceleration);
             // The lift is a stiff spring on the head's height; unchecked, a stickman getting up overshoots
             // its standing height and hops off the ground. Damping the torso's vertical speed settles it.
-            lift->AddForce(Vec3::Up() * (-lift->velocity().y * kStandDamping), ForceMode::Acceleration);
+            lift->AddForce(Vec3::Up() * (-lift->velocity().y * tune::character::kStandDamping),
+                           ForceMode::Acceleration);
         }
     }
 }

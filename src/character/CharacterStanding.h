@@ -34,12 +34,6 @@ class CharacterStanding : public Component {
     Ref<ConstantForce> leftKneeForce, rightKneeForce;
     Ref<CharacterInformation> info;
 
-    /// Below this time scale (world freeze, deep slow motion) standing pauses.
-    static constexpr float kMinTimeScale = tuning::character::kStandMinTimeScale;
-    /// The knee forces stay on this long after the last ground contact.
-    static constexpr float kKneeForceGroundTime = tuning::character::kKneeForceGroundTime;
-    /// 1/s: damping of the lifted body's vertical speed while grounded.
-    static constexpr float kStandDamping = tuning::character::kStandDamping;
     /// Bodies whose parent carries this tag get no extra gravity.
     static constexpr const char* kIgnoreTag = "IgnoreRigidbody";
 

@@ -15,14 +15,15 @@ namespace rf {
 void CharacterStep::Start() {
     fighting = GetComponent<CharacterFighting>();
     if (!fighting && info) fighting = info->gameObject().GetComponentInChildren<CharacterFighting>(true);
-    namespace t = tuning::character;
     stanceJoints.clear();
     AddStanceLeg(leftLeg.Get(), true);
     AddStanceLeg(rightLeg.Get(), false);
-    AddStanceJoint(leftElbow.Get(), t::kStanceFrontArm, true, t::kStanceArmSpring);
-    AddStanceJoint(rightElbow.Get(), t::kStanceBackArm, false, t::kStanceArmSpring);
-    AddStanceJoint(leftHand.Get(), t::kStanceElbow, true, t::kStanceArmSpring);
-    AddStanceJoint(rightHand.Get(), t::kStanceElbow, true, t::kStanceArmSpring);
+    AddStanceJoint(leftElbow.Get(), tune::character::kStanceFrontArm, true,
+                   tune::character::kStanceArmSpring);
+    AddStanceJoint(rightElbow.Get(), tune::character::kStanceBackArm, false,
+                   tune::character::kStanceArmSpring);
+    AddStanceJoint(leftHand.Get(), tune::character::kStanceElbow, true, tune::character::kStanceArmSpring);
+    AddStanceJoint(rightHand.Get(), tune::character::kStanceElbow, true, tune::character::kStanceArmSpring);
 }
 
 bool CharacterStep::AddStanceJoint(Rigidbody* limb, float degrees, bool ahead, float spring) {
@@ -48,8 +49,8 @@ bool CharacterStep::AddStanceJoint(Rigidbody* limb, float degrees, bool ahead, f
 }
 
 void CharacterStep::AddStanceLeg(Rigidbody* thigh, bool leftSide) {
-    namespace t = tuning::character;
-    if (!AddStanceJoint(thigh, t::kStanceLegAngle, false, t::kStanceLegSpring)) return;
+    if (!AddStanceJoint(thigh, tune::character::kStanceLegAngle, false, tune::character::kStanceLegSpring))
+        return;
     stanceJoints.back().followsSwing = true;
     stanceJoints.back().leftSide = leftSide;
 }
@@ -66,7 +67,7 @@ void CharacterStep::SetStance(bool on) {
         j->lowTwistLimit = !on ? s.low : ahead ? s.aheadLow : s.behindLow;
         j->highTwistLimit = !on ? s.high : ahead ? s.aheadHigh : s.behindHigh;
         if (on)
-            j->SetTwistLimitSpring(s.stanceSpring, tuning::character::kStanceDamper);
+            j->SetTwistLimitSpring(s.stanceSpring, tune::character::kStanceDamper);
         else
             j->SetTwistLimitSpring(s.spring);
     }
@@ -75,24 +76,24 @@ void CharacterStep::SetStance(bool on) {
 bool CharacterStep::HoldsStance(const CharacterInformation& hub) const {
     // Settled on the ground, so a landing first finds its feet; near the ground rather than touching it,
     // so a foot lifting for a frame does not drop the stance.
-    if (running || !hub.isAlive || groundedFor < kStanceGround || hub.sinceGrounded >= kSwitchGroundTime ||
-        hub.isFallen <= 0 || hub.freeze)
+    if (running || !hub.isAlive || groundedFor < tune::character::kStanceGround ||
+        hub.sinceGrounded >= tune::character::kSwitchGroundTime || hub.isFallen <= 0 || hub.freeze)
         return false;
     if (const CharacterFighting* f = fighting.Get()) {
         if (f->hasWeapon()) return false;  // the held weapon's aim moves the arms
-        if (f->sincePunch < f->punchTime + kStanceSettle) return false;
+        if (f->sincePunch < f->punchTime + tune::character::kStanceSettle) return false;
     }
     return true;
 }
 
 void CharacterStep::PlayRunAnimation() {
     running = true;
-    SetKneeSprings(kRunKneeSpring, kRunKneeDamper);
+    SetKneeSprings(tune::character::kRunKneeSpring, tune::character::kRunKneeDamper);
 }
 
 void CharacterStep::StopRunAnimation() {
     running = false;
-    SetKneeSprings(kIdleKneeSpring, kIdleKneeDamper);
+    SetKneeSprings(tune::character::kIdleKneeSpring, tune::character::kIdleKneeDamper);
 }
 
 void CharacterStep::SetKneeSprings(float spring, float damper) {
@@ -103,7 +104,8 @@ void CharacterStep::SetKneeSprings(float spring, float damper) {
 void CharacterStep::Update() {
     const CharacterInformation* hub = info.Get();
     if (!hub) return;
-    groundedFor = hub->sinceGrounded < kSwitchGroundTime ? groundedFor + Time::Get().deltaTime : 0;
+    groundedFor =
+        hub->sinceGrounded < tune::character::kSwitchGroundTime ? groundedFor + Time::Get().deltaTime : 0;
     if (const bool stance = HoldsStance(*hub); stance != inStance) SetStance(stance);
     if (!hub->isAlive) {
         running = false;
@@ -115,7 +117,7 @@ void CharacterStep::Update() {
     Rigidbody* legR = rightLeg.Get();
     const Transform* h = hip.Get();
 
-    if (running && hub->sinceGrounded < kSwingGroundTime && h) {
+    if (running && hub->sinceGrounded < tune::character::kSwingGroundTime && h) {
         const Vec3 swing = h->right() * (t * side * torque);
         if (legL) legL->AddTorque(swing, ForceMode::Acceleration);
         if (legR) legR->AddTorque(-swing, ForceMode::Acceleration);
@@ -126,7 +128,8 @@ void CharacterStep::Update() {
 
     if (!legL || !legR) return;
     const float spread = Angle(legR->transform().up(), legL->transform().up());
-    if (spread > legAngle && counter > switchTime && hub->sinceGrounded < kSwitchGroundTime && running) {
+    if (spread > legAngle && counter > switchTime &&
+        hub->sinceGrounded < tune::character::kSwitchGroundTime && running) {
         counter = 0;
         side = -side;
     }

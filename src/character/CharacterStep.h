@@ -42,17 +42,6 @@ class CharacterStep : public Component {
     /// Seconds on (or right by) the ground without a break; 0 in the air.
     float groundedFor = 0;
 
-    /// Legs swing only this long after the last ground contact.
-    static constexpr float kSwingGroundTime = tuning::character::kSwingGroundTime;
-    /// The swing reverses only this close to the ground.
-    static constexpr float kSwitchGroundTime = tuning::character::kSwitchGroundTime;
-    static constexpr float kRunKneeSpring = tuning::character::kRunKneeSpring;
-    static constexpr float kRunKneeDamper = tuning::character::kRunKneeDamper;
-    static constexpr float kIdleKneeSpring = tuning::character::kIdleKneeSpring;
-    static constexpr float kIdleKneeDamper = tuning::character::kIdleKneeDamper;
-    static constexpr float kStanceSettle = tuning::character::kStanceSettle;
-    static constexpr float kStanceGround = tuning::character::kStanceGround;
-
     /// Running on: the knees get the stiff spring.
     void PlayRunAnimation();
     /// Running off: the knees get the soft spring.

@@ -6,7 +6,7 @@
 namespace rf {
 
 bool JumpRules::OnGround(const CharacterInformation& info) {
-    return info.isGrounded || info.sinceGrounded < kEdgeGrace;
+    return info.isGrounded || info.sinceGrounded < tune::character::kEdgeGrace;
 }
 
 bool JumpRules::HasWall(Vec3 wallNormal) {

@@ -14,9 +14,6 @@ enum class JumpKind { None, Ground, Wall, Air };
 
 class JumpRules {
   public:
-    /// A ground jump still counts this long after the stickman left the ground.
-    static constexpr float kEdgeGrace = tuning::character::kEdgeGrace;
-
     /// The player's jump control: forgets a wall touched before the last landing, picks the jump, sets
     /// the hub's timers and air jumps and calls Jump. None when no jump is left (a forgotten wall stays
     /// forgotten).

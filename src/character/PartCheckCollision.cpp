@@ -27,8 +27,8 @@ void PartCheckCollision::CheckContact(const Collision& c) {
     if (!c.gameObject || !c.gameObject->CompareTag("Ground") || c.contacts.empty()) return;
     const ContactPoint& first = c.contacts.front();
     const float a = Angle(Vec3::Up(), first.normal);
-    if (a > kWallAngle) return;
-    if (a > kGroundAngle) {
+    if (a > tune::character::kWallAngle) return;
+    if (a > tune::character::kGroundAngle) {
         if (CharacterInformation* hub = info.Get()) {
             hub->sinceWall = 0;
             hub->wallNormal = first.normal;

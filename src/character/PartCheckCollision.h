@@ -20,11 +20,6 @@ class PartCheckCollision : public Component {
     bool JustSwitched = false;
     Ref<CharacterInformation> info;
 
-    /// Contacts whose normal is up to this far from up (degrees) are ground.
-    static constexpr float kGroundAngle = tuning::character::kGroundAngle;
-    /// Up to this far they are walls; beyond, undersides that count for nothing.
-    static constexpr float kWallAngle = tuning::character::kWallAngle;
-
     void FixedUpdate() override;
     void OnCollisionEnter(const Collision& c) override;
     void OnCollisionStay(const Collision& c) override;

@@ -37,14 +37,14 @@ Weapon* AIController::PickWeapon(const std::vector<Weapon*>& weapons, Vec3 from)
 Weapon* AIController::PickWeapon(const std::vector<Weapon*>& weapons, Vec3 from,
                                  const std::vector<std::pair<Ref<Weapon>, float>>& ignored, const FloorPlan* plan) {
     Weapon* best = nullptr;
-    float bestDistance = kWeaponSearchRange;
+    float bestDistance = tune::control::kAiWeaponSearchRange;
     for (Weapon* w : weapons) {
         if (!w || w->owner) continue;
         if (std::any_of(ignored.begin(), ignored.end(), [w](const auto& i) { return i.first.Get() == w; }))
             continue;
         const Vec3 p = w->transform().position();
-        if (p.y <= kLowestWeaponY) continue;
-        if (plan && !plan->Reachable(from.y - kFeetBelowBody, from.z, p.y, p.z)) continue;
+        if (p.y <= tune::control::kAiLowestWeaponY) continue;
+        if (plan && !plan->Reachable(from.y - tune::control::kAiFeetBelowBody, from.z, p.y, p.z)) continue;
         const float d = (p - from).Magnitude();
         if (d < bestDistance) {
             bestDistance = d;
@@ -107,7 +107,7 @@ void AIController::RegisterEnemies(const std::vector<Ref<CharacterInformation>>&
     listEnemy = inputList;
     damageInfos.clear();
     for (const Ref<CharacterInformation>& e : listEnemy) damageInfos.emplace_back(e.Get());
-    rangeDelta = Random::Global().Range(0.2f, 0.5f);
+    rangeDelta = Random::Global().Range(tune::control::kAiBandSlackMin, tune::control::kAiBandSlackMax);
 }
 
 void AIController::ResetTarget() {
@@ -117,7 +117,7 @@ void AIController::ResetTarget() {
     escapeLeft = 0;
     climbTo = -1;
     noWayTime = 0;
-    planAge = kPlanRefresh;  // a new wave brings a new map
+    planAge = tune::control::kAiPlanRefresh;  // a new wave brings a new map
     for (DamageInfomation& d : damageInfos) d.Reset();
 }
 
@@ -167,7 +167,7 @@ void AIController::Update() {
     if (!self->isAlive) return;
 
     planAge += dt;
-    if (planAge >= kPlanRefresh) {
+    if (planAge >= tune::control::kAiPlanRefresh) {
         planAge = 0;
         // Maps slide in and change between waves, so the plan is taken afresh now and then.
         if (const Scene* scene = gameObject().scene()) plan.Build(FloorPlan::SceneBoxes(*scene));
@@ -181,8 +181,8 @@ void AIController::Update() {
         Weapon* before = targetWeapon.Get();
         targetWeapon = GetTargetWeapon();
         fetchTime = targetWeapon && targetWeapon.Get() == before ? fetchTime + dt : 0;
-        if (targetWeapon && fetchTime > kFetchGiveUp) {
-            unreachable.emplace_back(targetWeapon, kUnreachableMemory);
+        if (targetWeapon && fetchTime > tune::control::kAiFetchGiveUp) {
+            unreachable.emplace_back(targetWeapon, tune::control::kAiUnreachableMemory);
             targetWeapon = GetTargetWeapon();
             fetchTime = 0;
         }
@@ -192,7 +192,7 @@ void AIController::Update() {
 
     delayCheck -= dt;
     if (delayCheck <= 0) {
-        delayCheck = kCheckInterval;
+        delayCheck = tune::control::kAiCheckInterval;
         if (!self->isDemo) {
             // Whoever hurt it most since the last check becomes the target (revenge beats a random pick).
             CharacterInformation* most = GetMostDamageEnemy();
@@ -208,7 +208,7 @@ void AIController::Update() {
     // Fists need a way to the target: with none for a while, another enemy that can be reached is picked.
     const bool noWay = !armed && WayTo(Feet(BodyPosition(targetEnemy.Get()))).kind == FloorPlan::Kind::Unreachable;
     noWayTime = noWay ? noWayTime + dt : 0;
-    if (noWayTime > kRetargetAfter) {
+    if (noWayTime > tune::control::kAiRetargetAfter) {
         noWayTime = 0;
         std::vector<Ref<CharacterInformation>> reachable;
         for (const Ref<CharacterInformation>& e : listEnemy)
@@ -220,8 +220,10 @@ void AIController::Update() {
 
     Random& random = Random::Global();
     const int r = random.Range(0, 1000);
-    if (r < kJumpChance || (self->wallNormal.SqrMagnitude() >= kZeroSqr && !AgainstOuterWall())) AIJump();
-    if (self->isDemo && random.Range(0, 1000) <= kDemoJumpChance) AIJump();
+    if (r < tune::control::kAiJumpChance ||
+        (self->wallNormal.SqrMagnitude() >= kZeroSqr && !AgainstOuterWall()))
+        AIJump();
+    if (self->isDemo && random.Range(0, 1000) <= tune::control::kAiDemoJumpChance) AIJump();
 
     if (!specialTarget) WatchForStuck(dt, !armed && targetWeapon);
 
@@ -247,7 +249,7 @@ void AIController::KeepRangeWithStickman() {
     const float d = std::abs(other.z - own.z);
     const CharacterFighting* f = fighting.Get();
     const bool armed = f && f->hasWeapon();
-    const float m = !armed && f && f->sincePunch < kBackOffAfterPunch ? 2.0f : 1.0f;
+    const float m = !armed && f && f->sincePunch < tune::control::kAiBackOffAfterPunch ? tune::control::kAiBackOffBand : 1.0f;
     const int wish = RangeWish(d, playingRange(), rangeDelta, m);
     int direction = MoveDirection(wish, other.z, own.z);
 
@@ -263,15 +265,15 @@ void AIController::KeepRangeWithStickman() {
 
     const float rise = other.y - own.y;
     const bool otherFloor =
-        !armed && std::abs(rise) > kLedgeHeight && (other - own).Magnitude() >= punchRange;
+        !armed && std::abs(rise) > tune::control::kAiLedgeHeight && (other - own).Magnitude() >= punchRange;
     ledgeTurnWait -= Time::Get().deltaTime;
     if (otherFloor && rise > 0 && wish <= 0) AIJump();
     if (otherFloor && rise < 0) {
         if (ledgeDirection == 0) ledgeDirection = MoveDirection(1, other.z, own.z);
         const CharacterInformation* c = info.Get();
-        if (c && c->sinceWall < kWallJumpWindow && ledgeTurnWait <= 0) {
+        if (c && c->sinceWall < tune::control::kAiWallJumpWindow && ledgeTurnWait <= 0) {
             ledgeDirection = -ledgeDirection;
-            ledgeTurnWait = kLedgeTurnSpacing;
+            ledgeTurnWait = tune::control::kAiLedgeTurnSpacing;
         }
         direction = ledgeDirection;
     }
@@ -355,7 +357,7 @@ bool AIController::FollowWay(const FloorPlan::Way& way) {
     climbingFace = way.kind == FloorPlan::Kind::Climb && !way.jumpNow;
     const int direction = Steer(way.direction, way.kind == FloorPlan::Kind::Climb);
     CharacterInformation* c = info.Get();
-    const bool onGround = c && (c->isGrounded || c->sinceGrounded < kCoyoteTime);
+    const bool onGround = c && (c->isGrounded || c->sinceGrounded < tune::control::kAiCoyoteTime);
     // A climb's last jump (over the top, or across to a floor hung beside the face) is the air jump.
     if (direction == way.direction && way.jumpNow && way.kind == FloorPlan::Kind::Climb) {
         AIJump();
@@ -386,14 +388,15 @@ void AIController::KeepClimbing() {
     }
     const FloorPlan::Floor& b = plan.Floors()[climbTo];
     const Vec3 feet = Feet(OwnPosition());
-    if ((c->isGrounded && c->sinceJumped > 2 * kJumpSpacing) || feet.y > b.top + 0.3f) {
+    if ((c->isGrounded && c->sinceJumped > 2 * tune::control::kAiJumpSpacing) || feet.y > b.top + tune::control::kAiClimbDoneAbove) {
         climbTo = -1;  // landed, on it or back where it started, or clear above it
         return;
     }
     const Rigidbody* body = c->mainRig.Get();
-    if (!c->isGrounded && body && body->velocity().y <= kApexSpeed && c->jumpTick >= 1) AIJump();
+    if (!c->isGrounded && body && body->velocity().y <= tune::control::kAiApexSpeed && c->jumpTick >= 1)
+        AIJump();
     // Rising beside a floor overhead: stay clear of its underside until the feet are above it.
-    hover = climbOverhead && feet.y < b.top && feet.z > b.z0 - 0.5f && feet.z < b.z1 + 0.5f;
+    hover = climbOverhead && feet.y < b.top && feet.z > b.z0 - tune::control::kAiHoverMargin && feet.z < b.z1 + tune::control::kAiHoverMargin;
 }
 
 void AIController::WatchForStuck(float dt, bool fetching) {
@@ -411,23 +414,24 @@ void AIController::WatchForStuck(float dt, bool fetching) {
         const float d = target ? (BodyPosition(target) - OwnPosition()).Magnitude() : 0;
         outOfReach = target && d >= punchRange && (!armed || !canAttack);
     }
-    if (!stuck.Feed(dt, OwnPosition(), outOfReach, kHeadway)) return;
+    if (!stuck.Feed(dt, OwnPosition(), outOfReach, tune::control::kAiHeadway)) return;
     if (fetching) {
         // A weapon it got stuck going for is left alone for a while.
-        if (targetWeapon) unreachable.emplace_back(targetWeapon, kGiveUpWeaponTime);
+        if (targetWeapon) unreachable.emplace_back(targetWeapon, tune::control::kAiGiveUpWeaponTime);
         targetWeapon.Reset();
     }
     // Another way, a different one each time: jump on, turn back, walk back off the floor.
     const int way = escapeTries++ % 3;
     const int ahead = lastDirection != 0 ? lastDirection : 1;
     escapeDirection = way == 0 ? ahead : -ahead;
-    escapeLeft = way == 2 ? 2 * kEscapeTime : kEscapeTime;
+    escapeLeft = way == 2 ? 2 * tune::control::kAiEscapeTime : tune::control::kAiEscapeTime;
     if (way == 2) return;
     CharacterInformation* c = info.Get();
     const Rigidbody* body = c ? c->mainRig.Get() : nullptr;
     // Lying at rest on something that is not ground (a body, a crate), the jump rules never allow a
     // jump; scramble up off it anyway.
-    if (c && !c->isGrounded && c->sinceGrounded >= kCoyoteTime && body && body->velocity().Magnitude() < kRestingSpeed) {
+    if (c && !c->isGrounded && c->sinceGrounded >= tune::control::kAiCoyoteTime && body &&
+        body->velocity().Magnitude() < tune::control::kAiRestingSpeed) {
         c->sinceJumped = 0;
         if (CharacterMovement* m = movement.Get()) m->Jump(false, false);
     } else {
@@ -444,7 +448,8 @@ int AIController::Steer(int direction, bool climbing) {
         const float z = OwnPosition().z;
         const float high = climbing ? plan.MaxZ() : plan.InnerMaxZ();
         const float low = climbing ? plan.MinZ() : plan.InnerMinZ();
-        if ((direction > 0 && z > high - kEdgeKeep) || (direction < 0 && z < low + kEdgeKeep))
+        if ((direction > 0 && z > high - tune::control::kAiEdgeKeep) ||
+            (direction < 0 && z < low + tune::control::kAiEdgeKeep))
             direction = -direction;
     }
     if (direction != 0) lastDirection = direction;
@@ -452,7 +457,8 @@ int AIController::Steer(int direction, bool climbing) {
 }
 
 void AIController::CheckWallToJump() {
-    if (const CharacterInformation* c = info.Get(); c && c->sinceWall < kWallJumpWindow && !AgainstOuterWall())
+    if (const CharacterInformation* c = info.Get();
+        c && c->sinceWall < tune::control::kAiWallJumpWindow && !AgainstOuterWall())
         AIJump();
 }
 
@@ -462,8 +468,10 @@ bool AIController::AgainstOuterWall() const {
     // The normal points from the wall to the stickman: into the map at either end's face.
     const float z = OwnPosition().z;
     const float n = c->wallNormal.z;
-    return (plan.InnerMaxZ() < plan.MaxZ() && n < 0 && z > plan.InnerMaxZ() - kOuterFaceReach) ||
-           (plan.InnerMinZ() > plan.MinZ() && n > 0 && z < plan.InnerMinZ() + kOuterFaceReach);
+    return (plan.InnerMaxZ() < plan.MaxZ() && n < 0 &&
+            z > plan.InnerMaxZ() - tune::control::kAiOuterFaceReach) ||
+           (plan.InnerMinZ() > plan.MinZ() && n > 0 &&
+            z < plan.InnerMinZ() + tune::control::kAiOuterFaceReach);
 }
 
 void AIController::AimTargetStickman() {
@@ -480,7 +488,7 @@ void AIController::AimTargetStickman() {
 }
 
 void AIController::AttackTargetStickman() {
-    if (Random::Global().Range(0, 1000) <= kAttackJumpChance) AIJump();
+    if (Random::Global().Range(0, 1000) <= tune::control::kAiAttackJumpChance) AIJump();
     if (CharacterFighting* f = fighting.Get()) f->Attack();
 }
 
@@ -488,7 +496,7 @@ void AIController::AIJump() {
     CharacterInformation* c = info.Get();
     CharacterMovement* m = movement.Get();
     if (!c) return;
-    if (c->sinceJumped < kJumpSpacing) return;
+    if (c->sinceJumped < tune::control::kAiJumpSpacing) return;
     if (c->sinceWall > c->sinceGrounded) c->wallNormal = Vec3{};
     const bool wall = c->wallNormal.SqrMagnitude() >= kZeroSqr && !AgainstOuterWall();
     auto resetTimers = [c] {
@@ -498,7 +506,7 @@ void AIController::AIJump() {
         // Cleared before the jump, so a jump off a wall goes straight up.
         c->wallNormal = Vec3{};
     };
-    if (c->isGrounded || c->sinceGrounded < kCoyoteTime || wall) {
+    if (c->isGrounded || c->sinceGrounded < tune::control::kAiCoyoteTime || wall) {
         resetTimers();
         c->jumpTick = 1;
         if (m) m->Jump(false, false);

@@ -73,51 +73,13 @@ class AIController : public Component {
     /// When set, the opponent does not walk; it only aims and attacks.
     Ref<Transform> specialTarget;
 
-    static constexpr float kStartDelay = tuning::control::kAiStartDelay;
-    static constexpr float kCheckInterval = tuning::control::kAiCheckInterval;
-    /// Weapons that fell below this height are out of the map and never fetched.
-    static constexpr float kLowestWeaponY = tuning::control::kAiLowestWeaponY;
-    static constexpr float kWeaponSearchRange = tuning::control::kAiWeaponSearchRange;
-    /// A weapon not reached in this many seconds is out of reach: the opponent fights instead of chasing
-    /// it for ever, and ignores it for kUnreachableMemory seconds.
-    static constexpr float kFetchGiveUp = tuning::control::kAiFetchGiveUp;
-    static constexpr float kUnreachableMemory = tuning::control::kAiUnreachableMemory;
-    /// Unarmed, the band doubles for this long after a punch starts, so the opponent backs off.
-    static constexpr float kBackOffAfterPunch = tuning::control::kAiBackOffAfterPunch;
-    /// A wall touched this recently makes a walking opponent jump.
-    static constexpr float kWallJumpWindow = tuning::control::kAiWallJumpWindow;
-    /// Per-frame chances out of 1000: a random jump, a jump before an armed attack, a demo's extra jump.
-    static constexpr int kJumpChance = tuning::control::kAiJumpChance;
-    static constexpr int kAttackJumpChance = tuning::control::kAiAttackJumpChance;
-    static constexpr int kDemoJumpChance = tuning::control::kAiDemoJumpChance;
-    /// No new jump this soon after the last one.
-    static constexpr float kJumpSpacing = tuning::control::kAiJumpSpacing;
-    /// Left the ground this recently still counts as a ground jump.
-    static constexpr float kCoyoteTime = tuning::control::kAiCoyoteTime;
     static constexpr float kZeroSqr = 9.9999994e-11f;
-    /// A target standing this much higher, out of punching distance, is on a ledge worth jumping to.
-    static constexpr float kLedgeHeight = tuning::control::kAiLedgeHeight;
-    static constexpr float kLedgeTurnSpacing = tuning::control::kAiLedgeTurnSpacing;
 
-    /// Headway that counts as getting somewhere: about one body height, world units.
-    static constexpr float kHeadway = tuning::control::kAiHeadway;
-    /// Seconds an escape from a stuck spot lasts: a jump on, a turn back, or a walk off the floor.
-    static constexpr float kEscapeTime = tuning::control::kAiEscapeTime;
-    /// Slower than this (world units per second), a stuck body is resting on whatever holds it.
-    static constexpr float kRestingSpeed = tuning::control::kAiRestingSpeed;
-    /// Seconds a weapon it got stuck going for is left alone.
-    static constexpr float kGiveUpWeaponTime = tuning::control::kAiGiveUpWeaponTime;
-
-    /// The map's floors as this opponent last saw them (rebuilt every kPlanRefresh seconds while acting).
+    /// The map's floors as this opponent last saw them (rebuilt every tune::control::kAiPlanRefresh seconds
+    /// while acting).
     FloorPlan plan;
-    /// Seconds since the plan was taken; at kPlanRefresh it is taken again.
-    float planAge = tuning::control::kAiPlanRefresh;
-    static constexpr float kFeetBelowBody = tuning::control::kAiFeetBelowBody;
-    static constexpr float kPlanRefresh = tuning::control::kAiPlanRefresh;
-    static constexpr float kApexSpeed = tuning::control::kAiApexSpeed;
-    static constexpr float kRetargetAfter = tuning::control::kAiRetargetAfter;
-    static constexpr float kEdgeKeep = tuning::control::kAiEdgeKeep;
-    static constexpr float kOuterFaceReach = tuning::control::kAiOuterFaceReach;
+    /// Seconds since the plan was taken; at tune::control::kAiPlanRefresh it is taken again.
+    float planAge = tune::control::kAiPlanRefresh;
     /// The move towards a goal on another floor, from its own feet (Straight with no plan).
     FloorPlan::Way WayTo(Vec3 goalFeet) const;
 
@@ -133,7 +95,7 @@ class AIController : public Component {
 
     /// Learns the stickmen of the match (its own included) and starts a fresh damage record for each.
     void RegisterEnemies(const std::vector<Ref<CharacterInformation>>& inputList);
-    void ResetDelay() { startDelay = kStartDelay; }
+    void ResetDelay() { startDelay = tune::control::kAiStartDelay; }
     /// Forgets the target and the damage totals.
     void ResetTarget();
     /// Listener of its own stickman's OnStickmanTakeDamage.
@@ -162,11 +124,11 @@ class AIController : public Component {
     static int RangeWish(float d, float range, float rangeDelta, float m);
     /// The wish turned into a Move direction: +1 always means towards the target.
     static int MoveDirection(int wish, float targetZ, float ownZ);
-    /// The nearest of `weapons` to `from` that nobody holds, above kLowestWeaponY and nearer than
-    /// kWeaponSearchRange; the first found wins a tie.
+    /// The nearest of `weapons` to `from` that nobody holds, above tune::control::kAiLowestWeaponY and nearer
+    /// than tune::control::kAiWeaponSearchRange; the first found wins a tie.
     static Weapon* PickWeapon(const std::vector<Weapon*>& weapons, Vec3 from);
     /// The same, passing over the weapons in `ignored` and, given a plan, those on a floor with no way
-    /// to it from the feet at `from` minus kFeetBelowBody.
+    /// to it from the feet at `from` minus tune::control::kAiFeetBelowBody.
     static Weapon* PickWeapon(const std::vector<Weapon*>& weapons, Vec3 from,
                               const std::vector<std::pair<Ref<Weapon>, float>>& ignored,
                               const FloorPlan* plan = nullptr);
@@ -209,7 +171,7 @@ class AIController : public Component {
     /// The air jump at the top of a jump onto a higher floor, and hovering clear of an overhead floor's
     /// underside until the feet are above it.
     void KeepClimbing();
-    static Vec3 Feet(Vec3 body) { return body - Vec3{0, kFeetBelowBody, 0}; }
+    static Vec3 Feet(Vec3 body) { return body - Vec3{0, tune::control::kAiFeetBelowBody, 0}; }
     /// The floor a jump of the way is going for, -1 when none; whether it hangs over the floor jumped from.
     int climbTo = -1;
     bool climbOverhead = false;

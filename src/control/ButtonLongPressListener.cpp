@@ -14,7 +14,7 @@ double Now() {
 
 void ButtonLongPressListener::Awake() {
     button = GetComponent<Button>();
-    delay = WaitSeconds{kPollInterval};
+    delay = WaitSeconds{tune::control::kLongPressPoll};
 }
 
 void ButtonLongPressListener::Start() {

@@ -27,9 +27,6 @@ class ButtonLongPressListener : public Component, public IPointerHandler {
     /// The Button on the same object, found when created.
     Ref<Button> button;
 
-    /// Game-time seconds between checks of the hold.
-    static constexpr float kPollInterval = tuning::control::kLongPressPoll;
-
     void Awake() override;
     void Start() override;
     void OnPointerDown(const PointerEvent& e) override;
@@ -37,7 +34,7 @@ class ButtonLongPressListener : public Component, public IPointerHandler {
 
   private:
     Routine TimePress();
-    WaitSeconds delay{kPollInterval};
+    WaitSeconds delay{tune::control::kLongPressPoll};
 };
 
 }  // namespace rf

@@ -103,7 +103,7 @@ void Controller::HideController(bool selfHide) {
 void Controller::Revive() {
     if (CharacterInformation* c = info.Get()) {
         if (auto* h = c->GetComponent<CharacterHealth>()) h->Respawn(-1);
-        c->Immortal(kImmortalSeconds);
+        c->Immortal(tune::control::kImmortalSeconds);
     }
     ShowController();
 }
@@ -130,7 +130,7 @@ void Controller::FixedUpdate() {
     if (!CanAct()) return;
     AimAtNearestTarget();
     const float x = StickDirection().x;
-    if (std::abs(x) > kDeadZone) {
+    if (std::abs(x) > tune::control::kDeadZone) {
         if (CharacterStep* s = step.Get()) s->PlayRunAnimation();
         // The stick's right is the world's -z.
         if (CharacterMovement* m = movement.Get()) m->Move(-x);
@@ -152,7 +152,7 @@ void Controller::AimAtNearestTarget() {
     AimHelper* aim = aimHelper.Get();
     if (!self || !aim) return;
     const CharacterInformation* best = nullptr;
-    float bestDistance = kAimRange;
+    float bestDistance = tune::control::kAimRange;
     if (const MatchView* g = game.Get()) {
         const Vec3 from = BodyPosition(*self);
         for (const Ref<CharacterInformation>& ref : g->Fighters()) {
@@ -172,7 +172,7 @@ void Controller::AimAtNearestTarget() {
     const Vec3 pivot = aim->aimPosition ? aim->aimPosition->position() : aim->transform().position();
     const CharacterRotation* r = rotation.Get();
     const float side = r && r->lookingRight ? -1.0f : 1.0f;
-    aim->TargetAim(pivot + Vec3{0, 0, side * kIdleAimDistance});
+    aim->TargetAim(pivot + Vec3{0, 0, side * tune::control::kIdleAimDistance});
 }
 
 // ---- Actions ------------------------------------------------------------------------------------
@@ -216,14 +216,15 @@ void Controller::UsePowerUp(int id) {
         }
         case 1: {
             if (!Ledger::UsePowerUp(PowerUpType::Immortal)) return;
-            c->Immortal(kImmortalSeconds);
+            c->Immortal(tune::control::kImmortalSeconds);
             break;
         }
         case 2: {
             if (!Ledger::UsePowerUp(PowerUpType::Freeze)) return;
             // The new freeze replaces the old one, whose release never runs: this one releases everyone.
             if (worldFreezeCoro) StopRoutine(worldFreezeCoro);
-            worldFreezeCoro = StartRoutine(WorldFreeze(kFreezeSeconds, Ref<CharacterInformation>(c)));
+            worldFreezeCoro =
+                StartRoutine(WorldFreeze(tune::control::kFreezeSeconds, Ref<CharacterInformation>(c)));
             break;
         }
         default:

@@ -65,15 +65,6 @@ class Controller : public Component {
     /// pad are left to the others).
     Ref<SeatInput> seat;
 
-    /// Stick values up to this far from the centre do not walk.
-    static constexpr float kDeadZone = tuning::control::kDeadZone;
-    /// The aim never picks a stickman this far away or farther.
-    static constexpr float kAimRange = tuning::control::kAimRange;
-    /// With nobody to aim at, the aim goes this far ahead on the facing side.
-    static constexpr float kIdleAimDistance = tuning::control::kIdleAimDistance;
-    static constexpr float kImmortalSeconds = tuning::control::kImmortalSeconds;
-    static constexpr float kFreezeSeconds = tuning::control::kFreezeSeconds;
-
     /// After a power-up is spent, so the counters can be redrawn.
     Event<> OnPowerUpUsed;
     /// The seat's power-up control was pressed while the stickman can act; what it grants is the mode's

@@ -15,8 +15,6 @@
 
 namespace rf {
 
-namespace t = tuning::control;
-
 namespace {
 
 int Towards(float v) {
@@ -82,10 +80,12 @@ void FloorPlan::Build(const std::vector<Box>& mapBoxes) {
             const Box& o = boxes[j];
             if (j == i) continue;
             // Another box rising over this top, low enough to leave no room to stand there.
-            if (o.top > b.top + 0.05f && o.bottom < b.top + t::kFloorHeadroom) Cut(spans, o.z0, o.z1);
+            if (o.top > b.top + tune::control::kFloorEven && o.bottom < b.top + tune::control::kFloorHeadroom)
+                Cut(spans, o.z0, o.z1);
         }
         for (const auto& [s0, s1] : spans)
-            if (s1 - s0 >= t::kFloorMinWidth) floors.push_back({b.top, s0, s1, std::isnan(b.low) ? b.top : b.low});
+            if (s1 - s0 >= tune::control::kFloorMinWidth)
+                floors.push_back({b.top, s0, s1, std::isnan(b.low) ? b.top : b.low});
     }
 
     minZ = maxZ = 0;
@@ -97,11 +97,12 @@ void FloorPlan::Build(const std::vector<Box>& mapBoxes) {
     // everyone's reach and over the fall to the border.
     innerMinZ = minZ, innerMaxZ = maxZ;
     for (Floor& f : floors) {
-        if (f.z1 - f.z0 > t::kFloorWallTopWidth) continue;
-        const bool atMax = f.z1 >= maxZ - 0.05f, atMin = f.z0 <= minZ + 0.05f;
+        if (f.z1 - f.z0 > tune::control::kFloorWallTopWidth) continue;
+        const bool atMax = f.z1 >= maxZ - tune::control::kFloorEven, atMin = f.z0 <= minZ + tune::control::kFloorEven;
         if (atMax == atMin) continue;
-        const bool above = std::any_of(floors.begin(), floors.end(),
-                                       [&](const Floor& g) { return g.top < f.top - t::kFloorStepRise; });
+        const bool above = std::any_of(floors.begin(), floors.end(), [&](const Floor& g) {
+            return g.top < f.top - tune::control::kFloorStepRise;
+        });
         if (!above) continue;
         f.outerWall = true;
         if (atMax) innerMaxZ = std::min(innerMaxZ, f.z0);
@@ -143,19 +144,19 @@ FloorPlan::Edge FloorPlan::Link(int ai, int bi) const {
     float launch = 0;
     int direction = 0;
     const float middle = (a.z0 + a.z1) / 2;
-    if (rise < -t::kFloorStepRise) {
+    if (rise < -tune::control::kFloorStepRise) {
         // Lower: walking off one of a's ends lands on b.
         if (LaunchFor(ai, bi, Kind::Drop, middle, middle, launch, direction)) return {Kind::Drop, 0};
         return {};
     }
-    if (rise <= t::kFloorJumpRise) {
-        if (gap > t::kFloorJumpGap) return {};
+    if (rise <= tune::control::kFloorJumpRise) {
+        if (gap > tune::control::kFloorJumpGap) return {};
         // Level floors that overlap are one floor cut in two by something standing on it; no jump leads
         // through that.
-        if (gap < 0 && rise <= t::kFloorStepRise) return {};
+        if (gap < 0 && rise <= tune::control::kFloorStepRise) return {};
         if (LaunchFor(ai, bi, Kind::Jump, middle, middle, launch, direction)) return {Kind::Jump, 0};
     }
-    if (rise > t::kFloorClimbRise) return {};
+    if (rise > tune::control::kFloorClimbRise) return {};
     for (int side : {1, -1})
         if (Climbable(a, b, side)) return {Kind::Climb, side};
     return {};
@@ -167,33 +168,35 @@ bool FloorPlan::Climbable(const Floor& a, const Floor& b, int side) const {
     // The face: boxes whose near side stands at a's end, stacked from within a jump of a up to faceTop.
     auto atFace = [&](const Box& f) {
         const float off = ((side > 0 ? f.z0 : f.z1) - zf) * s;
-        return off >= -t::kFloorLip - 0.05f && off <= t::kFloorFaceGap;
+        return off >= -tune::control::kFloorLip - tune::control::kFloorEven && off <= tune::control::kFloorFaceGap;
     };
     float faceTop = -std::numeric_limits<float>::max();
     for (const Box& f : boxes)
-        if (atFace(f) && f.bottom <= a.top + t::kFloorJumpRise) faceTop = std::max(faceTop, f.top);
+        if (atFace(f) && f.bottom <= a.top + tune::control::kFloorJumpRise)
+            faceTop = std::max(faceTop, f.top);
     for (bool grew = true; grew;) {
         grew = false;
         for (const Box& f : boxes)
-            if (atFace(f) && f.bottom <= faceTop + 0.05f && f.top > faceTop) faceTop = f.top, grew = true;
+            if (atFace(f) && f.bottom <= faceTop + tune::control::kFloorEven && f.top > faceTop) faceTop = f.top, grew = true;
     }
-    if (faceTop < b.top - 0.05f) return false;
+    if (faceTop < b.top - tune::control::kFloorEven) return false;
     // b is on top of the face, just beyond a's end, or hung within a hop of the face over a.
     const float bNear = side > 0 ? b.z0 : b.z1;
-    const bool onTop = std::abs(b.top - faceTop) < 0.05f && (bNear - zf) * s >= -t::kFloorLip - 0.05f &&
-                       (bNear - zf) * s <= t::kFloorFaceGap;
+    const bool onTop = std::abs(b.top - faceTop) < tune::control::kFloorEven &&
+                       (bNear - zf) * s >= -tune::control::kFloorLip - tune::control::kFloorEven &&
+                       (bNear - zf) * s <= tune::control::kFloorFaceGap;
     const float hop = (zf - (side > 0 ? b.z1 : b.z0)) * s;
-    const bool hung = hop >= t::kFloorLaneWidth && hop <= t::kFloorHopGap;
+    const bool hung = hop >= tune::control::kFloorLaneWidth && hop <= tune::control::kFloorHopGap;
     if (!onTop && !hung) return false;
     // The climbing lane in front of the face, up past b's height, holds nothing to bump into but a lip.
-    const float l0 = side > 0 ? zf - t::kFloorLaneWidth : zf + t::kFloorLip;
-    const float l1 = side > 0 ? zf - t::kFloorLip : zf + t::kFloorLaneWidth;
-    return Clear(l0, l1, a.top + 0.1f, b.top + 0.5f);
+    const float l0 = side > 0 ? zf - tune::control::kFloorLaneWidth : zf + tune::control::kFloorLip;
+    const float l1 = side > 0 ? zf - tune::control::kFloorLip : zf + tune::control::kFloorLaneWidth;
+    return Clear(l0, l1, a.top + tune::control::kFloorClearance, b.top + tune::control::kFloorClimbClear);
 }
 
 bool FloorPlan::Clear(float z0, float z1, float y0, float y1) const {
     for (const Box& o : boxes)
-        if (o.z0 < z1 - 0.01f && o.z1 > z0 + 0.01f && o.bottom < y1 && o.top > y0) return false;
+        if (o.z0 < z1 - tune::control::kFloorTouch && o.z1 > z0 + tune::control::kFloorTouch && o.bottom < y1 && o.top > y0) return false;
     return true;
 }
 
@@ -201,7 +204,9 @@ int FloorPlan::FloorAt(float y, float z) const {
     int best = -1;
     for (size_t i = 0; i < floors.size(); ++i) {
         const Floor& f = floors[i];
-        if (f.low > y + t::kFloorSnapUp || z < f.z0 - t::kFloorSnap || z > f.z1 + t::kFloorSnap) continue;
+        if (f.low > y + tune::control::kFloorSnapUp || z < f.z0 - tune::control::kFloorSnap ||
+            z > f.z1 + tune::control::kFloorSnap)
+            continue;
         if (best < 0 || f.top > floors[best].top) best = static_cast<int>(i);
     }
     return best;
@@ -212,7 +217,8 @@ int FloorPlan::OuterWallAt(float y, float z) const {
         const Floor& f = floors[i];
         // Over the top itself: rising beside its face (a climb to a floor hung there) is not being on it.
         if (!f.outerWall || z < f.z0 || z > f.z1) continue;
-        if (y >= f.top - t::kFloorSnapUp && y <= f.top + t::kFloorWallPerch) return static_cast<int>(i);
+        if (y >= f.top - tune::control::kFloorSnapUp && y <= f.top + tune::control::kFloorWallPerch)
+            return static_cast<int>(i);
     }
     return -1;
 }
@@ -234,8 +240,8 @@ bool FloorPlan::Reachable(float fromY, float fromZ, float toY, float toZ) const 
 bool FloorPlan::LaunchFor(int ai, int bi, Kind kind, float z, float goalZ, float& launch, int& direction) const {
     const Floor& a = floors[ai];
     const Floor& b = floors[bi];
-    const float lane = t::kFloorLaneWidth;
-    const float high = std::max(a.top, b.top) + t::kFloorHeadroom;
+    const float lane = tune::control::kFloorLaneWidth;
+    const float high = std::max(a.top, b.top) + tune::control::kFloorHeadroom;
     // Up to two candidate points on a, each with the way it leaves and the column it passes through;
     // of the clear ones, the one on the shorter walk from z by way of it to the goal wins.
     float best = std::numeric_limits<float>::max();
@@ -246,21 +252,24 @@ bool FloorPlan::LaunchFor(int ai, int bi, Kind kind, float z, float goalZ, float
     };
     if (kind == Kind::Drop) {
         // Just past the edge, down to b.
-        if (b.z1 > a.z1 + 0.2f && b.z0 < a.z1 + t::kFloorDropReach) offer(a.z1, 1, a.z1, a.z1 + lane, b.top + 0.1f);
-        if (b.z0 < a.z0 - 0.2f && b.z1 > a.z0 - t::kFloorDropReach) offer(a.z0, -1, a.z0 - lane, a.z0, b.top + 0.1f);
+        if (b.z1 > a.z1 + tune::control::kFloorOverreach && b.z0 < a.z1 + tune::control::kFloorDropReach)
+            offer(a.z1, 1, a.z1, a.z1 + lane, b.top + tune::control::kFloorClearance);
+        if (b.z0 < a.z0 - tune::control::kFloorOverreach && b.z1 > a.z0 - tune::control::kFloorDropReach)
+            offer(a.z0, -1, a.z0 - lane, a.z0, b.top + tune::control::kFloorClearance);
     } else if (b.z0 >= a.z1) {
         // Across a gap: nothing may stand in it above the two floors' level, or the jump runs into it.
-        if (Clear(a.z1, b.z0, std::max(a.top, b.top) + 0.1f, high))
-            offer(a.z1 - t::kFloorEdgeInset, 1, a.z1 - lane, a.z1, a.top + 0.1f);
+        if (Clear(a.z1, b.z0, std::max(a.top, b.top) + tune::control::kFloorClearance, high))
+            offer(a.z1 - tune::control::kFloorEdgeInset, 1, a.z1 - lane, a.z1, a.top + tune::control::kFloorClearance);
     } else if (b.z1 <= a.z0) {
-        if (Clear(b.z1, a.z0, std::max(a.top, b.top) + 0.1f, high))
-            offer(a.z0 + t::kFloorEdgeInset, -1, a.z0, a.z0 + lane, a.top + 0.1f);
+        if (Clear(b.z1, a.z0, std::max(a.top, b.top) + tune::control::kFloorClearance, high))
+            offer(a.z0 + tune::control::kFloorEdgeInset, -1, a.z0, a.z0 + lane, a.top + tune::control::kFloorClearance);
     } else {
         // Beside a floor overhead: the column at the launch point rises past it.
         const float h = lane / 2;
-        const float right = b.z1 + t::kFloorLaunchOut, left = b.z0 - t::kFloorLaunchOut;
-        if (a.z1 >= right + 0.2f) offer(right, -1, right - h, right + h, a.top + 0.1f);
-        if (a.z0 <= left - 0.2f) offer(left, 1, left - h, left + h, a.top + 0.1f);
+        const float right = b.z1 + tune::control::kFloorLaunchOut,
+                    left = b.z0 - tune::control::kFloorLaunchOut;
+        if (a.z1 >= right + tune::control::kFloorOverreach) offer(right, -1, right - h, right + h, a.top + tune::control::kFloorClearance);
+        if (a.z0 <= left - tune::control::kFloorOverreach) offer(left, 1, left - h, left + h, a.top + tune::control::kFloorClearance);
     }
     return best < std::numeric_limits<float>::max();
 }
@@ -270,7 +279,7 @@ FloorPlan::Way FloorPlan::Move(int a, int b, const Edge& edge, float y, float z,
     if (kind == Kind::Climb) {
         // Into the face until the feet are above b, then over onto it with the air jump.
         const Floor& f = floors[b];
-        if (y > f.top + 0.2f) return {Kind::Climb, Towards((f.z0 + f.z1) / 2 - z), true, b};
+        if (y > f.top + tune::control::kFloorClimbOver) return {Kind::Climb, Towards((f.z0 + f.z1) / 2 - z), true, b};
         return {Kind::Climb, edge.side, false, b};
     }
     float launch = z;
@@ -281,7 +290,8 @@ FloorPlan::Way FloorPlan::Move(int a, int b, const Edge& edge, float y, float z,
     // Across a gap the launch point is a last chance before the edge: anywhere past it will do. Under an
     // overhead floor it must be near, or the jump hits the floor from below or falls short.
     const float ahead = (launch - z) * static_cast<float>(direction);  // > 0: the point is still ahead
-    const bool there = overhead ? std::abs(launch - z) <= t::kFloorLaunchWindow : ahead <= t::kFloorLaunchWindow;
+    const bool there = overhead ? std::abs(launch - z) <= tune::control::kFloorLaunchWindow
+                                : ahead <= tune::control::kFloorLaunchWindow;
     if (there) return {Kind::Jump, direction, true, b};
     return {Kind::Jump, Towards(launch - z), false, b};
 }

@@ -39,7 +39,8 @@ bool KeyControls::JumpPressed() {
 
 bool KeyControls::AttackHeld() {
     return Input::GetKey(KeyCode::J) || Input::GetKey(KeyCode::LeftControl) ||
-           Input::GetPadButton(PadButton::X) || Input::GetPadAxis(PadAxis::RightTrigger) >= kTriggerPressed;
+           Input::GetPadButton(PadButton::X) ||
+           Input::GetPadAxis(PadAxis::RightTrigger) >= tune::control::kTriggerPressed;
 }
 
 int KeyControls::PowerUpPressed() {

@@ -9,9 +9,6 @@ namespace rf {
 
 class KeyControls {
   public:
-    /// Pad trigger travel that counts as pressed.
-    static constexpr float kTriggerPressed = tuning::control::kTriggerPressed;
-
     /// Stick-like direction: x right positive, y up positive, each in [-1, 1].
     static Vec2 Stick();
     /// A jump key went down this frame.

@@ -119,7 +119,7 @@ bool SeatInput::AttackHeld() const {
     if (IsTouch()) return attackTapped || Down(attackButton);
     const PadState* p = GamePads::Find(padId);
     return p && (p->Button(PadButton::X) || p->Button(PadButton::B) ||
-                 p->Axis(PadAxis::RightTrigger) >= KeyControls::kTriggerPressed);
+                 p->Axis(PadAxis::RightTrigger) >= tune::control::kTriggerPressed);
 }
 
 bool SeatInput::PowerUpPressed() const {

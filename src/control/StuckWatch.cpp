@@ -8,15 +8,15 @@ bool StuckWatch::Feed(float dt, Vec3 position, bool outOfReach, float progress) 
         anchored = true;
         since = 0;
         counted = false;
-        sinceEscape = kRetry;
+        sinceEscape = tune::control::kAiStuckRetry;
         return false;
     }
     since += dt;
     sinceEscape += dt;
-    if (since < kWindow) return false;
+    if (since < tune::control::kAiStuckWindow) return false;
     total += counted ? dt : since;
     counted = true;
-    if (sinceEscape < kRetry) return false;
+    if (sinceEscape < tune::control::kAiStuckRetry) return false;
     sinceEscape = 0;
     return true;
 }

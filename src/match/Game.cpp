@@ -47,12 +47,10 @@ const void* gSpawnListener = nullptr;
 // The same for the stickmen's events.
 const void* gStickmanListener = nullptr;
 
-constexpr float kPlayerDamageReduce = tuning::match::kPlayerDamageReduce;
 constexpr float kOpponentBarScale = 0.75f;
 const Color kPlayerBarColor{34 / 255.0f, 214 / 255.0f, 31 / 255.0f, 1};
 const Color kOpponentBarColor{218 / 255.0f, 55 / 255.0f, 53 / 255.0f, 1};
 /// How far left of their rest position the menu buttons start their slide-in (local units).
-constexpr float kDropSpin = tuning::match::kDropSpin;
 
 CharacterHealth* HealthOf(CharacterInformation* c) {
     if (!c) return nullptr;
@@ -87,7 +85,7 @@ void Game::Awake() {
 void Game::Start() {
     // Every object of the scene has woken by now, the screens included.
     if (MatchScreens* s = screens.Get()) s->Connect();
-    Time::Get().targetFrameRate = 60;
+    Time::Get().targetFrameRate = ProjectSettings::Current().targetFrameRate;
     FillWeaponPool();
     // Outfit 0 is owned on every start.
     PersistenData::SetOutfitLevel(0, 0);
@@ -334,7 +332,8 @@ void Game::SpawnPlayers() {
         ai->RegisterEnemies(players);
     }
 
-    if (CharacterHealth* h = HealthOf(players[0].Get())) h->damageReduceMultiplier = kPlayerDamageReduce;
+    if (CharacterHealth* h = HealthOf(players[0].Get()))
+        h->damageReduceMultiplier = tune::match::kPlayerDamageReduce;
 
     DressPlayer();
     const Storage* catalog = Storage::instance();
@@ -369,7 +368,7 @@ void Game::PlayerSpawn() {
     BindPlayerController(p);
     if (CharacterHealth* h = HealthOf(p)) {
         h->SetHealthBar(1, kPlayerBarColor);
-        h->damageReduceMultiplier = kPlayerDamageReduce;
+        h->damageReduceMultiplier = tune::match::kPlayerDamageReduce;
     }
     if (AIController* ai = p->GetComponent<AIController>()) ai->SetEnabled(false);
     DressPlayer();
@@ -421,7 +420,7 @@ Weapon* Game::SpawnWeapon(int weaponID, CharacterInformation* holder, Vec3 posit
         else
             log::Warning("'{}' cannot hold weapons", holder->name());
     } else if (Rigidbody* body = w->body()) {
-        body->AddTorque(Vec3{kDropSpin, 0, 0}, ForceMode::Acceleration);
+        body->AddTorque(Vec3{tune::match::kDropSpin, 0, 0}, ForceMode::Acceleration);
     }
     weaponCreated.push_back(w);
     return w;

@@ -180,31 +180,6 @@ class Game : public MatchControl {
     /// Pays the finished level's reward for the player's stickman's statistics through the ledger.
     LevelResult PayLevel(int level, bool win) const;
 
-    /// Seconds between the count-down's numbers.
-    static constexpr float kCountStep = tuning::match::kCountStep;
-    static constexpr float kCountTextTime = tuning::match::kCountTextTime;
-    /// Chance in percent that a wave rains exploding crates, and their timing.
-    static constexpr float kCrateWaveChance = tuning::match::kCrateWaveChance;
-    static constexpr float kFirstCrateDelay = tuning::match::kFirstCrateDelay;
-    static constexpr float kCrateInterval = tuning::match::kCrateInterval;
-    static constexpr float kCrateHeight = tuning::match::kCrateHeight;
-    static constexpr int kCrateMinZ = tuning::match::kCrateMinZ, kCrateMaxZ = tuning::match::kCrateMaxZ;
-    /// Crates alive at once in a crate wave; no new one falls while this many lie on the map.
-    static constexpr int kMaxLiveCrates = tuning::match::kMaxLiveCrates;
-    /// The level a free-try weapon is handed out at.
-    static constexpr int kFreeTryLevel = tuning::match::kFreeTryLevel;
-    static constexpr float kRespawnOfferDelay = tuning::match::kRespawnOfferDelay;
-    /// Seconds from the end of a level to the post-game panel.
-    static constexpr float kEndgameWait = tuning::match::kEndgameWait;
-    /// Wave change: real seconds of slow motion, its time scale and steps, then the normal step.
-    static constexpr float kSlowMotionSeconds = tuning::match::kSlowMotionSeconds;
-    static constexpr float kSlowMotionScale = tuning::match::kSlowMotionScale;
-    static constexpr float kSlowStep = tuning::match::kSlowStep, kNormalStep = tuning::match::kNormalStep;
-    static constexpr float kMapSlideFrom = tuning::match::kMapSlideFrom,
-                           kSlideWait = tuning::match::kSlideWait;
-    /// Below this height a living stickman has left every map and dies.
-    static constexpr float kOutOfWorldY = tuning::match::kOutOfWorldY;
-
     /// The map template of an id (first in pool order), or null.
     const Template* FindMapPrefab(int mapID) const;
     /// The pool template whose weapon has `weaponID` (first in pool order), or null.

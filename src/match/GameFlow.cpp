@@ -47,23 +47,23 @@ void Game::TouchToStartGame() {
     if (!IsRoutineRunning(outOfWorldCoro)) outOfWorldCoro = StartRoutine(coroOutOfWorld());
     if (MatchScreens* s = screens.Get()) s->ShowInplay();
     if (countCoro) StopRoutine(countCoro);
-    countCoro = StartRoutine(coroCount(kCountStep));
+    countCoro = StartRoutine(coroCount(tune::match::kCountStep));
 }
 
 Routine Game::coroCount(float waitTime) {
     auto show = [this](const char* text, float duration) {
         if (MatchScreens* s = screens.Get()) s->ShowCentreText(text, duration);
     };
-    show("3", kCountTextTime);
+    show("3", tune::match::kCountTextTime);
     co_await WaitSeconds{waitTime};
-    show("2", kCountTextTime);
+    show("2", tune::match::kCountTextTime);
     co_await WaitSeconds{waitTime};
-    show("1", kCountTextTime);
+    show("1", tune::match::kCountTextTime);
     co_await WaitSeconds{waitTime};
-    show("Fight!", kCountTextTime);
+    show("Fight!", tune::match::kCountTextTime);
     co_await WaitSeconds{0.5f};
     AfterCount();
-    show("", kCountTextTime);
+    show("", tune::match::kCountTextTime);
 }
 
 void Game::HoldFighters(bool enableCollider) {
@@ -85,7 +85,7 @@ void Game::AfterCount() {
     CharacterInformation* p0 = players.empty() ? nullptr : players[0].Get();
     if (p0 && p0->waves == 0) {
         if (FreePlayingWeaponID != -1) {
-            SpawnWeapon(FreePlayingWeaponID, p0, Vec3{0, 0, 0}, true, kFreeTryLevel);
+            SpawnWeapon(FreePlayingWeaponID, p0, Vec3{0, 0, 0}, true, tune::match::kFreeTryLevel);
             FreePlayingWeaponID = -1;
         } else if (const int chosen = PersistenData::UsingWeapon(); chosen != -1) {
             // A saved choice the player no longer owns (a damaged save) hands out nothing, never a weapon at
@@ -101,10 +101,10 @@ void Game::AfterCount() {
     allowSpawn = true;
     sinceSpawnWeapon = 0;
 
-    if (Random::Global().Range(0.0f, 100.0f) < kCrateWaveChance) {
-        sinceSpawnBox = kFirstCrateDelay;
+    if (Random::Global().Range(0.0f, 100.0f) < tune::match::kCrateWaveChance) {
+        sinceSpawnBox = tune::match::kFirstCrateDelay;
         if (SpawnExplodingBoxCoro) StopRoutine(SpawnExplodingBoxCoro);
-        SpawnExplodingBoxCoro = StartRoutine(coroSpawnExplodingBox(kCrateInterval));
+        SpawnExplodingBoxCoro = StartRoutine(coroSpawnExplodingBox(tune::match::kCrateInterval));
     }
     OnFightStart.Raise();
 }
@@ -115,11 +115,12 @@ Routine Game::coroSpawnExplodingBox(float delayTime) {
         co_await WaitFixedStep{};
         if (sinceSpawnBox <= 0) {
             sinceSpawnBox = delayTime;
-            const int z = Random::Global().Range(kCrateMinZ, kCrateMaxZ);
+            const int z = Random::Global().Range(tune::match::kCrateMinZ, tune::match::kCrateMaxZ);
             // Blown crates are gone; a long wave cannot pile up more than the cap of live ones.
             std::erase_if(createdBox, [](const Ref<GameObject>& b) { return !b; });
-            if (explodingBox && static_cast<int>(createdBox.size()) < kMaxLiveCrates)
-                createdBox.push_back(Instantiate(*explodingBox, Vec3{0, kCrateHeight, static_cast<float>(z)},
+            if (explodingBox && static_cast<int>(createdBox.size()) < tune::match::kMaxLiveCrates)
+                createdBox.push_back(Instantiate(*explodingBox,
+                                                 Vec3{0, tune::match::kCrateHeight, static_cast<float>(z)},
                                                  Quat::Identity()));
         }
         sinceSpawnBox -= Time::Get().fixedDeltaTime;
@@ -136,7 +137,7 @@ Routine Game::coroOutOfWorld() {
         for (const Ref<CharacterInformation>& p : players) {
             CharacterInformation* c = p.Get();
             if (!c || !c->isAlive || c->freeze || !c->mainRig) continue;
-            if (c->mainRig->position().y > kOutOfWorldY) continue;
+            if (c->mainRig->position().y > tune::match::kOutOfWorldY) continue;
             log::Info("'{}' fell out of the world", c->name());
             if (CharacterHealth* h = c->GetComponent<CharacterHealth>()) h->Die(nullptr);
         }
@@ -165,7 +166,7 @@ void Game::OnStickmanDie(CharacterInformation* caller, CharacterInformation* att
                 }
                 ShowCallRespawn();
             },
-            kRespawnOfferDelay);
+            tune::match::kRespawnOfferDelay);
         return;
     }
 
@@ -207,17 +208,17 @@ Routine Game::coroNextWave() {
     createdBox.clear();
     if (MatchScreens* s = screens.Get())
         s->ShowCentreText(kTaunts[Random::Global().Range(0, static_cast<int>(kTaunts.size()))],
-                          kCountTextTime);
-    time.SetTimeScale(kSlowMotionScale);
+                          tune::match::kCountTextTime);
+    time.SetTimeScale(tune::match::kSlowMotionScale);
     // Half-length steps keep 60 steps per real second while game time runs at half speed.
-    time.fixedDeltaTime = kSlowStep;
+    time.fixedDeltaTime = tune::match::kSlowStep;
     if (CharacterInformation* p = PlayerInfo()) p->waves += 1;
     allowSpawn = false;
-    co_await WaitRealSeconds{kSlowMotionSeconds};
+    co_await WaitRealSeconds{tune::match::kSlowMotionSeconds};
 
     // B: everything is cleared and the next map slides in with the stickmen.
     if (!paused) time.SetTimeScale(1);
-    time.fixedDeltaTime = kNormalStep;
+    time.fixedDeltaTime = tune::match::kNormalStep;
     DestroyProjectiles();
     for (const Ref<CharacterInformation>& p : players) {
         CharacterInformation* c = p.Get();
@@ -230,7 +231,7 @@ Routine Game::coroNextWave() {
         if (Weapon* x = w.Get()) Destroy(&x->gameObject());
     weaponCreated.clear();
     previousSpawn.clear();
-    if (MatchScreens* s = screens.Get()) s->ShowCentreText("", kCountTextTime);
+    if (MatchScreens* s = screens.Get()) s->ShowCentreText("", tune::match::kCountTextTime);
     gameSession->NextMap();
     CreateSession();
 
@@ -240,7 +241,7 @@ Routine Game::coroNextWave() {
         Transform& mapRoot = mapTween ? mapTween->transform() : map->transform();
         // Where the map comes to rest; the stickmen aim for their start points as they will be then.
         const Vec3 rest{0, 0, 0};
-        mapRoot.SetPosition(Vec3{0, 0, kMapSlideFrom});
+        mapRoot.SetPosition(Vec3{0, 0, tune::match::kMapSlideFrom});
         if (mapTween) {
             mapTween->from = mapRoot.localPosition();
             mapTween->to = rest;
@@ -259,13 +260,13 @@ Routine Game::coroNextWave() {
             tw->Restart();
         }
     }
-    co_await WaitSeconds{kSlideWait};
+    co_await WaitSeconds{tune::match::kSlideWait};
 
     // C: the map is solid again, the backpack refilled, and the count-down starts.
     if (Map* map = playingMap.Get()) map->DoneTween();
     if (MatchScreens* s = screens.Get()) s->FillBackpack(OwnedWeaponIds());
     if (countCoro) StopRoutine(countCoro);
-    countCoro = StartRoutine(coroCount(kCountStep));
+    countCoro = StartRoutine(coroCount(tune::match::kCountStep));
 }
 
 // ---- Continue -----------------------------------------------------------------------------------
@@ -356,9 +357,9 @@ Routine Game::coroEndgame() {
     DestroyProjectiles();
     if (Controller* pc = playerController.Get()) pc->gameObject().SetActive(false);
     // The opponents keep moving meanwhile.
-    co_await WaitSeconds{kEndgameWait};
+    co_await WaitSeconds{tune::match::kEndgameWait};
 
-    if (MatchScreens* s = screens.Get()) s->ShowCentreText("", kCountTextTime);
+    if (MatchScreens* s = screens.Get()) s->ShowCentreText("", tune::match::kCountTextTime);
     const int level = gameSession->Level();
     const bool win = isWinQuickPlay;
     // The result screen hears the paid level here and shows it.

@@ -15,11 +15,11 @@
 namespace rf {
 
 QuickplayMode::QuickplayMode(const std::vector<const Map*>& pool)
-    : startPoint(tuning::match::kStartPoint),
-      killReward(tuning::match::kKillReward),
-      assistReward(tuning::match::kAssistReward),
-      enemyBaseHP(tuning::match::kEnemyBaseHP),
-      playerBaseHP(tuning::match::kPlayerBaseHP) {
+    : startPoint(tune::match::kStartPoint),
+      killReward(tune::match::kKillReward),
+      assistReward(tune::match::kAssistReward),
+      enemyBaseHP(tune::match::kEnemyBaseHP),
+      playerBaseHP(tune::match::kPlayerBaseHP) {
     for (const Map* m : pool) {
         if (!m) {
             log::Warning("quick play: a map template without a Map component is left out");
@@ -52,12 +52,12 @@ void QuickplayMode::SetLastPlayedGroup(int value) {
 
 float QuickplayMode::GetLevelTarget() const {
     return startPoint *
-           BoundedPow(tuning::match::kPointGrowth, static_cast<float>(Level()), saved::kMaxLevelGrowth);
+           BoundedPow(tune::match::kPointGrowth, static_cast<float>(Level()), saved::kMaxLevelGrowth);
 }
 
 float QuickplayMode::GetLevelEnemyHealth() const {
     return enemyBaseHP *
-           BoundedPow(tuning::match::kEnemyHPGrowth, static_cast<float>(Level()), saved::kMaxLevelGrowth);
+           BoundedPow(tune::match::kEnemyHPGrowth, static_cast<float>(Level()), saved::kMaxLevelGrowth);
 }
 
 void QuickplayMode::EnemyDie(bool kill) {

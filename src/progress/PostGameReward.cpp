@@ -8,13 +8,16 @@
 namespace rf {
 
 PostGameReward PostGameReward::Compute(int level, bool win, int kills, float damage, int headShots) {
-    const float w = win ? 1.0f : kLossFactor;
-    const float g = BoundedPow(kLevelGrowth, static_cast<float>(level), saved::kMaxLevelGrowth);
+    const float w = win ? 1.0f : tune::progress::kLossFactor;
+    const float g =
+        BoundedPow(tune::progress::kRewardGrowth, static_cast<float>(level), saved::kMaxLevelGrowth);
     PostGameReward r;
-    r.levelCoins = win ? SaturatingMul(kLevelCoins, SaturatingAdd(level, 1)) : 0;
-    r.killCoins = RoundHalfEven(w * (g * static_cast<float>(SaturatingMul(kills, kKillCoins))));
-    r.damageCoins = RoundHalfEven(w * (g * (damage * kDamageCoins)));
-    r.headshotCoins = RoundHalfEven(w * (g * static_cast<float>(SaturatingMul(headShots, kHeadshotCoins))));
+    r.levelCoins = win ? SaturatingMul(tune::progress::kLevelCoins, SaturatingAdd(level, 1)) : 0;
+    r.killCoins =
+        RoundHalfEven(w * (g * static_cast<float>(SaturatingMul(kills, tune::progress::kKillCoins))));
+    r.damageCoins = RoundHalfEven(w * (g * (damage * tune::progress::kDamageCoins)));
+    r.headshotCoins =
+        RoundHalfEven(w * (g * static_cast<float>(SaturatingMul(headShots, tune::progress::kHeadshotCoins))));
     r.total = SaturatingAdd(SaturatingAdd(r.killCoins, r.levelCoins), SaturatingAdd(r.damageCoins, r.headshotCoins));
     r.damageShown = RoundHalfEven(damage);
     return r;

@@ -16,13 +16,6 @@ struct PostGameReward {
     /// Damage as the result line shows it.
     int damageShown = 0;
 
-    static constexpr int kLevelCoins = tuning::progress::kLevelCoins;
-    static constexpr int kKillCoins = tuning::progress::kKillCoins;
-    static constexpr float kDamageCoins = tuning::progress::kDamageCoins;
-    static constexpr int kHeadshotCoins = tuning::progress::kHeadshotCoins;
-    static constexpr float kLevelGrowth = tuning::progress::kRewardGrowth;
-    static constexpr float kLossFactor = tuning::progress::kLossFactor;
-
     /// level is the 0-based level that just ended.
     static PostGameReward Compute(int level, bool win, int kills, float damage, int headShots);
 };

@@ -2,19 +2,21 @@
 // Every number set in code that shapes the economy: what a finished level pays and how weapons grow and
 // cost with their upgrade level, with its unit and what it does. Prices and stats of each weapon and outfit
 // are catalog data and live there.
-namespace rf::tuning::progress {
+// The values are plain globals read directly; the list of them is ProgressTuning.def.
+#include "engine/Tuning.h"
 
-// ---- Post-game pay (PostGameReward)
-inline constexpr int kLevelCoins = 25;         ///< coins per level number (1-based) for a win
-inline constexpr int kKillCoins = 100;         ///< coins per opponent the player killed
-inline constexpr float kDamageCoins = 0.5f;    ///< coins per point of damage the player dealt
-inline constexpr int kHeadshotCoins = 20;      ///< coins per headshot
-inline constexpr float kRewardGrowth = 1.01f;  ///< kill, damage and headshot pay × this per level
-inline constexpr float kLossFactor = 0.5f;     ///< share of the kill, damage and headshot pay for a loss
+namespace rf::tune::progress {
 
-// ---- Weapon upgrades (WeaponScaling)
-inline constexpr float kDamageGrowth = 1.03f;    ///< damage × this per level
-inline constexpr float kCooldownGrowth = 0.97f;  ///< seconds between shots × this per level
-inline constexpr float kRecoilGrowth = 0.98f;    ///< recoil force × this per level
-inline constexpr float kPriceGrowth = 1.25f;     ///< upgrade price × this per level
-}  // namespace rf::tuning::progress
+#define RF_TUNE(id, type, value, min, max, unit, meaning) inline type id = value;
+#include "progress/ProgressTuning.def"
+#undef RF_TUNE
+
+/// Enters this folder's values into the registry (again is harmless).
+inline void Register(TuningRegistry& registry) {
+#define RF_TUNE(id, type, value, min, max, unit, meaning) \
+    registry.Add("progress", #id, &id, value, min, max, unit, meaning);
+#include "progress/ProgressTuning.def"
+#undef RF_TUNE
+}
+
+}  // namespace rf::tune::progress

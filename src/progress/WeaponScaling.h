@@ -7,11 +7,6 @@
 namespace rf {
 
 struct WeaponScaling {
-    static constexpr float kDamageGrowth = tuning::progress::kDamageGrowth;
-    static constexpr float kCooldownGrowth = tuning::progress::kCooldownGrowth;
-    static constexpr float kRecoilGrowth = tuning::progress::kRecoilGrowth;
-    static constexpr float kPriceGrowth = tuning::progress::kPriceGrowth;
-
     static float Damage(float base, int level);
     static float ShootCooldown(float base, int level);
     static float RecoilForce(float base, int level);

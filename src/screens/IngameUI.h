@@ -72,17 +72,14 @@ class IngameUI : public GameUI {
 
     /// The address the rate dialog opens, before the package identifier.
     static constexpr const char* kStoreAddress = "market://details?id=";
-    /// The rate dialog comes up on every this-many-th post-game screen.
-    static constexpr int kRateEvery = screentuning::kRateEvery;
-    /// Advert bonus multipliers are drawn from [kMinMultiplier, kMaxMultiplier).
-    static constexpr int kMinMultiplier = screentuning::kMinMultiplier;
-    static constexpr int kMaxMultiplier = screentuning::kMaxMultiplier;
 
     /// 1 once the player answered the rate dialog (saved).
     static int PlayerRate();
     static void SetPlayerRate(int value);
     /// The post-game screen numbered `shownIndex` (from 1) is one that brings the rate dialog up.
-    static bool RateDialogDue(int shownIndex) { return shownIndex > 0 && shownIndex % kRateEvery == 0; }
+    static bool RateDialogDue(int shownIndex) {
+        return shownIndex > 0 && shownIndex % screentuning::kRateEvery == 0;
+    }
 
     /// Pre-game panel on, the others off, then the weapon choice.
     void ShowPreGame();

@@ -23,8 +23,8 @@ void WatchVideoContinue::OnDestroy() {
 }
 
 void WatchVideoContinue::OnEnable() {
-    timeToCount = kCountTime;
-    timeTotal = kCountTime;
+    timeToCount = screentuning::kContinueTime;
+    timeTotal = screentuning::kContinueTime;
 }
 
 MatchControl* WatchVideoContinue::GameRef() const {
@@ -34,7 +34,7 @@ MatchControl* WatchVideoContinue::GameRef() const {
 void WatchVideoContinue::ShowPanel() {
     if (GameObject* p = panel.Get()) p->SetActive(true);
     if (GameObject* b = nothanksbutton.Get()) b->SetActive(false);
-    timeToCount = kCountTime;
+    timeToCount = screentuning::kContinueTime;
     counting = true;
     ShowCount();
 }
@@ -68,7 +68,8 @@ void WatchVideoContinue::Update() {
     if (AdService().Overlay().visible) return;
     timeToCount -= Time::Get().deltaTime;
     ShowCount();
-    if (GameObject* b = nothanksbutton.Get(); b && timeToCount <= kDeclineShowsAt && !b->activeSelf())
+    if (GameObject* b = nothanksbutton.Get();
+        b && timeToCount <= screentuning::kDeclineShowsAt && !b->activeSelf())
         b->SetActive(true);
     if (timeToCount <= 0) {
         counting = false;

@@ -22,9 +22,9 @@ class WatchVideoContinue : public Component {
     /// The decline control's object, hidden during the first 5 s.
     Ref<GameObject> nothanksbutton;
     /// Seconds left.
-    float timeToCount = kCountTime;
+    float timeToCount = screentuning::kContinueTime;
     /// Full time, for the bar.
-    float timeTotal = kCountTime;
+    float timeTotal = screentuning::kContinueTime;
     /// The count-down bar (fill amount).
     Ref<Image> sprBar;
     /// Whole seconds left.
@@ -33,11 +33,6 @@ class WatchVideoContinue : public Component {
     bool counting = false;
     /// Scene controls this panel binds itself to.
     Ref<Button> reviveButton, declineButton;
-
-    /// Seconds the offer counts down.
-    static constexpr float kCountTime = screentuning::kContinueTime;
-    /// The decline control shows at this many seconds left or fewer.
-    static constexpr float kDeclineShowsAt = screentuning::kDeclineShowsAt;
 
     /// Opens the offer: panel on, decline hidden, 10 s from now.
     void ShowPanel();

@@ -8,14 +8,12 @@
 
 namespace rf {
 
-namespace tw = tuning::weapons;
-
 void BombCrate::FindExplosion() {
     explode = GetComponentInChildren<Explosion>(true);
-    damage = tw::kCrateDamage;
+    damage = tune::weapons::kCrateDamage;
     if (Explosion* e = explode.Get()) {
-        e->radius = tw::kCrateRadius;
-        e->damage = tw::kCrateDamage;
+        e->radius = tune::weapons::kCrateRadius;
+        e->damage = tune::weapons::kCrateDamage;
     }
 }
 
@@ -44,7 +42,7 @@ void BombCrate::Blow(Combatant* shooter) {
         e->SetDamager(shooter, damage);
         e->transform().SetParent(nullptr, true);
         e->Explode();
-        Destroy(&e->gameObject(), tw::kReleasedExplosionLife);
+        Destroy(&e->gameObject(), tune::weapons::kReleasedExplosionLife);
     }
     Destroy(&gameObject());
 }

@@ -7,8 +7,6 @@
 
 namespace rf {
 
-namespace tw = tuning::weapons;
-
 void BounceBullet::FixedUpdate() {
     if (spent()) return;
     SweepAhead();

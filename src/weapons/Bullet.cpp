@@ -19,8 +19,6 @@
 
 namespace rf {
 
-namespace tw = tuning::weapons;
-
 namespace {
 /// Hits the swept ray may pass over before it gives up (weapons and projectiles in the way).
 constexpr int kMaxSweepSkips = 6;
@@ -78,7 +76,8 @@ void Bullet::FixedUpdate() {
 void Bullet::Update() {
     if (isSpent) return;
     age += Time::Get().deltaTime;
-    if (transform().position().SqrMagnitude() > tw::kMaxDistanceFromCentre * tw::kMaxDistanceFromCentre) {
+    if (transform().position().SqrMagnitude() >
+        tune::weapons::kMaxDistanceFromCentre * tune::weapons::kMaxDistanceFromCentre) {
         Spend();  // it has left the map
         return;
     }
@@ -100,8 +99,8 @@ void Bullet::SweepAhead() {
         const float travel = v.Magnitude() * Time::Get().fixedDeltaTime;
         if (travel < 1e-6f) return;
         const Vec3 dir = v.Normalized();
-        Vec3 origin = transform().position() - dir * tw::kSweepBackOff;
-        float length = travel + radius + tw::kSweepBackOff;
+        Vec3 origin = transform().position() - dir * tune::weapons::kSweepBackOff;
+        float length = travel + radius + tune::weapons::kSweepBackOff;
         if (hasLaunchPoint) {
             hasLaunchPoint = false;
             const Vec3 from{0, launchPoint.y, launchPoint.z};
@@ -191,7 +190,7 @@ void Bullet::ReleaseImpactEffect() {
     // It goes once its sparks are out (a quarter second), not a second later with nothing left to draw;
     // the timed destroy bounds an effect that never finishes.
     fx->DestroyWhenDone();
-    Destroy(&fx->gameObject(), tw::kImpactEffectLife);
+    Destroy(&fx->gameObject(), tune::weapons::kImpactEffectLife);
     hitpar.Reset();
 }
 

@@ -27,7 +27,7 @@ class Rigidbody;
 class Bullet : public Component {
   public:
     /// Flight speed, units/s.
-    float speed = tuning::weapons::kDefaultSpeed;
+    float speed = tune::weapons::kDefaultSpeed;
     /// Forward axis at the moment of firing; direction of the knock-back of a hit.
     Vec3 moveDirection{};
     /// Damage of a hit, given at firing.
@@ -36,7 +36,7 @@ class Bullet : public Component {
     Ref<Combatant> shooter;
     /// Push of a hit on a body part, as an impulse per unit of flight direction. The game's light ragdolls
     /// are thrown off the map by the full default; templates set what suits their masses.
-    float hitPush = tuning::weapons::kHitPush;
+    float hitPush = tune::weapons::kHitPush;
     /// Optional impact effect, a child of the projectile.
     Ref<ParticleSystem> hitpar;
     /// Weapon id that fired it, -1 for none (statistics).
@@ -83,7 +83,7 @@ class Bullet : public Component {
     /// Whether the swept ray handles scenery too (grenades leave bouncing on scenery to the physics).
     virtual bool SweepsScenery() const { return true; }
     /// Seconds of flight after which it is removed.
-    virtual float MaxFlightTime() const { return tuning::weapons::kMaxFlightTime; }
+    virtual float MaxFlightTime() const { return tune::weapons::kMaxFlightTime; }
     /// Removed after flying too long.
     virtual void Expire();
 

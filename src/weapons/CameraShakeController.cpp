@@ -2,19 +2,13 @@
 
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "weapons/WeaponTuning.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace rf {
 
 Ref<CameraShakeController> CameraShakeController::_instance;
 
-namespace {
-constexpr float kShakeScale = 0.05f;
-constexpr float kKick = 100;
-constexpr float kReturnStiffness = 100000;
-constexpr float kSlowMotionDamping = 0.95f;
-constexpr float kRigMaxAngularVelocity = 10000;
-}  // namespace
 
 CameraShakeController* CameraShakeController::Instance() {
     return _instance.Get();
@@ -34,7 +28,7 @@ void CameraShakeController::OnDestroy() {
 
 void CameraShakeController::Start() {
     rig = GetComponent<Rigidbody>();
-    if (Rigidbody* r = rig.Get()) r->SetMaxAngularVelocity(kRigMaxAngularVelocity);
+    if (Rigidbody* r = rig.Get()) r->SetMaxAngularVelocity(tune::weapons::kShakeRigMaxAngularVelocity);
 }
 
 void CameraShakeController::FixedUpdate() {
@@ -42,13 +36,13 @@ void CameraShakeController::FixedUpdate() {
     if (!r) return;
     const Time& time = Time::Get();
     if (time.timeScale < 1) {
-        r->SetVelocity(r->velocity() * kSlowMotionDamping);
-        r->SetAngularVelocity(r->angularVelocity() * kSlowMotionDamping);
+        r->SetVelocity(r->velocity() * tune::weapons::kShakeSlowMotionDamping);
+        r->SetAngularVelocity(r->angularVelocity() * tune::weapons::kShakeSlowMotionDamping);
     }
     // A rotational spring back to the side view, looking along +x.
     const Vec3 forward = transform().forward();
     const float angle = Angle(forward, Vec3::Right());
-    r->AddTorque(Cross(forward, Vec3::Right()) * angle * kReturnStiffness * time.fixedDeltaTime,
+    r->AddTorque(Cross(forward, Vec3::Right()) * angle * tune::weapons::kShakeReturnStiffness * time.fixedDeltaTime,
                  ForceMode::Acceleration);
 }
 
@@ -57,7 +51,7 @@ void CameraShakeController::AddShake(Vec3 direction) {
     if (!rig) rig = GetComponent<Rigidbody>();  // a kick in the rig's first frame, before Start
     Rigidbody* r = rig.Get();
     if (!r) return;
-    const Vec3 d = direction * kShakeScale;
+    const Vec3 d = direction * tune::weapons::kShakeScale;
     const Vec3 inPlane{0, d.y, d.z};
     const float len = inPlane.Magnitude();
     const Vec3 n = len > 1e-5f ? inPlane / len : Vec3{};
@@ -65,7 +59,7 @@ void CameraShakeController::AddShake(Vec3 direction) {
     float e = 1;
     const float s = r->velocity().Magnitude();
     if (s > 0 && 10 * s > 1) e = 1 / (10 * s);
-    r->AddForce(n * d.Magnitude() * e * kKick, ForceMode::VelocityChange);
+    r->AddForce(n * d.Magnitude() * e * tune::weapons::kShakeKick, ForceMode::VelocityChange);
 }
 
 }  // namespace rf

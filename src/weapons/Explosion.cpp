@@ -17,8 +17,6 @@
 
 namespace rf {
 
-namespace tw = tuning::weapons;
-
 void Explosion::SetDamager(Combatant* info, float dmg) {
     damager = info;
     damage = dmg;
@@ -28,7 +26,7 @@ void Explosion::Explode() {
     if (PersistenData::Sound())
         if (AudioSource* s = source.Get()) s->Play();
     transform().SetParent(nullptr, true);
-    Destroy(&gameObject(), tw::kExplosionLife);
+    Destroy(&gameObject(), tune::weapons::kExplosionLife);
     if (ParticleSystem* p = particle.Get()) p->Restart();
     OnExplode.Raise(*this);
 
@@ -37,8 +35,10 @@ void Explosion::Explode() {
         GameObject& o = c->gameObject();
         if (o.IsDestroyed()) continue;
         if (Rigidbody* r = o.GetComponent<Rigidbody>()) {
-            const float share = std::clamp(r->mass() / tw::kBlastFullMass, tw::kBlastMinShare, 1.0f);
-            r->AddExplosionForce(force * share, centre, radius, tw::kBlastUpwards, ForceMode::Impulse);
+            const float share =
+                std::clamp(r->mass() / tune::weapons::kBlastFullMass, tune::weapons::kBlastMinShare, 1.0f);
+            r->AddExplosionForce(force * share, centre, radius, tune::weapons::kBlastUpwards,
+                                 ForceMode::Impulse);
         }
         if (DamageReceiver* part = o.GetComponent<DamageReceiver>(); part && damage > 0) {
             // Not clamped: a part whose collider reaches in from outside gets a negative share, which the
@@ -50,7 +50,8 @@ void Explosion::Explode() {
         }
         if (BombCrate* crate = o.GetComponent<BombCrate>()) crate->Blow(damager.Get());
     }
-    if (CameraShakeController* shake = CameraShakeController::Instance()) shake->AddShake(tw::kBlastShake);
+    if (CameraShakeController* shake = CameraShakeController::Instance())
+        shake->AddShake(Vec3{0, tune::weapons::kBlastShakeUp, 0});
 }
 
 }  // namespace rf

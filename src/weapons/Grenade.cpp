@@ -9,8 +9,6 @@
 
 namespace rf {
 
-namespace tw = tuning::weapons;
-
 void Grenade::FixedUpdate() {
     if (spent()) return;
     SweepAhead();
@@ -20,9 +18,9 @@ void Grenade::Update() {
     Bullet::Update();
     if (spent()) return;
     const Rigidbody* b = body();
-    const bool still = b && b->velocity().Magnitude() < tw::kGrenadeRestSpeed;
+    const bool still = b && b->velocity().Magnitude() < tune::weapons::kGrenadeRestSpeed;
     restTime = still ? restTime + Time::Get().deltaTime : 0;
-    if (restTime >= tw::kGrenadeRestFuse) Boom();
+    if (restTime >= tune::weapons::kGrenadeRestFuse) Boom();
 }
 
 void Grenade::HandleTouch(const Touch& t) {
@@ -50,7 +48,7 @@ void Grenade::Boom() {
         e->weaponId = weaponId;
         e->transform().SetParent(nullptr, true);
         e->Explode();
-        Destroy(&e->gameObject(), tw::kReleasedExplosionLife);
+        Destroy(&e->gameObject(), tune::weapons::kReleasedExplosionLife);
     }
     Spend();
 }

@@ -26,7 +26,7 @@ class Grenade : public Bullet {
   protected:
     void HandleTouch(const Touch& t) override;
     bool SweepsScenery() const override { return false; }
-    float MaxFlightTime() const override { return tuning::weapons::kGrenadeMaxFuse; }
+    float MaxFlightTime() const override { return tune::weapons::kGrenadeMaxFuse; }
     void Expire() override { Boom(); }
 };
 

@@ -17,7 +17,7 @@ void LaserTurret::Update() {
 
 // A miss draws the beam out to a fixed length from the turret's centre, not from the start point.
 void LaserTurret::PlaceMissedEnd(Transform& end) {
-    end.SetPosition(transform().position() + rayDirection * tuning::weapons::kTurretMissLength);
+    end.SetPosition(transform().position() + rayDirection * tune::weapons::kTurretMissLength);
 }
 
 }  // namespace rf

@@ -10,7 +10,7 @@ namespace rf {
 class LaserTurret : public LaserBeam {
   public:
     /// Damage per frame on a body part in the beam.
-    float damage = tuning::weapons::kTurretDamage;
+    float damage = tune::weapons::kTurretDamage;
 
     void Update() override;
 

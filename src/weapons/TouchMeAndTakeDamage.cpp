@@ -26,7 +26,7 @@ void TouchMeAndTakeDamage::OnCollisionStay(const Collision& c) {
     // Inside the physics step the frame time is the step length.
     if (DamageReceiver* part = PartOf(c))
         part->TakeHit(
-            HazardHit(damage * tuning::weapons::kTouchStayFactor * Time::Get().fixedDeltaTime, c, *part));
+            HazardHit(damage * tune::weapons::kTouchStayFactor * Time::Get().fixedDeltaTime, c, *part));
 }
 
 }  // namespace rf

@@ -8,7 +8,7 @@ namespace rf {
 
 class TouchMeAndTakeDamage : public Component {
   public:
-    float damage = tuning::weapons::kTouchDamage;
+    float damage = tune::weapons::kTouchDamage;
 
     void OnCollisionEnter(const Collision& c) override;
     void OnCollisionStay(const Collision& c) override;

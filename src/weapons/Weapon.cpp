@@ -20,8 +20,6 @@
 
 namespace rf {
 
-namespace tw = tuning::weapons;
-
 const CatalogWeapon& Weapon::Definition() const {
     static const CatalogWeapon defaults{};
     return definition ? *definition : defaults;
@@ -143,12 +141,14 @@ void Weapon::MultipleShoot(int count) {
         if (!b) return;
         b->SetBullet(WeaponDamage(), shooter);
         // The fan is not centred for even counts: 4 projectiles fly at -20, -10, 0 and 10 degrees.
-        b->transform().Rotate({-tw::kFanStep * static_cast<float>(half) + tw::kFanStep * static_cast<float>(i), 0,
-                               0});
+        b->transform().Rotate({-tune::weapons::kFanStep * static_cast<float>(half) +
+                                   tune::weapons::kFanStep * static_cast<float>(i),
+                               0, 0});
     }
     const Transform* muzzle = muzzleTransform.Get();
     if (Rigidbody* mainBody = shooter ? shooter->MainBody() : nullptr; mainBody && muzzle)
-        mainBody->AddForce(-muzzle->forward() * (WeaponRecoilForce() * tw::kFanBodyRecoil), ForceMode::Impulse);
+        mainBody->AddForce(-muzzle->forward() * (WeaponRecoilForce() * tune::weapons::kFanBodyRecoil),
+                           ForceMode::Impulse);
 }
 
 void Weapon::BurstShoot(int count) {
@@ -162,9 +162,10 @@ Routine Weapon::coroBurstShot(int count) {
     RecoilForce(shooter.Get());
     for (int i = 0; i < count; ++i) {
         const Transform* muzzle = muzzleTransform.Get();
-        if (Rigidbody* b = body(); b && muzzle) b->AddForce(-muzzle->forward() * tw::kBurstKick, ForceMode::Impulse);
+        if (Rigidbody* b = body(); b && muzzle)
+            b->AddForce(-muzzle->forward() * tune::weapons::kBurstKick, ForceMode::Impulse);
         if (Bullet* p = Fire(bulletPrefab)) p->SetBullet(WeaponDamage(), shooter.Get());
-        co_await WaitSeconds{tw::kBurstInterval};
+        co_await WaitSeconds{tune::weapons::kBurstInterval};
     }
 }
 
@@ -176,7 +177,7 @@ void Weapon::GrenadeShoot() {
     RecoilForce(shooter);
     if (Rigidbody* gb = g->body()) {
         gb->SetUseGravity(true);
-        gb->AddForce(g->transform().forward() * tw::kGrenadeLaunch, ForceMode::Impulse);
+        gb->AddForce(g->transform().forward() * tune::weapons::kGrenadeLaunch, ForceMode::Impulse);
     }
 }
 
@@ -196,7 +197,7 @@ void Weapon::RecoilForce(Combatant* holder) {
     const Transform* muzzle = muzzleTransform.Get();
     if (!muzzle) return;
     const Vec3 back = -muzzle->forward();
-    if (Rigidbody* b = body()) b->AddForce(back * tw::kGunKick, ForceMode::Impulse);
+    if (Rigidbody* b = body()) b->AddForce(back * tune::weapons::kGunKick, ForceMode::Impulse);
     // A weapon nobody holds (any more) kicks only itself.
     if (Rigidbody* hand = holder ? holder->HoldingBody() : nullptr)
         hand->AddForce(back * WeaponRecoilForce(), ForceMode::Impulse);
@@ -204,7 +205,7 @@ void Weapon::RecoilForce(Combatant* holder) {
 
 void Weapon::DropAndDestroy() {
     if (Combatant* o = owner.Get()) o->DropHeldWeapon();
-    Destroy(&gameObject(), tw::kEmptyDestroyDelay);
+    Destroy(&gameObject(), tune::weapons::kEmptyDestroyDelay);
 }
 
 void Weapon::Awake() {
@@ -224,7 +225,7 @@ void Weapon::Awake() {
 }
 
 void Weapon::Start() {
-    if (Rigidbody* b = body()) b->SetMaxAngularVelocity(tw::kMaxAngularVelocity);
+    if (Rigidbody* b = body()) b->SetMaxAngularVelocity(tune::weapons::kMaxAngularVelocity);
     currentAmmo = MaxAmmo();
 }
 
@@ -245,18 +246,20 @@ void Weapon::FixedUpdate() {
     const Transform& t = transform();
     const Vec3 v = Cross(Vec3::Right(), t.right() * s);
     const Vec3 up = t.up();
-    b->AddTorque(Cross(up, v) * Angle(v, up) * tw::kUprightTorque, ForceMode::Acceleration);
+    b->AddTorque(Cross(up, v) * Angle(v, up) * tune::weapons::kUprightTorque, ForceMode::Acceleration);
 }
 
 void Weapon::TipOverIfOnEnd(Rigidbody& b) {
     const Vec3 barrel = transform().right();
-    if (std::abs(barrel.y) < tw::kOnEndSine) return;
-    if (b.velocity().SqrMagnitude() > tw::kTipRestSpeed * tw::kTipRestSpeed) return;  // still flying
-    if (b.angularVelocity().SqrMagnitude() > tw::kTipMaxSpin * tw::kTipMaxSpin) return;  // already falling
+    if (std::abs(barrel.y) < tune::weapons::kOnEndSine) return;
+    if (b.velocity().SqrMagnitude() > tune::weapons::kTipRestSpeed * tune::weapons::kTipRestSpeed)
+        return;  // still flying
+    if (b.angularVelocity().SqrMagnitude() > tune::weapons::kTipMaxSpin * tune::weapons::kTipMaxSpin)
+        return;  // already falling
     // About the view axis, towards the side the barrel leans (either side when it stands exactly upright).
     const Vec3 flat{0, 0, barrel.z >= 0 ? 1.0f : -1.0f};
     const Vec3 axis = Cross(barrel, flat).Normalized();
-    b.AddTorque(axis * tw::kTipTorque, ForceMode::Acceleration);
+    b.AddTorque(axis * tune::weapons::kTipTorque, ForceMode::Acceleration);
 }
 
 }  // namespace rf

@@ -195,7 +195,7 @@ TEST_F(AdsManagerTest, OfflineRewardedRetryPauseGrowsToAMinuteAndResetsOnSuccess
     service.settings().offline = false;
     watch(61);
     ASSERT_TRUE(m.CanShowRewardAd());
-    EXPECT_EQ(m.NextRewardedRetryDelay(), AdsManager::FirstRetryDelay);
+    EXPECT_EQ(m.NextRewardedRetryDelay(), tune::ads::kFirstRetryDelay);
     service.settings().offline = true;
     m.ShowRewardedAd(Complete());
     Frames(1, kFrame);

@@ -79,8 +79,8 @@ TEST_F(MovementTest, OutfitSpeedScalesTheWholeBodyPushOnly) {
 TEST_F(MovementTest, OnTheGroundADriveMakesUpTheSpeedShortOfTheTop) {
     const float h = kStep;
     const float all = 300 * h * h;  // the fixed push on a body without the mover's share
-    const float top = CharacterMovement::kTopSpeed, gain = CharacterMovement::kSpeedGain;
-    const float cap = CharacterMovement::kMaxDrive;
+    const float top = tune::character::kWalkTopSpeed, gain = tune::character::kWalkSpeedGain;
+    const float cap = tune::character::kWalkMaxDrive;
     struct Case {
         const char* name;
         float sinceGrounded, direction, startZ;

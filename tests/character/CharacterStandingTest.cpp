@@ -72,7 +72,7 @@ TEST_F(StandingTest, GroundedLiftDampsTheTorsosVerticalSpeed) {
         torso->SetVelocity({0, vy, 0});
         Frame();
         const float lift = (600 + 2 * 100) * kStep * kStep;
-        const float damp = -vy * CharacterStanding::kStandDamping * kStep;
+        const float damp = -vy * tune::character::kStandDamping * kStep;
         EXPECT_NEAR(torso->velocity().y, vy + lift + damp, 1e-4f);
     }
 }

@@ -125,7 +125,7 @@ class StanceTest : public LocomotionTest {
         step->rightElbow = bodies["ArmR"];
         step->leftHand = bodies["HandL"];
         step->rightHand = bodies["HandR"];
-        Frames(static_cast<int>(CharacterStep::kStanceGround / kStep) + 2);
+        Frames(static_cast<int>(tune::character::kStanceGround / kStep) + 2);
     }
 
     void ExpectRange(const std::string& name, float low, float high, float spring) {
@@ -138,7 +138,7 @@ class StanceTest : public LocomotionTest {
 };
 
 TEST_F(StanceTest, StandingNarrowsEachLimbsRangeToItsSideAndLeavingRestoresIt) {
-    namespace t = tuning::character;
+    namespace t = tune::character;
     const float leg = t::kStanceLegAngle, legSpring = t::kStanceLegSpring, arm = t::kStanceArmSpring;
     ASSERT_TRUE(step->InStance());
     // Swing side +1 pushes the left thigh back, so the right foot stands ahead.

@@ -128,7 +128,7 @@ TEST_F(AIScene, AnUnarmedOpponentGivesUpAWeaponItCannotReachAndFights) {
     ai->planAge = -1e9f;
     Frames(2);
     ASSERT_EQ(ai->targetWeapon.Get(), w) << "the only free weapon is the one to fetch";
-    Frames(static_cast<int>(60 * AIController::kFetchGiveUp));
+    Frames(static_cast<int>(60 * tune::control::kAiFetchGiveUp));
     EXPECT_EQ(ai->targetWeapon.Get(), nullptr) << "not reached in time: given up";
     ASSERT_EQ(ai->unreachable.size(), 1u);
     EXPECT_EQ(AIController::PickWeapon({w}, P(1)->mainRig->position(), ai->unreachable), nullptr)
@@ -144,7 +144,7 @@ TEST_F(AIScene, AnUnarmedOpponentGivesUpAWeaponItCannotReachAndFights) {
     if (ai->unreachable.empty())
         EXPECT_EQ(ai->targetWeapon.Get(), w);
     else
-        EXPECT_GT(ai->unreachable[0].second, AIController::kGiveUpWeaponTime - 0.1f);
+        EXPECT_GT(ai->unreachable[0].second, tune::control::kAiGiveUpWeaponTime - 0.1f);
 }
 
 TEST_F(AIScene, TargetIsARandomLivingOtherStickmanAndIsReplacedWhenItDies) {
@@ -200,7 +200,7 @@ TEST_F(AIScene, AtTheMapsOuterEndItTurnsBackInsteadOfWalkingOffIntoTheBorder) {
     Place(1, 0);
     Place(2, 6);
     P(1)->GetComponent<CharacterFighting>()->sincePunch = 10;
-    const float y = P(1)->mainRig->position().y - AIController::kFeetBelowBody;
+    const float y = P(1)->mainRig->position().y - tune::control::kAiFeetBelowBody;
     auto walksTowardsTheTarget = [&](float mapEnd) {
         // One floor under both, ending at mapEnd: nothing but the border beyond it.
         ai->plan.Build({{y - 2, y, -10, mapEnd}});
@@ -249,7 +249,7 @@ TEST_F(AIScene, KnockedOntoAnOuterWallItComesDownOnTheMapsSideWithinTwoSeconds) 
         ai->targetEnemy = P(0);
         ai->gunRange = 4.5f;
         ai->rangeDelta = 0.3f;
-        ai->planAge = AIController::kPlanRefresh;
+        ai->planAge = tune::control::kAiPlanRefresh;
         // The gun is handed over where the stickman now stands.
         if (i == 2) game->SpawnWeapon(3, c, c->mainRig->position(), true, 0);
         c->DeFreeze();

@@ -44,8 +44,8 @@ TEST_F(WeaponFlow, ALongCrateWaveKeepsItsCratesBounded) {
     int live = 0;  // the rain's crates, not those standing on the map itself
     for (BombCrate* c : scene().FindObjectsOfType<BombCrate>()) live += c->GetComponentInParent<Map>() ? 0 : 1;
     EXPECT_GT(live, 0);
-    EXPECT_LE(live, Game::kMaxLiveCrates);
-    EXPECT_LE(static_cast<int>(game->createdBox.size()), Game::kMaxLiveCrates);
+    EXPECT_LE(live, tune::match::kMaxLiveCrates);
+    EXPECT_LE(static_cast<int>(game->createdBox.size()), tune::match::kMaxLiveCrates);
 }
 
 }  // namespace

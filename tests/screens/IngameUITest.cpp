@@ -159,7 +159,7 @@ TEST_F(InGameScreens, TheMatchPaysTheEndedLevelAndTheScreenShowsWhatItPaid) {
     });
     game->isWinQuickPlay = true;
     game->EndGame();
-    Seconds(Game::kEndgameWait + 0.5f);
+    Seconds(tune::match::kEndgameWait + 0.5f);
     game->OnLevelEnd.Remove(this);
     ASSERT_EQ(ends, 1);
     EXPECT_EQ(got.level, 0);
@@ -192,7 +192,7 @@ TEST_F(InGameScreens, WithoutItsPresenterTheMatchStillEndsAndPaysTheLevel) {
     game->OnLevelEnd.Add(this, [&](const LevelResult&) { ++ends; });
     game->isWinQuickPlay = true;
     game->EndGame();
-    Seconds(Game::kEndgameWait + 0.5f);
+    Seconds(tune::match::kEndgameWait + 0.5f);
     game->OnLevelEnd.Remove(this);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(PersistenData::Coin(), PostGameReward::Compute(0, true, 0, 0, 0).total);

@@ -11,10 +11,12 @@
 
 #include "app/Options.h"
 #include "app/StartupReport.h"
+#include "app/TuningSetup.h"
 #include "app/web/WebPresentation.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
+#include "engine/Tuning.h"
 #include "screens/AutoPlayer.h"
 #include "match/Game.h"
 #include "screens/GameRegistration.h"
@@ -84,6 +86,8 @@ int main(int argc, char** argv) {
     gGame = new WebGame();
     WebGame& g = *gGame;
     if (auto exitCode = ParseOptions(argc, argv, g.options)) return *exitCode;
+    TuningRegistry& tuning = TuningRegistry::Get();
+    RegisterTuning(tuning);
     if (!g.options.configUrl.empty() && !rf_same_origin(g.options.configUrl.c_str())) {
         log::Warning("--config-url {} is not on this page's own site; using the built-in address", g.options.configUrl);
         g.options.configUrl.clear();
@@ -108,6 +112,10 @@ int main(int argc, char** argv) {
     g.runtime = std::make_unique<Runtime>();
     Runtime& runtime = *g.runtime;
     runtime.assets().AddSource(std::make_shared<FolderSource>(kDataFolder));
+    if (std::string refused = LoadTuning(tuning, runtime.assets(), options.tunes); !refused.empty()) {
+        log::Error("{}", refused);
+        return 2;
+    }
     runtime.ApplySettings(ProjectSettings::Load(runtime.assets()));
     Random::Global().Seed(options.seed);
     LoadingController::configUrl = options.configUrl.empty() ? runtime.settings().configUrl : options.configUrl;
