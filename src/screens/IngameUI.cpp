@@ -262,7 +262,7 @@ void IngameUI::ShowGameStats(const LevelResult& result) {
     }
     if (currentCoinEarned > 0) PlayCoinSound();
 
-    currentMultiplier = Random::Global().Range(screentuning::kMinMultiplier, screentuning::kMaxMultiplier);
+    currentMultiplier = Random::Global().Range(tune::screens::kMinMultiplier, tune::screens::kMaxMultiplier);
     if (Text* t = lbCoinVideo.Get()) t->text = "+" + std::to_string(SaturatingMul(currentCoinEarned, currentMultiplier));
     if (Text* t = lbGetMulti.Get()) t->text = "Get x" + std::to_string(currentMultiplier) + " coins";
     const AdsManager* ads = AdsManager::Instance.Get();
