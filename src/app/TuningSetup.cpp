@@ -18,9 +18,9 @@ void RegisterTuning(TuningRegistry& registry) {
     tune::weapons::Register(registry);
     tune::character::Register(registry);
     tune::control::Register(registry);
-    screentuning::Register(registry);
+    tune::screens::Register(registry);
     tune::match::Register(registry);
-    startup_tuning::Register(registry);
+    tune::startup::Register(registry);
 }
 
 std::string LoadTuning(TuningRegistry& registry, const Assets& content, const std::vector<std::string>& tunes) {

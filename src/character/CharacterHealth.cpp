@@ -114,16 +114,19 @@ void CharacterHealth::SetHealthBar(float scale, Color c) {
     if (GameObject* g = hpGroup.Get()) g->transform.SetLocalScale({scale, scale, scale});
     if (SpriteRenderer* bar = hpBar.Get()) {
         bar->color = c;
-        bar->transform().SetLocalScale({kBarWidth, kBarHeight, 1});
+        bar->transform().SetLocalScale(
+            {tune::character::kHealthBarWidth, tune::character::kHealthBarHeight, 1});
     }
 }
 
 void CharacterHealth::ShowHealthBar() {
     if (GameObject* g = hpGroup.Get()) g->SetActive(currentHealth > 0);
     if (SpriteRenderer* bar = hpBar.Get()) {
-        const float w =
-            maxHealth > 0 ? std::clamp(currentHealth * kBarWidth / maxHealth, 0.0f, kBarWidth) : 0;
-        bar->transform().SetLocalScale({w, kBarHeight, 1});
+        const float w = maxHealth > 0
+                            ? std::clamp(currentHealth * tune::character::kHealthBarWidth / maxHealth, 0.0f,
+                                         tune::character::kHealthBarWidth)
+                            : 0;
+        bar->transform().SetLocalScale({w, tune::character::kHealthBarHeight, 1});
     }
 }
 

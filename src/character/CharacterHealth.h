@@ -67,10 +67,6 @@ class CharacterHealth : public Component {
     /// Weapon of the last hit that had an attacker, -1 for a punch (credits a later fall to the weapon).
     int lastEnemyWeapon = -1;
 
-    /// Full width of the bar at full health.
-    static constexpr float kBarWidth = 1.9f;
-    static constexpr float kBarHeight = 0.3f;
-
     /// The whole hit: its attacker (a stickman's hub, or null for hazards and deadly borders) is credited,
     /// its weapon is the one a kill is put down to.
     void TakeHit(const Hit& hit);

@@ -1,5 +1,6 @@
 #include "control/GameJoystick.h"
 
+#include "control/ControlTuning.h"
 #include "engine/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -69,7 +70,7 @@ void GameJoystick::OnDrag(const PointerEvent& e) {
     if (!isButtonDown) {
         // First contact: the ring appears under the finger and stays there.
         Place(joyButton, p, {1, 1, 1, 1});
-        Place(joyBase, p, {1, 1, 1, kRingAlpha});
+        Place(joyBase, p, {1, 1, 1, tune::control::kJoystickRingAlpha});
         isButtonDown = true;
         finger = e.pointerId;
         return;

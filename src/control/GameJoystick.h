@@ -25,9 +25,6 @@ class GameJoystick : public Component, public IPointerHandler {
     /// A finger is on the stick.
     bool isButtonDown = false;
 
-    /// Alpha of the ring while touched.
-    static constexpr float kRingAlpha = 60.0f / 255.0f;
-
     /// Knob minus ring, in background units.
     Vec2 RawValue() const;
     /// RawValue / radius while a finger is on the stick, else zero.

@@ -30,7 +30,6 @@ namespace rf {
 namespace {
 const Color kWinColor{255 / 255.0f, 234 / 255.0f, 0, 1};
 const Color kLoseColor{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 1};
-constexpr float kLostLevelAlpha = 0.5f;
 }  // namespace
 
 // ---- Saved answer and lifecycle -----------------------------------------------------------------
@@ -242,7 +241,7 @@ void IngameUI::ShowGameStats(const LevelResult& result) {
     if (Text* t = lbMissionLevel.Get()) {
         // A lost level was not completed; saying so would contradict the headline.
         t->text = "Level " + std::to_string(level + 1) + (win ? " completed" : " failed");
-        t->color = Color{1, 1, 1, win ? 1.0f : kLostLevelAlpha};
+        t->color = Color{1, 1, 1, win ? 1.0f : tune::screens::kLostLevelAlpha};
     }
     if (Text* t = lbLevelCoin.Get()) t->text = std::to_string(r.levelCoins);
     if (Text* t = lbMissionKill.Get())
@@ -262,7 +261,7 @@ void IngameUI::ShowGameStats(const LevelResult& result) {
     }
     if (currentCoinEarned > 0) PlayCoinSound();
 
-    currentMultiplier = Random::Global().Range(screentuning::kMinMultiplier, screentuning::kMaxMultiplier);
+    currentMultiplier = Random::Global().Range(tune::screens::kMinMultiplier, tune::screens::kMaxMultiplier);
     if (Text* t = lbCoinVideo.Get()) t->text = "+" + std::to_string(SaturatingMul(currentCoinEarned, currentMultiplier));
     if (Text* t = lbGetMulti.Get()) t->text = "Get x" + std::to_string(currentMultiplier) + " coins";
     const AdsManager* ads = AdsManager::Instance.Get();

@@ -78,7 +78,7 @@ class IngameUI : public GameUI {
     static void SetPlayerRate(int value);
     /// The post-game screen numbered `shownIndex` (from 1) is one that brings the rate dialog up.
     static bool RateDialogDue(int shownIndex) {
-        return shownIndex > 0 && shownIndex % screentuning::kRateEvery == 0;
+        return shownIndex > 0 && shownIndex % tune::screens::kRateEvery == 0;
     }
 
     /// Pre-game panel on, the others off, then the weapon choice.

@@ -17,6 +17,7 @@
 #include "screens/MenuVisualEffectController.h"
 #include "screens/OptionsUI.h"
 #include "screens/PreGamePlacement.h"
+#include "screens/ScreenTuning.h"
 #include "screens/ShopCoinUI.h"
 #include "screens/ShopItemUI.h"
 #include "screens/WatchVideoContinue.h"
@@ -92,20 +93,20 @@ Routine MatchPresenter::SlideIn(bool start) {
     for (size_t i = 0; i < buttons.size(); ++i) {
         TweenPosition* t = buttons[i].Get();
         if (!t) continue;
-        t->from = menuButtonHome[i] + Vec3{kMenuButtonOffset, 0, 0};
+        t->from = menuButtonHome[i] + Vec3{tune::screens::kMenuButtonOffset, 0, 0};
         t->to = menuButtonHome[i];
-        t->duration = 0.25f;
+        t->duration = tune::screens::kMenuButtonSlideSeconds;
         t->ResetToBeginning();
     }
     if (TweenScale* play = playTween.Get()) play->ResetToBeginning();
 
     // Real time, so the slide-in runs the same at any time scale.
-    if (start) co_await WaitRealSeconds{1};
+    if (start) co_await WaitRealSeconds{tune::screens::kMenuSlideInDelay};
     for (size_t i = 0; i < buttons.size(); ++i) {
-        co_await WaitRealSeconds{0.1f};
+        co_await WaitRealSeconds{tune::screens::kMenuButtonStagger};
         if (TweenPosition* t = buttons[i].Get()) t->PlayForward();
     }
-    co_await WaitRealSeconds{0.1f};
+    co_await WaitRealSeconds{tune::screens::kPlayButtonDelay};
     if (TweenScale* play = playTween.Get()) play->PlayForward();
 }
 
@@ -143,7 +144,7 @@ void MatchPresenter::ColorLegend(int index, Color color) {
     IngameUI* ui = g ? g->ingameUI.Get() : nullptr;
     if (!ui || index < 0 || index >= static_cast<int>(ui->sprHealthBar.size()) || !ui->sprHealthBar[index])
         return;
-    ui->sprHealthBar[index]->color = Color{color.r, color.g, color.b, kLegendAlpha};
+    ui->sprHealthBar[index]->color = Color{color.r, color.g, color.b, tune::screens::kLegendAlpha};
 }
 
 void MatchPresenter::ShowCentreText(const std::string& text, float duration) {

@@ -33,12 +33,6 @@ class MatchPresenter : public MatchScreens {
 
     void OnDestroy() override;
 
-    /// Alpha of the legend's health bars.
-    static constexpr float kLegendAlpha = 160 / 255.0f;
-
-    /// How far left of its place a menu button starts its slide-in.
-    static constexpr float kMenuButtonOffset = -122;
-
   private:
     Game* GameOf() const;
     Routine SlideIn(bool start);

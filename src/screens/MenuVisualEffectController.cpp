@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
 #include "progress/Storage.h"
+#include "screens/ScreenTuning.h"
 #include "weapons/CameraShakeController.h"
 
 namespace rf {
@@ -16,7 +17,6 @@ namespace {
 
 /// Physics layer of demo stickman 0; stickman i is on this + i, as in a match.
 constexpr int kFirstDemoLayer = 9;
-constexpr float kDemoHealth = 100;
 
 void SetLayerRecursively(GameObject& o, int layer) {
     o.SetLayer(layer);
@@ -47,7 +47,7 @@ void MenuVisualEffectController::Show(bool start) {
             ai->RegisterEnemies(demoPlayers);
         }
         if (CharacterHealth* h = p->GetComponent<CharacterHealth>()) {
-            h->Respawn(kDemoHealth);
+            h->Respawn(tune::screens::kDemoHealth);
             h->CanTakeDamage = false;
             h->SetHealthBar(0, Color::White());
         }

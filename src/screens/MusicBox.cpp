@@ -31,7 +31,7 @@ void MusicBox::PlayMusic(int index) {
     AudioSource* source = musicSource.Get();
     if (!source || index < 0 || index >= static_cast<int>(clips.size()) || !clips[index]) return;
     currentIndex = index;
-    source->PlayOneShot(clips[index], screentuning::kMusicVolume);
+    source->PlayOneShot(clips[index], tune::screens::kMusicVolume);
 }
 
 void MusicBox::OnMusicChange(bool flag) {

@@ -79,10 +79,10 @@ void NoticePopUp::ShowNotice(const std::string& text) {
         TweenScale* t = pulse->GetComponent<TweenScale>();
         if (!t) t = pulse->AddComponent<TweenScale>();
         t->from = Vec3{1, 1, 1};
-        t->to = Vec3{1, 1, 1} * screentuning::kNoticePulseScale;
-        t->duration = screentuning::kNoticePulseSeconds;
+        t->to = Vec3{1, 1, 1} * tune::screens::kNoticePulseScale;
+        t->duration = tune::screens::kNoticePulseSeconds;
         t->loop = TweenLoop::Yoyo;
-        t->loopCount = screentuning::kNoticePulsePasses;
+        t->loopCount = tune::screens::kNoticePulsePasses;
         t->ignoreTimeScale = true;
         t->Restart();
     }
@@ -98,7 +98,7 @@ void NoticePopUp::Close() {
 
 Routine NoticePopUp::CloseLater() {
     // Real time, so a notice over a paused match still goes.
-    co_await WaitRealSeconds{screentuning::kNoticeSeconds};
+    co_await WaitRealSeconds{tune::screens::kNoticeSeconds};
     pendingAction = nullptr;
     if (GameObject* p = panel.Get()) p->SetActive(false);
 }

@@ -13,7 +13,7 @@ namespace rf {
 namespace {
 
 void ShowSwitch(Transform* knob, Text* label, bool on) {
-    if (knob) knob->SetLocalPosition(Vec3{on ? screentuning::kSwitchKnobX : -screentuning::kSwitchKnobX, 0, 0});
+    if (knob) knob->SetLocalPosition(Vec3{on ? tune::screens::kSwitchKnobX : -tune::screens::kSwitchKnobX, 0, 0});
     if (label) label->text = on ? "ON" : "OFF";
 }
 

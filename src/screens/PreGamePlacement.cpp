@@ -6,6 +6,7 @@
 
 #include "character/CharacterInformation.h"
 #include "control/MatchView.h"
+#include "screens/ScreenTuning.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -16,9 +17,6 @@
 namespace rf {
 
 namespace {
-// Around a stickman's body centres, in metres: its limbs and head reach past them, and its health bar
-// floats above the head.
-constexpr float kBodySide = 0.35f, kBodyBelow = 0.3f, kBodyAbove = 0.8f;
 // Spots tried per screen side.
 constexpr int kSteps = 48;
 }  // namespace
@@ -75,8 +73,10 @@ std::vector<ScreenRect> PreGamePlacement::FighterRects(const Camera& camera, con
             pixelsPerMetre = std::abs(camera.WorldToScreenPoint(p + Vec3{0, 1, 0}).y - s.y);
         }
         if (!r.valid) continue;
-        r.lo = r.lo - Vec2{kBodySide, kBodyBelow} * pixelsPerMetre;
-        r.hi = r.hi + Vec2{kBodySide, kBodyAbove} * pixelsPerMetre;
+        r.lo = r.lo -
+               Vec2{tune::screens::kPlacementBodySide, tune::screens::kPlacementBodyBelow} * pixelsPerMetre;
+        r.hi = r.hi +
+               Vec2{tune::screens::kPlacementBodySide, tune::screens::kPlacementBodyAbove} * pixelsPerMetre;
         out.push_back(r);
     }
     return out;

@@ -3,7 +3,7 @@
 // The values are plain globals read directly; the list of them is ScreenTuning.def.
 #include "engine/Tuning.h"
 
-namespace rf::screentuning {
+namespace rf::tune::screens {
 
 #define RF_TUNE(id, type, value, min, max, unit, meaning) inline type id = value;
 #include "screens/ScreenTuning.def"
@@ -17,4 +17,4 @@ inline void Register(TuningRegistry& registry) {
 #undef RF_TUNE
 }
 
-}  // namespace rf::screentuning
+}  // namespace rf::tune::screens

@@ -37,7 +37,7 @@ void ShopCoinUI::ShowCoinTopRight(bool flag) {
 void ShopCoinUI::OnChangeCoin(int coin) {
     targetCoin = coin;
     int64_t d = static_cast<int64_t>(coin) - currentCoinShow;
-    currentAdd = static_cast<int>(d / screentuning::kCoinCountFrames);
+    currentAdd = static_cast<int>(d / tune::screens::kCoinCountFrames);
 }
 
 void ShopCoinUI::Update() {

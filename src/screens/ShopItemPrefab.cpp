@@ -40,19 +40,19 @@ void ShopItemPrefab::Fill(ShopItemUI* owner, const std::string& name, const std:
 void ShopItemPrefab::SetItem(ShopItemUI* owner, const CatalogWeapon& weapon) {
     showType = ShopItemType::Weapon;
     weaponData = &weapon;
-    Fill(owner, weapon.itemName, weapon.sprName, screentuning::kWeaponIconScale);
+    Fill(owner, weapon.itemName, weapon.sprName, tune::screens::kWeaponIconScale);
 }
 
 void ShopItemPrefab::SetItem(ShopItemUI* owner, const PowerUp& powerUp) {
     showType = ShopItemType::PowerUp;
     powerUpData = &powerUp;
-    Fill(owner, powerUp.itemName, powerUp.sprName, screentuning::kPowerUpIconScale);
+    Fill(owner, powerUp.itemName, powerUp.sprName, tune::screens::kPowerUpIconScale);
 }
 
 void ShopItemPrefab::SetItem(ShopItemUI* owner, const OutfitData& outfit) {
     showType = ShopItemType::Outfit;
     outfitData = &outfit;
-    Fill(owner, outfit.name, outfit.spriteName, screentuning::kOutfitIconScale);
+    Fill(owner, outfit.name, outfit.spriteName, tune::screens::kOutfitIconScale);
 }
 
 void ShopItemPrefab::UpdateShowItem() {
@@ -62,7 +62,7 @@ void ShopItemPrefab::UpdateShowItem() {
     else if (showType == ShopItemType::Outfit && outfitData)
         owned = PersistenData::GetOutfitLevel(outfitData->id) >= 0;
     if (Image* i = sprIcon.Get())
-        i->color = owned ? Color::White() : Color{0, 0, 0, screentuning::kNotOwnedAlpha};
+        i->color = owned ? Color::White() : Color{0, 0, 0, tune::screens::kNotOwnedAlpha};
     if (showType == ShopItemType::Outfit && outfitData)
         if (Text* t = lbName.Get())
             t->color = outfitData->id == PersistenData::UsingOutfit() ? kOutfitInUse : kOutfitOther;

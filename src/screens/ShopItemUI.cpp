@@ -223,7 +223,7 @@ std::string ShopItemUI::NotEnoughCoinsText(int price, int coins, bool offerAdver
     std::string text =
         "Not enough coins: " + std::to_string(price) + " needed, you have " + std::to_string(coins) + ".";
     if (offerAdvert)
-        text += " Watch a video for " + std::to_string(screentuning::kShopAdvertCoins) + " coins?";
+        text += " Watch a video for " + std::to_string(tune::screens::kShopAdvertCoins) + " coins?";
     return text;
 }
 
@@ -239,7 +239,7 @@ void ShopItemUI::ShowNotEnoughCoins(int price) {
         n->ShowNotice(text);
         return;
     }
-    n->ShowNotice(text, "+" + std::to_string(screentuning::kShopAdvertCoins) + " (VIDEO)",
+    n->ShowNotice(text, "+" + std::to_string(tune::screens::kShopAdvertCoins) + " (VIDEO)",
                   [self = Ref<ShopItemUI>(this)] {
                       if (ShopItemUI* ui = self.Get()) ui->WatchVideoGet250Coins();
                   });
@@ -262,16 +262,16 @@ void ShopItemUI::ShowItemData(const CatalogWeapon& w) {
     showingWeaponLevel = level;
     SetText(lbName, w.itemName);
     SetIcon(weaponspricon.Get(), w.sprName);
-    SetFill(sprDamage, w.damage / screentuning::kDamageBarFull);
+    SetFill(sprDamage, w.damage / tune::screens::kDamageBarFull);
     SetFill(sprROF, 1 - w.shootCooldown);
-    SetFill(sprRecoil, w.recoilForce / screentuning::kRecoilBarFull);
+    SetFill(sprRecoil, w.recoilForce / tune::screens::kRecoilBarFull);
     SetText(lbAmmoCount, std::to_string(level < 1 ? w.baseAmmo : w.MaxAmmo(level)));
     log::Debug("Weapon bullet {}", w.baseAmmo);
     int price = w.PriceUpgrade(std::max(level, 0));
     SetText(lbUpgradePrice, std::to_string(price));
     ShowPrices(w.priceCoin);
     SetActive(btnUse, false);
-    SetActive(btnUpgrade, level < screentuning::kMaxWeaponLevel);
+    SetActive(btnUpgrade, level < tune::screens::kMaxWeaponLevel);
     SetText(lbLevel, level < 0 ? "Not Unlocked" : std::to_string(level + 1));
     CheckShowItemUnlocked(level >= 0);
 }
@@ -308,11 +308,11 @@ void ShopItemUI::ShowItemData(const OutfitData& o) {
     SetText(lbName, o.name);
     if (Image* icon = outfitspricon.Get()) {
         SetIcon(icon, o.spriteName);
-        float s = screentuning::kOutfitDetailScale;
+        float s = tune::screens::kOutfitDetailScale;
         icon->transform().SetLocalScale(Vec3{s, s, s});
     }
-    SetFill(sprHealth, o.hpModifier / screentuning::kHealthBarDivisor + screentuning::kModifierBarBase);
-    SetFill(sprSpeed, o.speedModifier / screentuning::kSpeedBarDivisor + screentuning::kModifierBarBase);
+    SetFill(sprHealth, o.hpModifier / tune::screens::kHealthBarDivisor + tune::screens::kModifierBarBase);
+    SetFill(sprSpeed, o.speedModifier / tune::screens::kSpeedBarDivisor + tune::screens::kModifierBarBase);
     ShowPrices(o.price);
     bool owned = PersistenData::GetOutfitLevel(o.id) >= 0;
     log::Debug("IsOutfit Unlock :{}", Bool(owned));
@@ -382,10 +382,10 @@ void ShopItemUI::UpgradeWeapon() {
     const CatalogWeapon* w = showingWeapon;
     if (!w || showType != ShopItemType::Weapon) return;
     int level = PersistenData::GetWeaponLevel(w->id);
-    if (level < 0 || level >= screentuning::kMaxWeaponLevel) return;
+    if (level < 0 || level >= tune::screens::kMaxWeaponLevel) return;
     int price = w->PriceUpgrade(level);
     if (PersistenData::Coin() >= price) {
-        if (!Ledger::UpgradeWeapon(*w, screentuning::kMaxWeaponLevel)) return;
+        if (!Ledger::UpgradeWeapon(*w, tune::screens::kMaxWeaponLevel)) return;
         ShowItemData(*w);
         return;
     }
@@ -402,7 +402,7 @@ void ShopItemUI::UpgradeWeapon() {
 }
 
 void ShopItemUI::CompleteMethod2(int weaponID) {
-    if (!Ledger::GiveWeaponUpgrade(weaponID, screentuning::kMaxWeaponLevel)) {
+    if (!Ledger::GiveWeaponUpgrade(weaponID, tune::screens::kMaxWeaponLevel)) {
         log::Warning("shop: the advert upgrade of weapon {} at level {} is not given", weaponID,
                      PersistenData::GetWeaponLevel(weaponID));
         return;
@@ -425,7 +425,7 @@ void ShopItemUI::WatchVideoGet250Coins() {
 }
 
 void ShopItemUI::CompleteMethod1() {
-    Ledger::AddCoins(screentuning::kShopAdvertCoins);
+    Ledger::AddCoins(tune::screens::kShopAdvertCoins);
     // The upgrade button's look may change with the new balance.
     if (showType == ShopItemType::Weapon && showingWeapon) ShowItemData(*showingWeapon);
 }

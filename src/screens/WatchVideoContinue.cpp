@@ -23,8 +23,8 @@ void WatchVideoContinue::OnDestroy() {
 }
 
 void WatchVideoContinue::OnEnable() {
-    timeToCount = screentuning::kContinueTime;
-    timeTotal = screentuning::kContinueTime;
+    timeToCount = tune::screens::kContinueTime;
+    timeTotal = tune::screens::kContinueTime;
 }
 
 MatchControl* WatchVideoContinue::GameRef() const {
@@ -34,7 +34,7 @@ MatchControl* WatchVideoContinue::GameRef() const {
 void WatchVideoContinue::ShowPanel() {
     if (GameObject* p = panel.Get()) p->SetActive(true);
     if (GameObject* b = nothanksbutton.Get()) b->SetActive(false);
-    timeToCount = screentuning::kContinueTime;
+    timeToCount = tune::screens::kContinueTime;
     counting = true;
     ShowCount();
 }
@@ -69,7 +69,7 @@ void WatchVideoContinue::Update() {
     timeToCount -= Time::Get().deltaTime;
     ShowCount();
     if (GameObject* b = nothanksbutton.Get();
-        b && timeToCount <= screentuning::kDeclineShowsAt && !b->activeSelf())
+        b && timeToCount <= tune::screens::kDeclineShowsAt && !b->activeSelf())
         b->SetActive(true);
     if (timeToCount <= 0) {
         counting = false;

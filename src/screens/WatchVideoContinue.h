@@ -22,9 +22,9 @@ class WatchVideoContinue : public Component {
     /// The decline control's object, hidden during the first 5 s.
     Ref<GameObject> nothanksbutton;
     /// Seconds left.
-    float timeToCount = screentuning::kContinueTime;
+    float timeToCount = tune::screens::kContinueTime;
     /// Full time, for the bar.
-    float timeTotal = screentuning::kContinueTime;
+    float timeTotal = tune::screens::kContinueTime;
     /// The count-down bar (fill amount).
     Ref<Image> sprBar;
     /// Whole seconds left.

@@ -58,7 +58,7 @@ void AssetBundleManager::Update() {
     // The start got through once gameplay has run its first seconds; unscaled, so a paused menu counts.
     if (StartGuard::Running() && Runtime::Current().ActiveSceneName() == LoadingController::GameplayScene) {
         gameplaySeconds += Time::Get().unscaledDeltaTime;
-        if (gameplaySeconds >= startup_tuning::StartThroughAfterSeconds) StartGuard::Finish();
+        if (gameplaySeconds >= tune::startup::kStartThroughAfterSeconds) StartGuard::Finish();
     }
     if (!isDownloadingAssetBundles) return;
     if (LoadingController* ui = LoadingController::Existing()) {
@@ -263,7 +263,7 @@ Routine AssetBundleManager::DownloadRoutine(uint64_t myRun) {
         currentDownloadingProgress = 1;
         if (info.IsScene()) {
             log::Info("Downloaded Scene: {}-{}-{}", info.name, info.linkToAssetBundleOnServer, info.version);
-            co_await WaitSeconds{startup_tuning::SceneBundlePause};
+            co_await WaitSeconds{tune::startup::kSceneBundlePause};
             if (myRun != run) co_return;
         }
         Register(info, std::move(stored.bundle));
@@ -276,7 +276,7 @@ Routine AssetBundleManager::ProgressRoutine(std::shared_ptr<HttpRequest> request
     log::Info("ShowProgress www: {}", request->Url());
     while (!request->IsDone() && myRun == run) {
         currentDownloadingProgress = request->Progress();
-        co_await WaitSeconds{startup_tuning::ProgressInterval};
+        co_await WaitSeconds{tune::startup::kProgressInterval};
     }
 }
 
@@ -381,11 +381,11 @@ void AssetBundleManager::RetryInBackground(const std::string& url) {
 }
 
 Routine AssetBundleManager::BackgroundRoutine(std::string url) {
-    float pause = startup_tuning::BackgroundFirstPause;
-    for (int attempt = 1; attempt <= startup_tuning::BackgroundMaxAttempts; ++attempt) {
+    float pause = tune::startup::kBackgroundFirstPause;
+    for (int attempt = 1; attempt <= tune::startup::kBackgroundMaxAttempts; ++attempt) {
         const double resume = WallSeconds() + pause;
         co_await WaitUntil{[resume] { return WallSeconds() >= resume; }};
-        pause = std::min(pause * 2, startup_tuning::BackgroundMaxPause);
+        pause = std::min(pause * 2, tune::startup::kBackgroundMaxPause);
         std::shared_ptr<HttpRequest> request = Http().Get(url, net_tuning::MaxConfigBytes);
         while (!request->IsDone()) co_await NextFrame{};
         if (!request->Succeeded()) {
@@ -437,7 +437,7 @@ Routine AssetBundleManager::BackgroundRoutine(std::string url) {
         co_return;
     }
     log::Warning("configuration not reached after {} tries; trying again at the next start",
-                 startup_tuning::BackgroundMaxAttempts);
+                 tune::startup::kBackgroundMaxAttempts);
 }
 
 }  // namespace rf

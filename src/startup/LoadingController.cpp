@@ -20,7 +20,7 @@
 
 namespace rf {
 
-LoadingController::LoadingController() : offlineAfterSeconds(startup_tuning::OfflineAfterSeconds) {}
+LoadingController::LoadingController() : offlineAfterSeconds(tune::startup::kOfflineAfterSeconds) {}
 
 void LoadingController::Awake() {
     ClaimInstance();
@@ -52,7 +52,7 @@ void LoadingController::Update() {
     if (!fill) return;
     if (fill->fillAmount < loadingAmount)
         fill->fillAmount = std::min(
-            loadingAmount, fill->fillAmount + Time::Get().deltaTime * startup_tuning::LoadingFillSpeed);
+            loadingAmount, fill->fillAmount + Time::Get().deltaTime * tune::startup::kLoadingFillSpeed);
     else if (fill->fillAmount > loadingAmount)
         fill->fillAmount = loadingAmount;
 }
@@ -68,7 +68,7 @@ Routine LoadingController::GetMasterJson() {
     // The network runs on the wall clock, whatever the game's clocks do (a headless run races ahead).
     const double start = WallSeconds();
     auto timeLeft = [&] { return offlineAfterSeconds - (WallSeconds() - start); };
-    float pause = startup_tuning::FirstRetryPause;
+    float pause = tune::startup::kFirstRetryPause;
     while (true) {
         std::shared_ptr<HttpRequest> request = Http().Get(url, net_tuning::MaxConfigBytes);
         while (!request->IsDone() && timeLeft() > 0) co_await NextFrame{};
@@ -129,7 +129,7 @@ void LoadingController::OnBundlesReady() {
     completed = true;
     ShowLoadingBar(true);
     ShowDownloadBar(false);
-    loadingAmount += startup_tuning::LoadingStep;
+    loadingAmount += tune::startup::kLoadingStep;
     StartRoutine(LoadScene(GameplayScene));
     if (AdsManager* ads = AdsManager::Instance.Get()) ads->LoadAdsWhenLoadID();
 }
@@ -140,10 +140,10 @@ Routine LoadingController::LoadScene(std::string sceneName) {
         std::shared_ptr<SceneLoad> load = runtime.LoadSceneAsync(sceneName);
         load->allowSceneActivation = false;
         while (!load->isDone) {
-            float x = std::clamp(load->progress / startup_tuning::HeldLoadProgress, 0.0f, 1.0f);
+            float x = std::clamp(load->progress / tune::startup::kHeldLoadProgress, 0.0f, 1.0f);
             SetLoadingFill(x);
             // Loads held back stop just short of the hold point in some platforms' arithmetic.
-            if (x >= 1.0f - startup_tuning::ActivationTolerance) load->allowSceneActivation = true;
+            if (x >= 1.0f - tune::startup::kActivationTolerance) load->allowSceneActivation = true;
             co_await NextFrame{};
         }
         if (!load->failed) co_return;

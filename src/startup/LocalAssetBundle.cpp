@@ -69,16 +69,16 @@ bool LocalAssetBundle::LoadAssetBundle(const std::string& name) {
 }
 
 Routine LocalAssetBundle::LoadBundleList() {
-    co_await WaitSeconds{startup_tuning::LocalFirstWait};
+    co_await WaitSeconds{tune::startup::kLocalFirstWait};
     for (const std::string& name : assetbudleName) {
         if (!LoadAssetBundle(name)) bundlesFailed = true;
-        co_await WaitSeconds{startup_tuning::LocalWaitPerBundle};
+        co_await WaitSeconds{tune::startup::kLocalWaitPerBundle};
     }
     StartRoutine(LoadScene());
 }
 
 Routine LocalAssetBundle::LoadScene() {
-    while (isAcceptPrivacy != 1) co_await WaitSeconds{startup_tuning::PrivacyPollInterval};
+    while (isAcceptPrivacy != 1) co_await WaitSeconds{tune::startup::kPrivacyPollInterval};
     if (assetbudleName.empty())
         log::Error("no shipped bundles are listed; opening the built-in gameplay scene");
     else if (bundlesFailed || scenes.empty())

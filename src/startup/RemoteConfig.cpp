@@ -106,7 +106,7 @@ RemoteConfigResult ParseRemoteConfig(std::string_view text) {
         config.admob = ReadAdmob(*admob);
         if (auto list = j.find("listAssetBundle"); list != j.end()) {
             if (!list->is_array()) throw Refused{"listAssetBundle is not a list"};
-            if (list->size() > static_cast<size_t>(startup_tuning::MaxBundlesListed))
+            if (list->size() > static_cast<size_t>(tune::startup::kMaxBundlesListed))
                 throw Refused{"listAssetBundle lists too many bundles"};
             std::set<std::string> names;
             for (size_t i = 0; i < list->size(); ++i) {

@@ -4,7 +4,7 @@
 // The values are plain globals read directly; the list of them is StartupTuning.def.
 #include "engine/Tuning.h"
 
-namespace rf::startup_tuning {
+namespace rf::tune::startup {
 
 #define RF_TUNE(id, type, value, min, max, unit, meaning) inline type id = value;
 #include "startup/StartupTuning.def"
@@ -18,4 +18,4 @@ inline void Register(TuningRegistry& registry) {
 #undef RF_TUNE
 }
 
-}  // namespace rf::startup_tuning
+}  // namespace rf::tune::startup

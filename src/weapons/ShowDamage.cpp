@@ -10,13 +10,9 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "weapons/WeaponTuning.h"
 
 namespace rf {
-
-namespace {
-constexpr float kMoveShare = 0.75f;  // the drift ends before the fade
-constexpr float kLifeShare = 1.25f;  // the label goes after the fade
-}  // namespace
 
 void ShowDamage::OnTakeDamage(float damage, bool isHeadshot, Vec3 worldPosition) {
     const Camera* cam = gameMainCamera.Get();
@@ -47,7 +43,8 @@ Text* ShowDamage::Show(int damage, bool isCritical, Vec2 position) {
         Destroy(o);
         return nullptr;
     }
-    label->fontSize = static_cast<int>(isCritical ? kCriticalSize : kNormalSize);
+    label->fontSize = static_cast<int>(isCritical ? tune::weapons::kDamageNumberCriticalSize
+                                                  : tune::weapons::kDamageNumberSize);
     label->text = sample->text + std::to_string(damage);
     label->color = isCritical ? kCriticalColor : Color::White();
 
@@ -55,7 +52,7 @@ Text* ShowDamage::Show(int damage, bool isCritical, Vec2 position) {
         const float r = Random::Global().Range(moveAmount.x, -moveAmount.x);
         move->from = local;
         move->to = {position.x + r, position.y + moveAmount.y, 0};
-        move->duration = duration * kMoveShare;
+        move->duration = duration * tune::weapons::kDamageNumberMoveShare;
         move->ResetToBeginning();
         move->PlayForward();
     }
@@ -64,7 +61,7 @@ Text* ShowDamage::Show(int damage, bool isCritical, Vec2 position) {
         fade->ResetToBeginning();
         fade->PlayForward();
     }
-    Destroy(o, duration * kLifeShare);
+    Destroy(o, duration * tune::weapons::kDamageNumberLifeShare);
     return label;
 }
 

@@ -19,7 +19,6 @@ class ShowDamage : public Component {
     float duration = 1;
     Ref<Camera> gameMainCamera;
 
-    static constexpr float kCriticalSize = 50, kNormalSize = 30;
     static constexpr Color kCriticalColor{1, 0.92156863f, 0.015686275f, 1};
 
     /// damage as taken; shown rounded half to even at the screen point of worldPosition.

@@ -82,9 +82,9 @@ TEST_F(TuneCommandLine, TheListShowsEveryRegisteredValueWithItsDefaultRangeUnitA
     tune::weapons::Register(all);
     tune::character::Register(all);
     tune::control::Register(all);
-    screentuning::Register(all);
+    tune::screens::Register(all);
     tune::match::Register(all);
-    startup_tuning::Register(all);
+    tune::startup::Register(all);
     std::set<std::string> expected, listed;
     for (const auto& e : all.Entries()) expected.insert(e.name);
 

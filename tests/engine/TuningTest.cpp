@@ -150,9 +150,9 @@ TEST(TuningTable, EveryGameValueHasAUnitAMeaningAndADefaultInsideItsRange) {
     tune::weapons::Register(registry);
     tune::character::Register(registry);
     tune::control::Register(registry);
-    screentuning::Register(registry);
+    tune::screens::Register(registry);
     tune::match::Register(registry);
-    startup_tuning::Register(registry);
+    tune::startup::Register(registry);
     EXPECT_GT(registry.Entries().size(), 200u);
     for (const auto& e : registry.Entries()) {
         EXPECT_GT(std::strlen(e.unit), 0u) << e.name;

@@ -42,7 +42,7 @@ TEST_F(OfflineStart, NoAddressGoesStraightToGameplayWithBuiltInContent) {
 TEST_F(OfflineStart, AFailingServerIsRetriedWithGrowingPausesThenTheGameGoesOn) {
     content.Set("/config.json", "", 500);
     float seconds = SecondsToGameplay("/config.json");
-    EXPECT_LE(seconds, startup_tuning::OfflineAfterSeconds + 1.0f);
+    EXPECT_LE(seconds, tune::startup::kOfflineAfterSeconds + 1.0f);
     int tries = content.Hits("/config.json");
     // Pauses of 0.25, 0.5, 1 s ... fit four or five tries in the bound: more than one, far from a loop.
     EXPECT_GE(tries, 3);
@@ -67,8 +67,8 @@ TEST_F(OfflineStart, ASilentServerCannotHoldTheLoadingScreen) {
     });
     http.SetTimeouts({5, 30, 60});  // the bound, not curl's time-outs, must end the wait
     float seconds = SecondsToGameplay("/config.json");
-    EXPECT_GE(seconds, startup_tuning::OfflineAfterSeconds - 0.1f);
-    EXPECT_LE(seconds, startup_tuning::OfflineAfterSeconds + 1.0f);
+    EXPECT_GE(seconds, tune::startup::kOfflineAfterSeconds - 0.1f);
+    EXPECT_LE(seconds, tune::startup::kOfflineAfterSeconds + 1.0f);
 }
 
 TEST_F(OfflineStart, TheLastGoodConfigurationAndCachedBundlesServeTheNextOfflineStart) {
