@@ -74,11 +74,8 @@ bool VersusMatch::Begin() {
             continue;
         }
         c->gameObject().name = "Seat " + std::to_string(i + 1);
-        if (CharacterHealth* h = c->GetComponent<CharacterHealth>()) {
-            // Stickman 0 is no player here: it takes whole hits like everyone.
-            h->damageReduceMultiplier = 1;
-            h->Respawn(tune::match::kVersusHealth);
-        }
+        // Stickman 0 is no player here: it takes whole hits like everyone.
+        if (CharacterHealth* h = c->GetComponent<CharacterHealth>()) h->damageReduceMultiplier = 1;
     }
     for (const Ref<CharacterInformation>& p : game->players)
         if (CharacterInformation* c = p.Get())
@@ -104,9 +101,12 @@ void VersusMatch::OnFightStart() {
     // wave set-up gave stickman 0.
     for (const Ref<CharacterInformation>& p : game->players)
         if (CharacterInformation* c = p.Get()) {
+            // Not a Respawn: that would start the spawn protection again with the fight.
             if (CharacterHealth* h = c->GetComponent<CharacterHealth>()) {
                 h->damageReduceMultiplier = 1;
-                h->Respawn(tune::match::kVersusHealth);
+                h->maxHealth = tune::match::kVersusHealth;
+                h->currentHealth = h->maxHealth;
+                h->ShowHealthBar();
             }
             if (AIController* ai = c->GetComponent<AIController>()) ai->ResetDelay();
         }
