@@ -77,6 +77,9 @@ bool VersusMatch::Begin() {
         // Stickman 0 is no player here: it takes whole hits like everyone.
         if (CharacterHealth* h = c->GetComponent<CharacterHealth>()) h->damageReduceMultiplier = 1;
     }
+    seatStickman.assign(kMaxSeats, Ref<CharacterInformation>());
+    for (int i = 0; i < kMaxSeats && i < static_cast<int>(game->players.size()); ++i) seatStickman[i] = game->players[i];
+    matchRounds = 0;
     for (const Ref<CharacterInformation>& p : game->players)
         if (CharacterInformation* c = p.Get())
             if (AIController* ai = c->GetComponent<AIController>()) {
@@ -97,7 +100,7 @@ void VersusMatch::OnFightStart() {
         pc->canControl = false;
         pc->gameObject().SetActive(false);
     }
-    // Every round starts level: the same health and the same computer start delay for all, whatever the
+    // Every round starts level: the same health and the same computer start delay and a fresh target for all, whatever the
     // wave set-up gave stickman 0.
     for (const Ref<CharacterInformation>& p : game->players)
         if (CharacterInformation* c = p.Get()) {
@@ -108,7 +111,10 @@ void VersusMatch::OnFightStart() {
                 h->currentHealth = h->maxHealth;
                 h->ShowHealthBar();
             }
-            if (AIController* ai = c->GetComponent<AIController>()) ai->ResetDelay();
+            if (AIController* ai = c->GetComponent<AIController>()) {
+                ai->ResetDelay();
+                ai->ResetTarget();
+            }
         }
     roundKills.assign(kMaxSeats, 0);
     roundStart = Time::Get().time;
@@ -117,10 +123,9 @@ void VersusMatch::OnFightStart() {
 }
 
 int VersusMatch::SeatOf(const CharacterInformation* c) const {
-    const Game* game = Match();
-    if (!game || !c) return -1;
-    for (int i = 0; i < static_cast<int>(game->players.size()); ++i)
-        if (game->players[i].Get() == c) return i;
+    if (!c) return -1;
+    for (int i = 0; i < static_cast<int>(seatStickman.size()); ++i)
+        if (seatStickman[i].Get() == c) return i;
     return -1;
 }
 
@@ -142,8 +147,8 @@ void VersusMatch::Update() {
     if (closing) {
         if (now - closingSince < tune::match::kVersusDrawWindow) return;
         int winner = -1;
-        for (int i = 0; i < static_cast<int>(game->players.size()); ++i)
-            if (const CharacterInformation* c = game->players[i].Get(); c && c->isAlive) winner = i;
+        for (int i = 0; i < static_cast<int>(seatStickman.size()); ++i)
+            if (const CharacterInformation* c = seatStickman[i].Get(); c && c->isAlive) winner = i;
         CloseRound(game->AlivePlayers() == 1 ? winner : -1, false);
         return;
     }
@@ -167,7 +172,19 @@ void VersusMatch::CloseRound(int winner, bool timedOut) {
         OnMatchEnd.Raise(winner);
         return;
     }
-    if (game) game->NextWave();
+    if (!game) return;
+    // The match places stickman i on start point i: turning the list turns the seats' start points.
+    ++matchRounds;
+    const int n = static_cast<int>(game->players.size());
+    for (int seat = 0; seat < kMaxSeats && seat < n; ++seat) game->players[(seat + matchRounds) % n] = seatStickman[seat];
+    // The wave set-up revives stickman 0 through the player's controls: they follow the list (still read by
+    // nobody).
+    if (Controller* pc = game->playerController.Get()) {
+        CharacterInformation* first = game->players.empty() ? nullptr : game->players[0].Get();
+        pc->SetControl(first, game);
+        if (first) first->isPlayer = false;
+    }
+    game->NextWave();
 }
 
 }  // namespace rf

@@ -3,11 +3,13 @@
 // seat i), the quick-play maps, drops, crates and hazards, no coins, adverts, missions or saved progress.
 // The last stickman standing wins the round; deaths within the draw window of each other at the end make
 // it a draw, as does a round still open at the round limit. First to roundsToWin rounds wins the match.
-// Between rounds the next map slides in as between waves.
+// Between rounds the next map slides in as between waves, and every seat moves on to the next start point,
+// so no seat keeps a better one.
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Object.h"
 #include "match/VersusSeats.h"
 
 namespace rf {
@@ -60,6 +62,10 @@ class VersusMatch : public Component {
     float closingSince = 0;
     float roundStart = 0;
     int roundsPlayed = 0;
+    /// Rounds ended in the match in play: the start points turn by one seat each round.
+    int matchRounds = 0;
+    /// Each seat's stickman (empty for an off seat); the match's own list is in start-point order.
+    std::vector<Ref<CharacterInformation>> seatStickman;
     std::vector<int> roundKills;
 };
 

@@ -59,7 +59,8 @@ class VersusMatchTest : public MatchTest {
         for (int i = 0; i < 300 && rounds.size() < count; ++i) Frames(1);
         return rounds.size() >= count;
     }
-    CharacterInformation* Seat(int i) { return game->players[i].Get(); }
+    /// Seat i's stickman: the one on start point (i + rounds ended) % 4.
+    CharacterInformation* Seat(int i) { return game->players[(i + rounds.size()) % 4].Get(); }
 };
 
 TEST_F(VersusMatchTest, LastStandingWinsDeathsTogetherDrawAndFirstToThreeTakesTheMatch) {
