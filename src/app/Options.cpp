@@ -80,12 +80,17 @@ std::optional<std::string> ConflictingModes(const CLI::App& app) {
     };
     static const char* drill = "a drill builds its own map and runs for its own length";
     static const char* simulate = "a simulation plays whole levels headless, with no screens or frame count";
+    static const char* versus = "a versus match plays its own rounds, not a level, drill or script";
     static const Pair pairs[] = {
         {"--drill", "--simulate", drill},   {"--drill", "--ui-script", drill},
         {"--drill", "--play", drill},       {"--drill", "--scene", drill},
         {"--drill", "--screenshot", drill}, {"--drill", "--frames", drill},
         {"--simulate", "--ui-script", simulate}, {"--simulate", "--scene", simulate},
         {"--simulate", "--screenshot", simulate}, {"--simulate", "--frames", simulate},
+        {"--versus", "--drill", versus},  {"--versus", "--ui-script", versus},
+        {"--versus", "--play", versus},   {"--versus", "--scene", versus},
+        {"--versus", "--screenshot", versus}, {"--versus", "--frames", versus},
+        {"--versus", "--autoplay", versus},
     };
     for (const Pair& p : pairs)
         if (app.count(p.a) > 0 && app.count(p.b) > 0)
@@ -127,6 +132,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_flag("--tune-list", o.tuneList, "List every tuning value with its default, range, unit and meaning");
+    std::string seats;
+    app.add_option("--versus", seats,
+                   "Play versus rounds; seats as a comma list of cpu, pad, keys-left, keys-right, touch-left, "
+                   "touch-right, off (2 to 4 taken)");
+    app.add_option("--first-to", o.firstTo, "Rounds a seat needs to win a versus match: 3, 5 or 10")
+        ->check(CLI::IsMember({3, 5, 10}));
     std::string size;
     app.add_option("--size", size,
                    "Window size WIDTHxHEIGHT, e.g. 2400x1080: each side 64 to " + std::to_string(kMaxWindowSide) +
@@ -140,6 +151,26 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     }
     if (auto refused = ConflictingModes(app)) {
         std::fprintf(stderr, "%s\n", refused->c_str());
+        return 2;
+    }
+    if (app.count("--versus") > 0) {
+        std::string why;
+        if (!ParseSeats(seats, o.versus, why)) {
+            std::fprintf(stderr, "--versus: %s\n", why.c_str());
+            return 2;
+        }
+        for (SeatKind k : o.versus)
+            if (k != SeatKind::Off && k != SeatKind::Cpu) {
+                std::fprintf(stderr, "--versus: a '%s' seat is not yet playable; only cpu and off seats play for now\n",
+                             SeatKindName(k));
+                return 2;
+            }
+        if (o.simulate <= 0) {
+            std::fprintf(stderr, "--versus: not yet playable on screen; use it with --simulate N\n");
+            return 2;
+        }
+    } else if (app.count("--first-to") > 0) {
+        std::fprintf(stderr, "--first-to: only for a versus match (--versus)\n");
         return 2;
     }
     if (!size.empty()) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "match/VersusSeats.h"
+
 namespace rf {
 
 struct Options {
@@ -29,6 +31,10 @@ struct Options {
     /// "NAME=VALUE" tuning overrides for this run, in order (over content/tuning.json).
     std::vector<std::string> tunes;
     bool tuneList = false;  ///< print every tuning value, then exit
+    /// Seats of a versus match (--versus); empty for quick play.
+    std::vector<SeatKind> versus;
+    /// Rounds a seat needs to win a versus match.
+    int firstTo = 5;
 };
 
 /// Parses argv; returns the exit code when the program should stop at once (--help, errors).

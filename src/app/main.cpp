@@ -18,6 +18,7 @@
 #include "screens/AutoPlayer.h"
 #include "match/Game.h"
 #include "screens/LevelSimulator.h"
+#include "screens/VersusSimulator.h"
 #include "startup/LoadingController.h"
 #include "platform/os/ProfileLock.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
@@ -91,6 +92,16 @@ int main(int argc, char** argv) {
 
     // A drill builds its own flat map and prints one JSON line of measurements.
     if (!options.drill.empty()) return RunDrill(options.drill, options.seed, runtime, std::cout);
+
+    // Versus rounds between computer seats, one line each.
+    if (!options.versus.empty()) {
+        VersusSimulator::Settings vs;
+        vs.rounds = options.simulate;
+        vs.seed = options.seed;
+        vs.seats = options.versus;
+        vs.roundsToWin = options.firstTo;
+        return VersusSimulator::Run(runtime, vs, std::cout);
+    }
 
     // Levels played by the computer as fast as possible, one line each. A headless autoplay with no frame
     // count (what `make run` does without a display) is one such level.

@@ -204,6 +204,7 @@ void Game::ShowMenuButtons(bool start) {
 void Game::LoadGameplay(GameplayMode mode, int id) {
     levelID = id;
     playingMode = mode;
+    gameSession->saveLastPlayedGroup = mode == GameplayMode::QUICK_PLAY;
     if (MatchScreens* s = screens.Get()) s->ShowMatch();
     StartNewGame();
 }

@@ -41,7 +41,7 @@ class Weapon;
 
 class Game : public MatchControl {
   public:
-    enum class GameplayMode { QUICK_PLAY = 0 };
+    enum class GameplayMode { QUICK_PLAY = 0, VERSUS };
 
     /// The number of stickmen in a match.
     static constexpr int kPlayerCount = 4;
@@ -158,6 +158,8 @@ class Game : public MatchControl {
     void AfterCount();
     /// 0.5 s after the player's death: the wave's one continue offer, or the end of the level.
     void ShowCallRespawn();
+    /// Clears the wave and slides the next map in, as after a wave's last death (versus rounds).
+    void NextWave();
     /// The continue panel's revive control: a rewarded advert whose reward is CompleteMethod.
     void WatchAdsContinue() override;
     /// The continue: a new player stickman at the origin, the wave goes on.

@@ -83,7 +83,8 @@ void Game::AfterCount() {
 
     // Only the first wave of a match hands out a weapon; later waves start with what is picked up.
     CharacterInformation* p0 = players.empty() ? nullptr : players[0].Get();
-    if (p0 && p0->waves == 0) {
+    // Versus seats all start unarmed.
+    if (p0 && p0->waves == 0 && playingMode == GameplayMode::QUICK_PLAY) {
         if (FreePlayingWeaponID != -1) {
             SpawnWeapon(FreePlayingWeaponID, p0, Vec3{0, 0, 0}, true, tune::match::kFreeTryLevel);
             FreePlayingWeaponID = -1;
@@ -145,11 +146,11 @@ Routine Game::coroOutOfWorld() {
 }
 
 void Game::OnStickmanDie(CharacterInformation* caller, CharacterInformation* attacker) {
-    if (callingEndGame) return;
+    // Another mode's rules (versus) score their own deaths, and no mission counts them.
+    if (callingEndGame || playingMode != GameplayMode::QUICK_PLAY) return;
     CharacterInformation* player = PlayerInfo();
     if (attacker && attacker != caller && attacker == player)
         if (DailyMissionController* d = dailyMission.Get()) d->AddMissionProgress(MissionType::Kill, 1);
-    if (playingMode != GameplayMode::QUICK_PLAY) return;
 
     if (caller && caller == player) {
         lastPlayerDeathTime = Time::Get().time;
@@ -184,6 +185,10 @@ void Game::CloseWave() {
         EndGame();
         return;
     }
+    NextWave();
+}
+
+void Game::NextWave() {
     if (nextGameCoro) StopRoutine(nextGameCoro);
     nextGameCoro = StartRoutine(coroNextWave());
 }

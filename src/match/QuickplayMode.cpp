@@ -44,10 +44,13 @@ void QuickplayMode::SetCurrentLevelPoint(float value) {
 }
 
 int QuickplayMode::LastPlayedGroup() const {
-    return PersistenData::LastPlayedGroup();
+    return saveLastPlayedGroup ? PersistenData::LastPlayedGroup() : unsavedLastGroup;
 }
 void QuickplayMode::SetLastPlayedGroup(int value) {
-    PersistenData::SetLastPlayedGroup(value);
+    if (saveLastPlayedGroup)
+        PersistenData::SetLastPlayedGroup(value);
+    else
+        unsavedLastGroup = value;
 }
 
 float QuickplayMode::GetLevelTarget() const {

@@ -29,6 +29,8 @@ class QuickplayMode {
     float enemyBaseHP;   ///< opponents' maximum health on level 0
     float playerBaseHP;  ///< the player's maximum health before the outfit bonus
     float currentLevelPoint = 0;
+    /// Whether the group rotation is saved (LastPlayedGroup); another mode's rotation stays in memory.
+    bool saveLastPlayedGroup = true;
     int currentMapID = 0;  ///< id of the map for the current wave
     int mapCount = 0;      ///< map changes since the match began
     /// Map groups (background ids) in the order the next waves use them.
@@ -63,6 +65,9 @@ class QuickplayMode {
     /// Takes the next group in rotation (saving it as LastPlayedGroup) and returns one of its map ids at
     /// random; -1 when there are no maps at all.
     int GetNextMap();
+
+  private:
+    int unsavedLastGroup = -1;
 };
 
 }  // namespace rf
