@@ -62,7 +62,6 @@ void CharacterHealth::TakeHit(const Hit& hit) {
     if (!hub->isDemo) {
         taken.loss = damage * damageReduceMultiplier;
         currentHealth -= taken.loss;
-        CharacterServices::OnDamageShown.Raise(taken.loss, isHeadShot, taken.headAt);
         OnHealthLost.Raise(taken);
     }
     ShowHealthBar();

@@ -1,9 +1,7 @@
 #pragma once
-// What a stickman tells the world above it: the player's progress towards the daily missions and the
-// damage numbers to float over a hit. The match subscribes while it runs; with nobody listening (menus,
-// tests) the events go nowhere.
+// What a stickman tells the world above it: the player's progress towards the daily missions. The match
+// subscribes while it runs; with nobody listening (menus, tests) the events go nowhere.
 #include "engine/Event.h"
-#include "engine/Math.h"
 
 namespace rf {
 
@@ -20,9 +18,6 @@ class CharacterServices {
     /// Damage the player dealt, before the headshot factor; and whether it was a headshot.
     static Event<float, bool> OnPlayerDealDamage;
     static Event<> OnPlayerPickUpWeapon;
-
-    /// Health lost by any stickman, whether by a headshot, and where its head is.
-    static Event<float, bool, Vec3> OnDamageShown;
 
     /// The saved sound-effects switch.
     static bool SoundOn();

@@ -106,7 +106,10 @@ void Game::Start() {
 void Game::OnDestroy() {
     if (gameSession) gameSession->OnLevelPointChange.Remove(this);
     for (const Ref<CharacterInformation>& p : players)
-        if (CharacterHealth* h = HealthOf(p.Get())) h->OnStickmanDie.Remove(this);
+        if (CharacterHealth* h = HealthOf(p.Get())) {
+            h->OnStickmanDie.Remove(this);
+            h->OnHealthLost.Remove(this);
+        }
     // The event outlives this scene; a listener left behind would call into a destroyed controller.
     SpawnPlayer.Remove(this);
     if (gSpawnListener == this) gSpawnListener = nullptr;
@@ -114,7 +117,6 @@ void Game::OnDestroy() {
         CharacterServices::OnPlayerRun.Remove(this);
         CharacterServices::OnPlayerDealDamage.Remove(this);
         CharacterServices::OnPlayerPickUpWeapon.Remove(this);
-        CharacterServices::OnDamageShown.Remove(this);
         gStickmanListener = nullptr;
     }
     if (Controller* pc = playerController.Get()) pc->OnPowerUpUsed.Remove(this);
@@ -125,7 +127,6 @@ void Game::ListenToStickmen() {
         CharacterServices::OnPlayerRun.Remove(gStickmanListener);
         CharacterServices::OnPlayerDealDamage.Remove(gStickmanListener);
         CharacterServices::OnPlayerPickUpWeapon.Remove(gStickmanListener);
-        CharacterServices::OnDamageShown.Remove(gStickmanListener);
     }
     gStickmanListener = this;
     // Only the current match counts: a replaced controller hears nothing.
@@ -145,12 +146,16 @@ void Game::ListenToStickmen() {
     CharacterServices::OnPlayerPickUpWeapon.Add(this, [missions] {
         if (DailyMissionController* m = missions()) m->AddMissionProgress(MissionType::PickUpWeapon, 1);
     });
-    auto showDamage = [self = Ref<Game>(this)](float damage, bool isHeadshot, Vec3 at) {
-        Game* g = self.Get();
-        if (!g || gStickmanListener != g) return;
-        if (ShowDamage* d = g->damageDisplay.Get()) d->OnTakeDamage(damage, isHeadshot, at);
-    };
-    CharacterServices::OnDamageShown.Add(this, showDamage);
+}
+
+void Game::ListenToStickman(CharacterInformation* stickman) {
+    CharacterHealth* h = HealthOf(stickman);
+    if (!h) return;
+    // The stickman's own event: its listeners go with it, and OnDestroy takes this one off survivors.
+    h->OnHealthLost.Add(this, [self = Ref<Game>(this)](const TakenHit& t) {
+        if (Game* g = self.Get())
+            if (ShowDamage* d = g->damageDisplay.Get()) d->OnTakeDamage(t.loss, t.hit.head, t.headAt);
+    });
 }
 
 void Game::BindPlayerController(CharacterInformation* stickman) {
@@ -285,6 +290,7 @@ CharacterInformation* Game::SpawnStickman(int index) {
     if (CharacterHealth* h = HealthOf(c))
         h->OnStickmanDie.Add(
             this, [this](CharacterInformation* v, CharacterInformation* k) { OnStickmanDie(v, k); });
+    ListenToStickman(c);
     return c;
 }
 

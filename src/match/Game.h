@@ -133,6 +133,8 @@ class Game : public MatchControl {
     void SpawnPlayers();
     /// Rebuilds the player's stickman after a continue.
     void PlayerSpawn();
+    /// Shows every health loss of `stickman` as a damage number; done for each stickman the match spawns.
+    void ListenToStickman(CharacterInformation* stickman);
     /// Puts `target` and its whole hierarchy on `layer`.
     void SetCharacterLayer(GameObject* target, int layer);
     /// A new weapon from the pool, put in `holder`'s hands or left spinning at `position`; null when no
@@ -223,7 +225,7 @@ class Game : public MatchControl {
     void SetUpStickman(int index);
     void DressPlayer();
     void ShowBackground(int index);
-    /// Forwards the player's stickman's progress and every hit's damage number while this is the match.
+    /// Forwards the player's stickman's progress to the missions while this is the match.
     void ListenToStickmen();
     /// Binds the player's controls to `stickman` and redraws the power-up counters when one is spent.
     void BindPlayerController(CharacterInformation* stickman);

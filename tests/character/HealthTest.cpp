@@ -525,6 +525,8 @@ TEST_F(PlayerHitTest, PlayersHitsCountForMissionsAndEveryHitShowsANumber) {
     CharacterInformation* player = SpawnAlive(100, {0, 5, 0});
     CharacterInformation* enemy = SpawnAlive(300, {0, 5, 5}, 10);
     controller->SetControl(player, game);
+    game->ListenToStickman(player);
+    game->ListenToStickman(enemy);
 
     Part(enemy, "Hip/Torso/Head")->TakeDamage(40, player, {});
     EXPECT_FLOAT_EQ(PersistenData::MissionProgress(0), 40) << "damage as passed";

@@ -25,6 +25,7 @@
 #include "screens/MenuUI.h"
 #include "screens/MenuVisualEffectController.h"
 #include "match/MatchFixture.h"
+#include "weapons/ShowDamage.h"
 #include "weapons/Weapon.h"
 
 namespace rf::test {
@@ -329,6 +330,58 @@ TEST_F(GameScene, AContinueRebuildsOnlyThePlayer) {
     EXPECT_EQ(Count<CharacterInformation>(), 4);
 }
 
+/// Damage numbers in flight (the template label stays hidden).
+int NumbersShown(const Game* game) {
+    int n = 0;
+    for (Transform* t : game->damageDisplay->transform().children())
+        if (t->gameObject().activeSelf()) ++n;
+    return n;
+}
+
+TEST_F(GameScene, EveryStickmanOfTheMatchShowsItsHealthLossAsANumber) {
+    Game* game = LoadGameplayScene();
+    ASSERT_TRUE(game->damageDisplay);
+    game->LoadGameplay(Game::GameplayMode::QUICK_PLAY, -1);
+    Frames(2);
+    const int before = NumbersShown(game);
+    for (auto& p : game->players) {
+        Health(p.Get())->sinceSpawn = 10;  // past the spawn protection
+        Health(p.Get())->sinceDamage = 10;
+    }
+    CharacterInformation* player = game->players[0].Get();
+    Health(game->players[1].Get())->TakeDamage(10, player, true);
+    Text* last = game->damageDisplay->transform().children().back()->gameObject().GetComponent<Text>();
+    EXPECT_NE(last->text.find("18"), std::string::npos) << last->text << ": the headshot's loss";
+    EXPECT_EQ(last->fontSize, 50);
+    Health(player)->TakeDamage(10, game->players[2].Get(), false);  // 7.5 lost: shown rounded to even
+    last = game->damageDisplay->transform().children().back()->gameObject().GetComponent<Text>();
+    EXPECT_NE(last->text.find("8"), std::string::npos) << last->text;
+    Health(game->players[3].Get())->TakeDamage(10, nullptr, false);
+    EXPECT_EQ(NumbersShown(game), before + 3);
+    // A stickman the match did not spawn shows nothing.
+    CharacterInformation* extra = Instantiate(*game->playerPrefab, Vec3{0, 0, 0}, Quat::Identity())
+                                      ->GetComponent<CharacterInformation>();
+    Health(extra)->Respawn(100);
+    Health(extra)->sinceSpawn = 10;
+    Health(extra)->sinceDamage = 10;
+    Health(extra)->TakeDamage(10, nullptr, false);
+    EXPECT_LT(Health(extra)->currentHealth, 100);
+    EXPECT_EQ(NumbersShown(game), before + 3);
+
+    // The stickman rebuilt by a continue shows his too, once.
+    game->PlayerSpawn();
+    Frames(1);
+    CharacterInformation* rebuilt = game->players[0].Get();
+    ASSERT_TRUE(rebuilt);
+    EXPECT_EQ(Health(rebuilt)->OnHealthLost.Count(), 1);
+    Health(rebuilt)->Respawn(100);  // as the continue's revive does
+    Health(rebuilt)->sinceSpawn = 10;
+    Health(rebuilt)->sinceDamage = 10;
+    Health(rebuilt)->TakeDamage(10, nullptr, false);
+    EXPECT_LT(Health(rebuilt)->currentHealth, 100);
+    EXPECT_EQ(NumbersShown(game), before + 4);
+}
+
 TEST_F(GameScene, SpawnedWeaponsAreRecordedHeldOrSpinning) {
     Game* game = LoadGameplayScene();
     game->weaponPool.push_back(runtime.assets().Load<Template>("templates/weapons/test_gun.json"));
@@ -382,12 +435,14 @@ TEST_F(GameScene, DestroyingTheControllerLeavesNoListenerBehind) {
     game->LoadGameplay(Game::GameplayMode::QUICK_PLAY, -1);
     Ref<CharacterHealth> health = Health(game->players[1].Get());
     ASSERT_EQ(health->OnStickmanDie.Count(), 1);
+    ASSERT_EQ(health->OnHealthLost.Count(), 1);
     Destroy(&game->gameObject());
     Frames(1);
     EXPECT_FALSE(Game::In(scene()));
     EXPECT_EQ(Game::SpawnPlayer.Count(), 0);
     ASSERT_TRUE(health);  // the stickmen are not the controller's children
     EXPECT_EQ(health->OnStickmanDie.Count(), 0);
+    EXPECT_EQ(health->OnHealthLost.Count(), 0);
 }
 
 }  // namespace
