@@ -5,10 +5,6 @@
 
 namespace rf {
 
-Event<float> CharacterServices::OnPlayerRun;
-Event<float, bool> CharacterServices::OnPlayerDealDamage;
-Event<> CharacterServices::OnPlayerPickUpWeapon;
-
 bool CharacterServices::IsPlayer(const CharacterInformation* info) {
     return info && info->isPlayer;
 }

@@ -133,7 +133,8 @@ class Game : public MatchControl {
     void SpawnPlayers();
     /// Rebuilds the player's stickman after a continue.
     void PlayerSpawn();
-    /// Shows every health loss of `stickman` as a damage number; done for each stickman the match spawns.
+    /// Shows every health loss of `stickman` as a damage number, and counts for the missions the player's
+    /// hits on it and its runs and pickups while it is the player's; done for each stickman the match spawns.
     void ListenToStickman(CharacterInformation* stickman);
     /// Puts `target` and its whole hierarchy on `layer`.
     void SetCharacterLayer(GameObject* target, int layer);
@@ -225,8 +226,6 @@ class Game : public MatchControl {
     void SetUpStickman(int index);
     void DressPlayer();
     void ShowBackground(int index);
-    /// Forwards the player's stickman's progress to the missions while this is the match.
-    void ListenToStickmen();
     /// Binds the player's controls to `stickman` and redraws the power-up counters when one is spent.
     void BindPlayerController(CharacterInformation* stickman);
     /// Every stickman of the match held still (bodies kinematic, colliders as asked) until ReleaseFighters.

@@ -382,6 +382,70 @@ TEST_F(GameScene, EveryStickmanOfTheMatchShowsItsHealthLossAsANumber) {
     EXPECT_EQ(NumbersShown(game), before + 4);
 }
 
+TEST_F(GameScene, ThePlayersDamageHeadshotsAndPickupsCountForTheMissions) {
+    PersistenData::SetMissionDay(CalendarDate::Today());  // today's missions, not a new day's
+    const MissionType kinds[] = {MissionType::DealDamage, MissionType::Headshot, MissionType::PickUpWeapon};
+    for (int slot = 0; slot < 3; ++slot) {
+        PersistenData::SetMissionType(slot, static_cast<int>(kinds[slot]));
+        PersistenData::SetMissionAmount(slot, 1e6f);
+        PersistenData::SetMissionProgress(slot, 0);
+    }
+    Game* game = LoadGameplayScene();
+    game->weaponPool.push_back(runtime.assets().Load<Template>("templates/weapons/test_gun.json"));
+    game->LoadGameplay(Game::GameplayMode::QUICK_PLAY, -1);
+    for (auto& p : game->players) {
+        Health(p.Get())->sinceSpawn = 10;  // past the spawn protection
+        Health(p.Get())->sinceDamage = 10;
+    }
+    CharacterInformation* player = game->players[0].Get();
+    auto progress = [](int slot) { return PersistenData::MissionProgress(slot); };
+
+    Health(game->players[1].Get())->TakeDamage(10, player, true);
+    EXPECT_FLOAT_EQ(progress(0), 10) << "damage as dealt, before the headshot factor";
+    EXPECT_FLOAT_EQ(progress(1), 1);
+    Health(game->players[2].Get())->TakeDamage(20, player, false);
+    EXPECT_FLOAT_EQ(progress(0), 30);
+    EXPECT_FLOAT_EQ(progress(1), 1) << "a body hit is no headshot";
+    // Hits the player did not deal count for nothing.
+    Health(player)->TakeDamage(15, game->players[1].Get(), true);
+    Health(game->players[1].Get())->sinceDamage = 10;
+    Health(game->players[1].Get())->TakeDamage(15, game->players[2].Get(), true);
+    Health(game->players[2].Get())->sinceDamage = 10;
+    Health(game->players[2].Get())->TakeDamage(15, nullptr, true);
+    EXPECT_FLOAT_EQ(progress(0), 30);
+    EXPECT_FLOAT_EQ(progress(1), 1);
+    // A killing headshot counts once, like any other.
+    Health(game->players[3].Get())->TakeDamage(1000, player, true);
+    EXPECT_FALSE(game->players[3]->isAlive);
+    EXPECT_FLOAT_EQ(progress(0), 1030);
+    EXPECT_FLOAT_EQ(progress(1), 2);
+
+    ASSERT_TRUE(game->SpawnWeapon(3, player, {0, 0, 0}, true, 0));
+    EXPECT_FLOAT_EQ(progress(2), 1);
+    ASSERT_TRUE(game->SpawnWeapon(3, game->players[1].Get(), {0, 0, 0}, true, 0));
+    EXPECT_FLOAT_EQ(progress(2), 1) << "an opponent's pickup";
+
+    // The player rebuilt by a continue counts; the stickman he replaced no longer does.
+    Ref<CharacterInformation> old = game->players[0];
+    game->PlayerSpawn();
+    CharacterInformation* rebuilt = game->players[0].Get();
+    ASSERT_TRUE(rebuilt);
+    ASSERT_TRUE(game->SpawnWeapon(3, rebuilt, {0, 0, 0}, true, 0));
+    EXPECT_FLOAT_EQ(progress(2), 2);
+    Health(rebuilt)->Respawn(100);  // as the continue's revive does
+    Health(rebuilt)->sinceSpawn = 10;
+    Health(game->players[2].Get())->sinceDamage = 10;
+    Health(game->players[2].Get())->TakeDamage(5, rebuilt, true);
+    EXPECT_FLOAT_EQ(progress(0), 1035);
+    EXPECT_FLOAT_EQ(progress(1), 3);
+    if (CharacterInformation* o = old.Get()) {  // destroyed at the end of the frame
+        EXPECT_FALSE(o->isPlayer);
+        Health(game->players[1].Get())->sinceDamage = 10;
+        Health(game->players[1].Get())->TakeDamage(5, o, true);
+        EXPECT_FLOAT_EQ(progress(0), 1035);
+    }
+}
+
 TEST_F(GameScene, SpawnedWeaponsAreRecordedHeldOrSpinning) {
     Game* game = LoadGameplayScene();
     game->weaponPool.push_back(runtime.assets().Load<Template>("templates/weapons/test_gun.json"));
