@@ -36,14 +36,9 @@ Game* Game::In(const Scene& scene) {
 Game* Game::instance() {
     return Runtime::HasCurrent() ? In(Runtime::Current().scene()) : nullptr;
 }
-Event<> Game::SpawnPlayer;
 bool Game::startInGameplay = false;
 
 namespace {
-
-// The controller listening to SpawnPlayer. A scene torn down with its runtime runs no OnDestroy, so the
-// next controller takes the old listener off itself, and the listener checks that its controller lives.
-const void* gSpawnListener = nullptr;
 
 constexpr float kOpponentBarScale = 0.75f;
 const Color kPlayerBarColor{34 / 255.0f, 214 / 255.0f, 31 / 255.0f, 1};
@@ -87,11 +82,8 @@ void Game::Start() {
     // Outfit 0 is owned on every start.
     PersistenData::SetOutfitLevel(0, 0);
     LoadMenu(true);
-    if (gSpawnListener) SpawnPlayer.Remove(gSpawnListener);
-    gSpawnListener = this;
-    SpawnPlayer.Add(this, [self = Ref<Game>(this)] {
-        if (Game* g = self.Get()) g->PlayerSpawn();
-    });
+    // The controller's own event: it goes with the controller, however the scene ends.
+    SpawnPlayer.Add(this, [this] { PlayerSpawn(); });
 
     if (startInGameplay) {
         startInGameplay = false;
@@ -112,9 +104,6 @@ void Game::OnDestroy() {
             h->OnHealthLost.Remove(this);
         }
     }
-    // The event outlives this scene; a listener left behind would call into a destroyed controller.
-    SpawnPlayer.Remove(this);
-    if (gSpawnListener == this) gSpawnListener = nullptr;
     if (Controller* pc = playerController.Get()) pc->OnPowerUpUsed.Remove(this);
 }
 

@@ -55,8 +55,8 @@ class Game : public MatchControl {
     /// The match controller of the running scene, or null: the name other code has known it by. Code
     /// that has its scene asks In(scene); nothing in the game uses this.
     static Game* instance();
-    /// Raised after a continue to rebuild the player's stickman.
-    static Event<> SpawnPlayer;
+    /// Raised after a continue to rebuild the player's stickman; PlayerSpawn listens from the first frame.
+    Event<> SpawnPlayer;
     /// When set before the gameplay scene starts, the first frame goes straight from the menu into a
     /// quick-play match, as the play control would (`ragfight --play`). Cleared once used.
     static bool startInGameplay;

@@ -52,7 +52,7 @@ TEST_F(GameScene, FirstFrameShowsTheMenuWithNoMatch) {
     EXPECT_EQ(Count<Map>(), 0);
     EXPECT_EQ(prefs.GetInt("Outfit0", -1), 0);
     EXPECT_EQ(Time::Get().targetFrameRate, 60);
-    EXPECT_EQ(Game::SpawnPlayer.Count(), 1);
+    EXPECT_EQ(game->SpawnPlayer.Count(), 1);
 }
 
 TEST_F(GameScene, MenuButtonsSlideInAndNeverDriftWhenInterrupted) {
@@ -312,9 +312,8 @@ TEST_F(GameScene, AContinueRebuildsOnlyThePlayer) {
     Ref<CharacterInformation> oldPlayer = game->players[0];
     Ref<CharacterInformation> opponent = game->players[2];
 
-    // Controllers of earlier runtimes (torn down without OnDestroy) must not be listening any more.
-    EXPECT_EQ(Game::SpawnPlayer.Count(), 1);
-    Game::SpawnPlayer.Raise();
+    EXPECT_EQ(game->SpawnPlayer.Count(), 1);  // PlayerSpawn, once
+    game->SpawnPlayer.Raise();
     Frames(1);
     CharacterInformation* p = game->players[0].Get();
     ASSERT_TRUE(p);
@@ -497,16 +496,20 @@ TEST_F(GameScene, OpponentsDeathsScoreWhileThePlayerLives) {
 TEST_F(GameScene, DestroyingTheControllerLeavesNoListenerBehind) {
     Game* game = LoadGameplayScene();
     game->LoadGameplay(Game::GameplayMode::QUICK_PLAY, -1);
-    Ref<CharacterHealth> health = Health(game->players[1].Get());
+    Ref<CharacterInformation> stickman = game->players[1];
+    Ref<CharacterHealth> health = Health(stickman.Get());
     ASSERT_EQ(health->OnStickmanDie.Count(), 1);
     ASSERT_EQ(health->OnHealthLost.Count(), 1);
+    ASSERT_EQ(stickman->OnPlayerRun.Count(), 1);
+    ASSERT_EQ(stickman->OnPlayerPickUpWeapon.Count(), 1);
     Destroy(&game->gameObject());
     Frames(1);
     EXPECT_FALSE(Game::In(scene()));
-    EXPECT_EQ(Game::SpawnPlayer.Count(), 0);
     ASSERT_TRUE(health);  // the stickmen are not the controller's children
     EXPECT_EQ(health->OnStickmanDie.Count(), 0);
     EXPECT_EQ(health->OnHealthLost.Count(), 0);
+    EXPECT_EQ(stickman->OnPlayerRun.Count(), 0);
+    EXPECT_EQ(stickman->OnPlayerPickUpWeapon.Count(), 0);
 }
 
 }  // namespace
