@@ -148,7 +148,7 @@ void CharacterFighting::PickupWeapon(Weapon* w, bool forcePick) {
         DropWeapon();
     }
     CharacterInformation* hub = info.Get();
-    if (CharacterServices::IsPlayer(hub)) CharacterServices::OnPlayerPickUpWeapon.Raise();
+    if (CharacterServices::IsPlayer(hub)) hub->OnPlayerPickUpWeapon.Raise();
 
     Rigidbody* wb = w->body();
     w->transform().SetLocalScale({1, 1, 1});

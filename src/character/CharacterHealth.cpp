@@ -5,7 +5,6 @@
 #include "character/CharacterFighting.h"
 #include "character/CharacterInformation.h"
 #include "character/CharacterRenderer.h"
-#include "character/CharacterServices.h"
 #include "engine/Time.h"
 #include "engine/TypeIndex.h"
 #include "platform/render/SpriteRenderer.h"
@@ -42,8 +41,6 @@ void CharacterHealth::TakeHit(const Hit& hit) {
     hub->PlayGetHit();
     if (!CanTakeDamage) return;
 
-    if (CharacterServices::IsPlayer(attacker))
-        CharacterServices::OnPlayerDealDamage.Raise(damage, isHeadShot);
     if (attacker) attacker->damage += damage;
 
     if (CharacterRenderer* r = hub->characterRenderer.Get()) r->FlashColorOnHit();
@@ -62,7 +59,6 @@ void CharacterHealth::TakeHit(const Hit& hit) {
     if (!hub->isDemo) {
         taken.loss = damage * damageReduceMultiplier;
         currentHealth -= taken.loss;
-        CharacterServices::OnDamageShown.Raise(taken.loss, isHeadShot, taken.headAt);
         OnHealthLost.Raise(taken);
     }
     ShowHealthBar();

@@ -58,7 +58,7 @@ class CharacterHealth : public Component {
     /// Once for every hit that gets past the filters and the immortality, after a death it causes.
     Event<const TakenHit&> OnStickmanTakeDamage;
     /// Once for every hit that removes health (never on a menu demo stickman), before a death it causes:
-    /// the damage numbers.
+    /// the damage numbers, and the player's dealt damage and headshots for the missions.
     Event<const TakenHit&> OnHealthLost;
     /// (victim, killer or null).
     Event<CharacterInformation*, CharacterInformation*> OnStickmanDie;

@@ -47,8 +47,7 @@ void CharacterInformation::Update() {
     sinceGrounded = isGrounded ? 0 : sinceGrounded + dt;
     // Per frame on purpose: the run mission counts speed samples, not distance.
     if (mainRig && CharacterServices::IsPlayer(this))
-        CharacterServices::OnPlayerRun.Raise(mainRig->velocity().Magnitude() *
-                                             tune::character::kRunProgressScale);
+        OnPlayerRun.Raise(mainRig->velocity().Magnitude() * tune::character::kRunProgressScale);
 }
 
 void CharacterInformation::CheckIfGrounded() {

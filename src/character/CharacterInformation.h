@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -81,6 +82,12 @@ class CharacterInformation : public Combatant {
     bool muted = false;
     /// The stickman the player controls; set and cleared by the player's controller.
     bool isPlayer = false;
+
+    // Raised only while isPlayer is set: the player's progress towards the daily missions.
+    /// A speed sample of every frame, already scaled to mission units.
+    Event<float> OnPlayerRun;
+    /// A weapon picked up.
+    Event<> OnPlayerPickUpWeapon;
     int playerLayer = 0;
     /// First AimHelper in the hierarchy, found when created.
     Ref<AimHelper> aimHelper;

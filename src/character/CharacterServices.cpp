@@ -5,11 +5,6 @@
 
 namespace rf {
 
-Event<float> CharacterServices::OnPlayerRun;
-Event<float, bool> CharacterServices::OnPlayerDealDamage;
-Event<> CharacterServices::OnPlayerPickUpWeapon;
-Event<float, bool, Vec3> CharacterServices::OnDamageShown;
-
 bool CharacterServices::IsPlayer(const CharacterInformation* info) {
     return info && info->isPlayer;
 }

@@ -1,9 +1,5 @@
 #pragma once
-// What a stickman tells the world above it: the player's progress towards the daily missions and the
-// damage numbers to float over a hit. The match subscribes while it runs; with nobody listening (menus,
-// tests) the events go nowhere.
-#include "engine/Event.h"
-#include "engine/Math.h"
+// What a stickman asks of the world around it: whether it is the player's, and the sound switch.
 
 namespace rf {
 
@@ -13,16 +9,6 @@ class CharacterServices {
   public:
     /// True for the stickman the player controls (its hub's isPlayer, set by the player's controller).
     static bool IsPlayer(const CharacterInformation* info);
-
-    // Raised for the player's stickman only.
-    /// Speed sample of a running frame, already scaled to mission units.
-    static Event<float> OnPlayerRun;
-    /// Damage the player dealt, before the headshot factor; and whether it was a headshot.
-    static Event<float, bool> OnPlayerDealDamage;
-    static Event<> OnPlayerPickUpWeapon;
-
-    /// Health lost by any stickman, whether by a headshot, and where its head is.
-    static Event<float, bool, Vec3> OnDamageShown;
 
     /// The saved sound-effects switch.
     static bool SoundOn();

@@ -36,16 +36,9 @@ Game* Game::In(const Scene& scene) {
 Game* Game::instance() {
     return Runtime::HasCurrent() ? In(Runtime::Current().scene()) : nullptr;
 }
-Event<> Game::SpawnPlayer;
 bool Game::startInGameplay = false;
 
 namespace {
-
-// The controller listening to SpawnPlayer. A scene torn down with its runtime runs no OnDestroy, so the
-// next controller takes the old listener off itself, and the listener checks that its controller lives.
-const void* gSpawnListener = nullptr;
-// The same for the stickmen's events.
-const void* gStickmanListener = nullptr;
 
 constexpr float kOpponentBarScale = 0.75f;
 const Color kPlayerBarColor{34 / 255.0f, 214 / 255.0f, 31 / 255.0f, 1};
@@ -67,7 +60,6 @@ void Game::Awake() {
         for (const Game* other : scene->FindObjectsOfType<Game>(true))
             if (other != this)
                 log::Warning("a second match controller '{}' replaces '{}'", name(), other->name());
-    ListenToStickmen();
 
     std::vector<const Map*> pool;
     for (const auto& t : mapPrefabs) pool.push_back(t ? t->Root().GetComponent<Map>() : nullptr);
@@ -90,11 +82,8 @@ void Game::Start() {
     // Outfit 0 is owned on every start.
     PersistenData::SetOutfitLevel(0, 0);
     LoadMenu(true);
-    if (gSpawnListener) SpawnPlayer.Remove(gSpawnListener);
-    gSpawnListener = this;
-    SpawnPlayer.Add(this, [self = Ref<Game>(this)] {
-        if (Game* g = self.Get()) g->PlayerSpawn();
-    });
+    // The controller's own event: it goes with the controller, however the scene ends.
+    SpawnPlayer.Add(this, [this] { PlayerSpawn(); });
 
     if (startInGameplay) {
         startInGameplay = false;
@@ -105,52 +94,46 @@ void Game::Start() {
 
 void Game::OnDestroy() {
     if (gameSession) gameSession->OnLevelPointChange.Remove(this);
-    for (const Ref<CharacterInformation>& p : players)
-        if (CharacterHealth* h = HealthOf(p.Get())) h->OnStickmanDie.Remove(this);
-    // The event outlives this scene; a listener left behind would call into a destroyed controller.
-    SpawnPlayer.Remove(this);
-    if (gSpawnListener == this) gSpawnListener = nullptr;
-    if (gStickmanListener == this) {
-        CharacterServices::OnPlayerRun.Remove(this);
-        CharacterServices::OnPlayerDealDamage.Remove(this);
-        CharacterServices::OnPlayerPickUpWeapon.Remove(this);
-        CharacterServices::OnDamageShown.Remove(this);
-        gStickmanListener = nullptr;
+    for (const Ref<CharacterInformation>& p : players) {
+        CharacterInformation* c = p.Get();
+        if (!c) continue;
+        c->OnPlayerRun.Remove(this);
+        c->OnPlayerPickUpWeapon.Remove(this);
+        if (CharacterHealth* h = HealthOf(c)) {
+            h->OnStickmanDie.Remove(this);
+            h->OnHealthLost.Remove(this);
+        }
     }
     if (Controller* pc = playerController.Get()) pc->OnPowerUpUsed.Remove(this);
 }
 
-void Game::ListenToStickmen() {
-    if (gStickmanListener) {
-        CharacterServices::OnPlayerRun.Remove(gStickmanListener);
-        CharacterServices::OnPlayerDealDamage.Remove(gStickmanListener);
-        CharacterServices::OnPlayerPickUpWeapon.Remove(gStickmanListener);
-        CharacterServices::OnDamageShown.Remove(gStickmanListener);
-    }
-    gStickmanListener = this;
-    // Only the current match counts: a replaced controller hears nothing.
-    auto missions = [self = Ref<Game>(this)]() -> DailyMissionController* {
+void Game::ListenToStickman(CharacterInformation* stickman) {
+    if (!stickman) return;
+    // The stickman's own events: their listeners go with it, and OnDestroy takes these off survivors.
+    const Ref<Game> self(this);
+    stickman->OnPlayerRun.Add(this, [self](float amount) {
+        if (Game* g = self.Get())
+            if (DailyMissionController* m = g->dailyMission.Get())
+                m->AddMissionProgress(MissionType::Run, amount);
+    });
+    stickman->OnPlayerPickUpWeapon.Add(this, [self] {
+        if (Game* g = self.Get())
+            if (DailyMissionController* m = g->dailyMission.Get())
+                m->AddMissionProgress(MissionType::PickUpWeapon, 1);
+    });
+    CharacterHealth* h = HealthOf(stickman);
+    if (!h) return;
+    h->OnHealthLost.Add(this, [self](const TakenHit& t) {
         Game* g = self.Get();
-        return g && gStickmanListener == g ? g->dailyMission.Get() : nullptr;
-    };
-    CharacterServices::OnPlayerRun.Add(this, [missions](float amount) {
-        if (DailyMissionController* m = missions()) m->AddMissionProgress(MissionType::Run, amount);
+        if (!g) return;
+        // The player's damage as dealt, before the headshot factor; counted before a death it causes.
+        if (CharacterServices::IsPlayer(t.attacker))
+            if (DailyMissionController* m = g->dailyMission.Get()) {
+                m->AddMissionProgress(MissionType::DealDamage, t.hit.damage);
+                if (t.hit.head) m->AddMissionProgress(MissionType::Headshot, 1);
+            }
+        if (ShowDamage* d = g->damageDisplay.Get()) d->OnTakeDamage(t.loss, t.hit.head, t.headAt);
     });
-    CharacterServices::OnPlayerDealDamage.Add(this, [missions](float damage, bool isHeadshot) {
-        DailyMissionController* m = missions();
-        if (!m) return;
-        m->AddMissionProgress(MissionType::DealDamage, damage);
-        if (isHeadshot) m->AddMissionProgress(MissionType::Headshot, 1);
-    });
-    CharacterServices::OnPlayerPickUpWeapon.Add(this, [missions] {
-        if (DailyMissionController* m = missions()) m->AddMissionProgress(MissionType::PickUpWeapon, 1);
-    });
-    auto showDamage = [self = Ref<Game>(this)](float damage, bool isHeadshot, Vec3 at) {
-        Game* g = self.Get();
-        if (!g || gStickmanListener != g) return;
-        if (ShowDamage* d = g->damageDisplay.Get()) d->OnTakeDamage(damage, isHeadshot, at);
-    };
-    CharacterServices::OnDamageShown.Add(this, showDamage);
 }
 
 void Game::BindPlayerController(CharacterInformation* stickman) {
@@ -286,6 +269,7 @@ CharacterInformation* Game::SpawnStickman(int index) {
     if (CharacterHealth* h = HealthOf(c))
         h->OnStickmanDie.Add(
             this, [this](CharacterInformation* v, CharacterInformation* k) { OnStickmanDie(v, k); });
+    ListenToStickman(c);
     return c;
 }
 

@@ -55,8 +55,8 @@ class Game : public MatchControl {
     /// The match controller of the running scene, or null: the name other code has known it by. Code
     /// that has its scene asks In(scene); nothing in the game uses this.
     static Game* instance();
-    /// Raised after a continue to rebuild the player's stickman.
-    static Event<> SpawnPlayer;
+    /// Raised after a continue to rebuild the player's stickman; PlayerSpawn listens from the first frame.
+    Event<> SpawnPlayer;
     /// When set before the gameplay scene starts, the first frame goes straight from the menu into a
     /// quick-play match, as the play control would (`ragfight --play`). Cleared once used.
     static bool startInGameplay;
@@ -133,6 +133,9 @@ class Game : public MatchControl {
     void SpawnPlayers();
     /// Rebuilds the player's stickman after a continue.
     void PlayerSpawn();
+    /// Shows every health loss of `stickman` as a damage number, and counts for the missions the player's
+    /// hits on it and its runs and pickups while it is the player's; done for each stickman the match spawns.
+    void ListenToStickman(CharacterInformation* stickman);
     /// Puts `target` and its whole hierarchy on `layer`.
     void SetCharacterLayer(GameObject* target, int layer);
     /// A new weapon from the pool, put in `holder`'s hands or left spinning at `position`; null when no
@@ -225,8 +228,6 @@ class Game : public MatchControl {
     void SetUpStickman(int index);
     void DressPlayer();
     void ShowBackground(int index);
-    /// Forwards the player's stickman's progress and every hit's damage number while this is the match.
-    void ListenToStickmen();
     /// Binds the player's controls to `stickman` and redraws the power-up counters when one is spent.
     void BindPlayerController(CharacterInformation* stickman);
     /// Every stickman of the match held still (bodies kinematic, colliders as asked) until ReleaseFighters.

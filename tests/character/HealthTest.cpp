@@ -525,6 +525,8 @@ TEST_F(PlayerHitTest, PlayersHitsCountForMissionsAndEveryHitShowsANumber) {
     CharacterInformation* player = SpawnAlive(100, {0, 5, 0});
     CharacterInformation* enemy = SpawnAlive(300, {0, 5, 5}, 10);
     controller->SetControl(player, game);
+    game->ListenToStickman(player);
+    game->ListenToStickman(enemy);
 
     Part(enemy, "Hip/Torso/Head")->TakeDamage(40, player, {});
     EXPECT_FLOAT_EQ(PersistenData::MissionProgress(0), 40) << "damage as passed";
@@ -542,12 +544,18 @@ TEST_F(PlayerHitTest, PlayersHitsCountForMissionsAndEveryHitShowsANumber) {
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1]->text, "54");
 
-    // Demo stickmen show no numbers.
+    // A body hit counts as passed and is no headshot.
+    Health(enemy)->sinceDamage = 1;
+    Part(enemy, "Hip/Torso")->TakeDamage(10, player, {});
+    EXPECT_FLOAT_EQ(PersistenData::MissionProgress(0), 50);
+    EXPECT_FLOAT_EQ(PersistenData::MissionProgress(1), 1);
+    EXPECT_EQ(Labels().size(), 3u);
+
+    // A demo stickman loses no health: no number (the match never fights one, the menu's are its own).
     enemy->isDemo = true;
     Health(enemy)->sinceDamage = 1;
     Part(enemy, "Hip/Torso")->TakeDamage(10, player, {});
-    EXPECT_EQ(Labels().size(), 2u);
-    EXPECT_FLOAT_EQ(PersistenData::MissionProgress(0), 50);
+    EXPECT_EQ(Labels().size(), 3u);
 
     // A player's pickup counts, an opponent's does not.
     auto gun = [this] {

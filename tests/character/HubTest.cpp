@@ -285,6 +285,8 @@ TEST_F(PlayerStickmanTest, RunProgressOnlyForThePlayer) {
     CharacterInformation* player = Spawn({0, 5, 0});
     CharacterInformation* opponent = Spawn({0, 5, 5}, 10);
     controller->SetControl(player, game);
+    game->ListenToStickman(player);
+    game->ListenToStickman(opponent);  // heard, but raises nothing while it is not the player's
     ASSERT_TRUE(CharacterServices::IsPlayer(player));
     ASSERT_FALSE(CharacterServices::IsPlayer(opponent));
     player->Freeze(true);

@@ -25,6 +25,7 @@
 #include "screens/MenuUI.h"
 #include "screens/MenuVisualEffectController.h"
 #include "match/MatchFixture.h"
+#include "weapons/ShowDamage.h"
 #include "weapons/Weapon.h"
 
 namespace rf::test {
@@ -51,7 +52,7 @@ TEST_F(GameScene, FirstFrameShowsTheMenuWithNoMatch) {
     EXPECT_EQ(Count<Map>(), 0);
     EXPECT_EQ(prefs.GetInt("Outfit0", -1), 0);
     EXPECT_EQ(Time::Get().targetFrameRate, 60);
-    EXPECT_EQ(Game::SpawnPlayer.Count(), 1);
+    EXPECT_EQ(game->SpawnPlayer.Count(), 1);
 }
 
 TEST_F(GameScene, MenuButtonsSlideInAndNeverDriftWhenInterrupted) {
@@ -311,9 +312,8 @@ TEST_F(GameScene, AContinueRebuildsOnlyThePlayer) {
     Ref<CharacterInformation> oldPlayer = game->players[0];
     Ref<CharacterInformation> opponent = game->players[2];
 
-    // Controllers of earlier runtimes (torn down without OnDestroy) must not be listening any more.
-    EXPECT_EQ(Game::SpawnPlayer.Count(), 1);
-    Game::SpawnPlayer.Raise();
+    EXPECT_EQ(game->SpawnPlayer.Count(), 1);  // PlayerSpawn, once
+    game->SpawnPlayer.Raise();
     Frames(1);
     CharacterInformation* p = game->players[0].Get();
     ASSERT_TRUE(p);
@@ -327,6 +327,122 @@ TEST_F(GameScene, AContinueRebuildsOnlyThePlayer) {
     EXPECT_FLOAT_EQ(Health(p)->damageReduceMultiplier, 0.75f);
     EXPECT_EQ(opponent->GetComponent<AIController>()->listEnemy[0].Get(), p);
     EXPECT_EQ(Count<CharacterInformation>(), 4);
+}
+
+/// Damage numbers in flight (the template label stays hidden).
+int NumbersShown(const Game* game) {
+    int n = 0;
+    for (Transform* t : game->damageDisplay->transform().children())
+        if (t->gameObject().activeSelf()) ++n;
+    return n;
+}
+
+TEST_F(GameScene, EveryStickmanOfTheMatchShowsItsHealthLossAsANumber) {
+    Game* game = LoadGameplayScene();
+    ASSERT_TRUE(game->damageDisplay);
+    game->LoadGameplay(Game::GameplayMode::QUICK_PLAY, -1);
+    Frames(2);
+    const int before = NumbersShown(game);
+    for (auto& p : game->players) {
+        Health(p.Get())->sinceSpawn = 10;  // past the spawn protection
+        Health(p.Get())->sinceDamage = 10;
+    }
+    CharacterInformation* player = game->players[0].Get();
+    Health(game->players[1].Get())->TakeDamage(10, player, true);
+    Text* last = game->damageDisplay->transform().children().back()->gameObject().GetComponent<Text>();
+    EXPECT_NE(last->text.find("18"), std::string::npos) << last->text << ": the headshot's loss";
+    EXPECT_EQ(last->fontSize, 50);
+    Health(player)->TakeDamage(10, game->players[2].Get(), false);  // 7.5 lost: shown rounded to even
+    last = game->damageDisplay->transform().children().back()->gameObject().GetComponent<Text>();
+    EXPECT_NE(last->text.find("8"), std::string::npos) << last->text;
+    Health(game->players[3].Get())->TakeDamage(10, nullptr, false);
+    EXPECT_EQ(NumbersShown(game), before + 3);
+    // A stickman the match did not spawn shows nothing.
+    CharacterInformation* extra = Instantiate(*game->playerPrefab, Vec3{0, 0, 0}, Quat::Identity())
+                                      ->GetComponent<CharacterInformation>();
+    Health(extra)->Respawn(100);
+    Health(extra)->sinceSpawn = 10;
+    Health(extra)->sinceDamage = 10;
+    Health(extra)->TakeDamage(10, nullptr, false);
+    EXPECT_LT(Health(extra)->currentHealth, 100);
+    EXPECT_EQ(NumbersShown(game), before + 3);
+
+    // The stickman rebuilt by a continue shows his too, once.
+    game->PlayerSpawn();
+    Frames(1);
+    CharacterInformation* rebuilt = game->players[0].Get();
+    ASSERT_TRUE(rebuilt);
+    EXPECT_EQ(Health(rebuilt)->OnHealthLost.Count(), 1);
+    Health(rebuilt)->Respawn(100);  // as the continue's revive does
+    Health(rebuilt)->sinceSpawn = 10;
+    Health(rebuilt)->sinceDamage = 10;
+    Health(rebuilt)->TakeDamage(10, nullptr, false);
+    EXPECT_LT(Health(rebuilt)->currentHealth, 100);
+    EXPECT_EQ(NumbersShown(game), before + 4);
+}
+
+TEST_F(GameScene, ThePlayersDamageHeadshotsAndPickupsCountForTheMissions) {
+    PersistenData::SetMissionDay(CalendarDate::Today());  // today's missions, not a new day's
+    const MissionType kinds[] = {MissionType::DealDamage, MissionType::Headshot, MissionType::PickUpWeapon};
+    for (int slot = 0; slot < 3; ++slot) {
+        PersistenData::SetMissionType(slot, static_cast<int>(kinds[slot]));
+        PersistenData::SetMissionAmount(slot, 1e6f);
+        PersistenData::SetMissionProgress(slot, 0);
+    }
+    Game* game = LoadGameplayScene();
+    game->weaponPool.push_back(runtime.assets().Load<Template>("templates/weapons/test_gun.json"));
+    game->LoadGameplay(Game::GameplayMode::QUICK_PLAY, -1);
+    for (auto& p : game->players) {
+        Health(p.Get())->sinceSpawn = 10;  // past the spawn protection
+        Health(p.Get())->sinceDamage = 10;
+    }
+    CharacterInformation* player = game->players[0].Get();
+    auto progress = [](int slot) { return PersistenData::MissionProgress(slot); };
+
+    Health(game->players[1].Get())->TakeDamage(10, player, true);
+    EXPECT_FLOAT_EQ(progress(0), 10) << "damage as dealt, before the headshot factor";
+    EXPECT_FLOAT_EQ(progress(1), 1);
+    Health(game->players[2].Get())->TakeDamage(20, player, false);
+    EXPECT_FLOAT_EQ(progress(0), 30);
+    EXPECT_FLOAT_EQ(progress(1), 1) << "a body hit is no headshot";
+    // Hits the player did not deal count for nothing.
+    Health(player)->TakeDamage(15, game->players[1].Get(), true);
+    Health(game->players[1].Get())->sinceDamage = 10;
+    Health(game->players[1].Get())->TakeDamage(15, game->players[2].Get(), true);
+    Health(game->players[2].Get())->sinceDamage = 10;
+    Health(game->players[2].Get())->TakeDamage(15, nullptr, true);
+    EXPECT_FLOAT_EQ(progress(0), 30);
+    EXPECT_FLOAT_EQ(progress(1), 1);
+    // A killing headshot counts once, like any other.
+    Health(game->players[3].Get())->TakeDamage(1000, player, true);
+    EXPECT_FALSE(game->players[3]->isAlive);
+    EXPECT_FLOAT_EQ(progress(0), 1030);
+    EXPECT_FLOAT_EQ(progress(1), 2);
+
+    ASSERT_TRUE(game->SpawnWeapon(3, player, {0, 0, 0}, true, 0));
+    EXPECT_FLOAT_EQ(progress(2), 1);
+    ASSERT_TRUE(game->SpawnWeapon(3, game->players[1].Get(), {0, 0, 0}, true, 0));
+    EXPECT_FLOAT_EQ(progress(2), 1) << "an opponent's pickup";
+
+    // The player rebuilt by a continue counts; the stickman he replaced no longer does.
+    Ref<CharacterInformation> old = game->players[0];
+    game->PlayerSpawn();
+    CharacterInformation* rebuilt = game->players[0].Get();
+    ASSERT_TRUE(rebuilt);
+    ASSERT_TRUE(game->SpawnWeapon(3, rebuilt, {0, 0, 0}, true, 0));
+    EXPECT_FLOAT_EQ(progress(2), 2);
+    Health(rebuilt)->Respawn(100);  // as the continue's revive does
+    Health(rebuilt)->sinceSpawn = 10;
+    Health(game->players[2].Get())->sinceDamage = 10;
+    Health(game->players[2].Get())->TakeDamage(5, rebuilt, true);
+    EXPECT_FLOAT_EQ(progress(0), 1035);
+    EXPECT_FLOAT_EQ(progress(1), 3);
+    if (CharacterInformation* o = old.Get()) {  // destroyed at the end of the frame
+        EXPECT_FALSE(o->isPlayer);
+        Health(game->players[1].Get())->sinceDamage = 10;
+        Health(game->players[1].Get())->TakeDamage(5, o, true);
+        EXPECT_FLOAT_EQ(progress(0), 1035);
+    }
 }
 
 TEST_F(GameScene, SpawnedWeaponsAreRecordedHeldOrSpinning) {
@@ -380,14 +496,20 @@ TEST_F(GameScene, OpponentsDeathsScoreWhileThePlayerLives) {
 TEST_F(GameScene, DestroyingTheControllerLeavesNoListenerBehind) {
     Game* game = LoadGameplayScene();
     game->LoadGameplay(Game::GameplayMode::QUICK_PLAY, -1);
-    Ref<CharacterHealth> health = Health(game->players[1].Get());
+    Ref<CharacterInformation> stickman = game->players[1];
+    Ref<CharacterHealth> health = Health(stickman.Get());
     ASSERT_EQ(health->OnStickmanDie.Count(), 1);
+    ASSERT_EQ(health->OnHealthLost.Count(), 1);
+    ASSERT_EQ(stickman->OnPlayerRun.Count(), 1);
+    ASSERT_EQ(stickman->OnPlayerPickUpWeapon.Count(), 1);
     Destroy(&game->gameObject());
     Frames(1);
     EXPECT_FALSE(Game::In(scene()));
-    EXPECT_EQ(Game::SpawnPlayer.Count(), 0);
     ASSERT_TRUE(health);  // the stickmen are not the controller's children
     EXPECT_EQ(health->OnStickmanDie.Count(), 0);
+    EXPECT_EQ(health->OnHealthLost.Count(), 0);
+    EXPECT_EQ(stickman->OnPlayerRun.Count(), 0);
+    EXPECT_EQ(stickman->OnPlayerPickUpWeapon.Count(), 0);
 }
 
 }  // namespace
