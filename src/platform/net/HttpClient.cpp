@@ -155,18 +155,4 @@ void HttpClient::Cancel(const std::shared_ptr<HttpRequest>& request) {
     }
 }
 
-namespace {
-HttpClient* gInstalled = nullptr;
-}
-
-HttpClient& Http() {
-    if (gInstalled) return *gInstalled;
-    static HttpClient fallback;
-    return fallback;
-}
-
-void SetHttp(HttpClient* client) {
-    gInstalled = client;
-}
-
 }  // namespace rf
