@@ -21,6 +21,7 @@
 #include <sstream>
 #include <vector>
 
+#include "support/GameRun.h"
 #include "support/TempFolder.h"
 
 extern char** environ;
@@ -30,17 +31,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using test::ReadFile;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out, err;
-};
+using test::Outcome;
 
 size_t Count(const std::string& text, const std::string& what) {
     size_t n = 0;
@@ -82,15 +75,7 @@ class CommandLine : public ::testing::Test {
 
     /// Runs the game headless with `args` (shell words), `prefix` before it (e.g. a user switch).
     Outcome Game(const std::string& args, const std::string& prefix = "") {
-        const std::string out = folder.File("out.txt"), err = folder.File("err.txt");
-        std::string command = prefix + " '" + binary + "' --headless" + (data.empty() ? "" : " --data '" + data + "'") +
-                              " " + args + " >'" + out + "' 2>'" + err + "'";
-        int status = std::system(command.c_str());
-        Outcome r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = ReadFile(out);
-        r.err = ReadFile(err);
-        return r;
+        return test::RunGame(folder, binary, data, args, prefix);
     }
     std::string Profile() const { return "--profile '" + profile.string() + "'"; }
 

@@ -18,6 +18,7 @@
 #include "progress/ProgressTuning.h"
 #include "screens/ScreenTuning.h"
 #include "startup/StartupTuning.h"
+#include "support/GameRun.h"
 #include "support/TempFolder.h"
 #include "weapons/WeaponTuning.h"
 
@@ -26,17 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out, err;
-};
+using test::Outcome;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using test::ReadFile;
 
 class TuneCommandLine : public ::testing::Test {
   protected:
@@ -45,16 +38,8 @@ class TuneCommandLine : public ::testing::Test {
     int runs = 0;
 
     Outcome Game(const std::string& args) {
-        const std::string out = folder.File("out.txt"), err = folder.File("err.txt");
         const std::string profile = folder.File("profile" + std::to_string(runs++));
-        std::string command = std::string("'") + RAGFIGHT_BINARY + "' --headless --data '" + data +
-                              "' --profile '" + profile + "' " + args + " >'" + out + "' 2>'" + err + "'";
-        int status = std::system(command.c_str());
-        Outcome r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = ReadFile(out);
-        r.err = ReadFile(err);
-        return r;
+        return test::RunGame(folder, RAGFIGHT_BINARY, data, "--profile '" + profile + "' " + args);
     }
     /// The "damage" figure of each level line of a simulation.
     static std::string Damage(const std::string& lines) {

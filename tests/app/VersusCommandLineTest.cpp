@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/GameRun.h"
 #include "support/TempFolder.h"
 
 namespace rf {
@@ -18,17 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using test::ReadFile;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out, err;
-};
+using test::Outcome;
 
 class VersusCommandLine : public ::testing::Test {
   protected:
@@ -36,15 +29,8 @@ class VersusCommandLine : public ::testing::Test {
     fs::path profile = folder.path() / "profile";
 
     Outcome Game(const std::string& args) {
-        const std::string out = folder.File("out.txt"), err = folder.File("err.txt");
-        std::string command = std::string("'") + RAGFIGHT_BINARY + "' --headless --data '" + RAGFIGHT_DATA_DIR +
-                              "' --profile '" + profile.string() + "' " + args + " >'" + out + "' 2>'" + err + "'";
-        int status = std::system(command.c_str());
-        Outcome r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = ReadFile(out);
-        r.err = ReadFile(err);
-        return r;
+        return test::RunGame(folder, RAGFIGHT_BINARY, RAGFIGHT_DATA_DIR,
+                             "--profile '" + profile.string() + "' " + args);
     }
 };
 
