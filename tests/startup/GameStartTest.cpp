@@ -2,9 +2,6 @@
 // reaches the menu on every start, online and offline, no start that gets through leaves its mark behind,
 // and the mark of one that crashed sets the bundles it names aside.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,8 +13,7 @@
 #include "engine/Log.h"
 #include "startup/StartGuard.h"
 #include "startup/StartupFixture.h"
-
-extern char** environ;
+#include "support/GameRun.h"
 
 namespace rf::test {
 namespace {
@@ -67,26 +63,8 @@ TEST(GameStart, ANullTemplateBundleReachesTheMenuOnEveryStartAndACrashedStartsMa
             args.push_back("--config-url");
             args.push_back(content.Url("/config.json"));
         }
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        struct Child {
-            pid_t pid = 0;
-            void Kill() {
-                if (pid <= 0) return;
-                kill(pid, SIGKILL);
-                waitpid(pid, nullptr, 0);
-                pid = 0;
-            }
-            ~Child() { Kill(); }
-        } child;
-        int spawned = posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
+        KilledGame child;
+        if (const int spawned = child.Start(args)) {
             ADD_FAILURE() << "the game did not start: " << std::strerror(spawned);
             return std::string();
         }

@@ -1,9 +1,6 @@
 // The built game binary: the settings pick which start scene runs, and a kill during a download leaves
 // nothing in the cache that a later start would load.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <atomic>
@@ -16,11 +13,10 @@
 
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "progress/PrefKeys.h"
+#include "support/GameRun.h"
 #include "support/LoopbackServer.h"
 #include "support/TempFolder.h"
 #include "support/ZipBuilder.h"
-
-extern char** environ;
 
 namespace rf::test {
 namespace {
@@ -131,29 +127,9 @@ TEST(StartupKill, AKillDuringADownloadLeavesNoBundleThatALaterStartLoads) {
     std::string url = server.Url("/config.json");
     std::vector<std::string> args = {binary,     "--headless", "--profile",    profileArg,
                                      "--frames", "100000000",  "--config-url", url};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    // The child is killed on every way out of this test, so a failed check never leaves it running.
-    struct Child {
-        pid_t pid = 0;
-        int Kill() {
-            int status = 0;
-            if (pid > 0) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                pid = 0;
-            }
-            return status;
-        }
-        ~Child() { Kill(); }
-    } child;
-    ASSERT_EQ(posix_spawn(&child.pid, binary.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    // The game is killed on every way out of this test, so a failed check never leaves it running.
+    KilledGame child;
+    ASSERT_EQ(child.Start(args), 0);
     for (int i = 0; i < 1000 && !halfSent; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(halfSent) << "the game never started the download";
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
