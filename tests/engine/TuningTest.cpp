@@ -7,18 +7,11 @@
 #include <cstring>
 #include <fstream>
 
-#include "ads/AdsTuning.h"
-#include "character/CharacterTuning.h"
-#include "control/ControlTuning.h"
+#include "app/TuningSetup.h"
 #include "engine/AssetSource.h"
 #include "engine/Assets.h"
 #include "engine/Tuning.h"
-#include "match/MatchTuning.h"
-#include "progress/ProgressTuning.h"
-#include "screens/ScreenTuning.h"
-#include "startup/StartupTuning.h"
 #include "support/TempFolder.h"
-#include "weapons/WeaponTuning.h"
 
 namespace rf {
 namespace {
@@ -145,14 +138,7 @@ TEST_F(Tuning, AFileThatIsNotJsonKeepsEveryValueAndAMissingFileSaysNothing) {
 
 TEST(TuningTable, EveryGameValueHasAUnitAMeaningAndADefaultInsideItsRange) {
     TuningRegistry registry;
-    tune::ads::Register(registry);
-    tune::progress::Register(registry);
-    tune::weapons::Register(registry);
-    tune::character::Register(registry);
-    tune::control::Register(registry);
-    tune::screens::Register(registry);
-    tune::match::Register(registry);
-    tune::startup::Register(registry);
+    RegisterTuning(registry);
     EXPECT_GT(registry.Entries().size(), 200u);
     for (const auto& e : registry.Entries()) {
         EXPECT_GT(std::strlen(e.unit), 0u) << e.name;
