@@ -18,10 +18,10 @@
 
 #include "app/RuntimeBuilder.h"
 #include "PlainReplay.h"
-#include "ads/AdsManager.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "screens/AutoPlayer.h"
+#include "screens/LevelSimulator.h"
 #include "match/Game.h"
 #include "platform/ads/AdService.h"
 #include "platform/ads/SimulatedAdService.h"
@@ -55,11 +55,7 @@ int main(int argc, char** argv) {
     BuildRuntime(runtime, world, build);
     DefaultSimulatedAdService().Reseed(seed);
 
-    AdsManager* ads = runtime.scene().CreateObject("AdsManager")->AddComponent<AdsManager>();
-    ads->admobID.interstitial = "sim-interstitial";
-    ads->admobID.rewarded = "sim-rewarded";
-    ads->admobID.banner = "sim-banner";
-    ads->LoadAdsWhenLoadID();
+    LevelSimulator::EnsureAdsManager(runtime);
     Game::startInGameplay = true;
     if (!runtime.LoadScene("gameplay") || !AutoPlayer::AttachTo(Game::In(runtime.scene()))) {
         std::fprintf(stderr, "cannot start the gameplay scene from %s\n", data.c_str());

@@ -174,6 +174,16 @@ std::string LevelSimulator::WeaponLine(const std::map<int, WeaponUse>& use,
     return Json{{"weapons", {{"killsPerMinuteHeld", perMinute}, {"secondsHeld", held}}}}.dump();
 }
 
+void LevelSimulator::EnsureAdsManager(Runtime& runtime) {
+    // The start-up scene's manager survives into the gameplay scene; a headless run starts without it.
+    if (AdsManager::Instance) return;
+    AdsManager* ads = runtime.scene().CreateObject("AdsManager")->AddComponent<AdsManager>();
+    ads->admobID.interstitial = "sim-interstitial";
+    ads->admobID.rewarded = "sim-rewarded";
+    ads->admobID.banner = "sim-banner";
+    ads->LoadAdsWhenLoadID();
+}
+
 int LevelSimulator::Run(Runtime& runtime, const Settings& settings, std::ostream& out) {
     // A fresh save: a fresh install's level, coins and weapons, and nothing written to the real profile.
     MemoryPreferenceStore store;
@@ -182,15 +192,7 @@ int LevelSimulator::Run(Runtime& runtime, const Settings& settings, std::ostream
     Random::Global().Seed(settings.seed);
     DefaultSimulatedAdService().Reseed(settings.seed);
 
-    // The start-up scene would have made the advertising manager; it survives into the gameplay scene.
-    if (!AdsManager::Instance) {
-        AdsManager* ads = runtime.scene().CreateObject("AdsManager")->AddComponent<AdsManager>();
-        // Units of the simulated service, as a remote configuration would hand them over.
-        ads->admobID.interstitial = "sim-interstitial";
-        ads->admobID.rewarded = "sim-rewarded";
-        ads->admobID.banner = "sim-banner";
-        ads->LoadAdsWhenLoadID();
-    }
+    EnsureAdsManager(runtime);
     Game::startInGameplay = true;
     if (!runtime.LoadScene(settings.scene)) {
         SetPrefs(previous);

@@ -71,6 +71,9 @@ class LevelSimulator {
     /// Runs on a prepared runtime (every type registered, physics attached, content folder added);
     /// writes the lines to `out`. Returns the process exit code.
     static int Run(Runtime& runtime, const Settings& settings, std::ostream& out);
+    /// The advertising manager the start-up scene would have made, on the simulated service's units as a
+    /// remote configuration would hand them over; nothing when one is there already.
+    static void EnsureAdsManager(Runtime& runtime);
 
     static std::string LevelLine(const LevelRecord& r);
     static std::string SummaryLine(int levels, int won, double gameSeconds, double wallSeconds);
