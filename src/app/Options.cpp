@@ -80,17 +80,15 @@ std::optional<std::string> ConflictingModes(const CLI::App& app) {
     };
     static const char* drill = "a drill builds its own map and runs for its own length";
     static const char* simulate = "a simulation plays whole levels headless, with no screens or frame count";
-    static const char* versus = "a versus match plays its own rounds, not a level, drill or script";
+    static const char* versus = "a versus match plays its own rounds, not a level or drill";
     static const Pair pairs[] = {
         {"--drill", "--simulate", drill},   {"--drill", "--ui-script", drill},
         {"--drill", "--play", drill},       {"--drill", "--scene", drill},
         {"--drill", "--screenshot", drill}, {"--drill", "--frames", drill},
         {"--simulate", "--ui-script", simulate}, {"--simulate", "--scene", simulate},
         {"--simulate", "--screenshot", simulate}, {"--simulate", "--frames", simulate},
-        {"--versus", "--drill", versus},  {"--versus", "--ui-script", versus},
-        {"--versus", "--play", versus},   {"--versus", "--scene", versus},
-        {"--versus", "--screenshot", versus}, {"--versus", "--frames", versus},
-        {"--versus", "--autoplay", versus},
+        {"--versus", "--drill", versus},  {"--versus", "--play", versus},
+        {"--versus", "--scene", versus},  {"--versus", "--autoplay", versus},
     };
     for (const Pair& p : pairs)
         if (app.count(p.a) > 0 && app.count(p.b) > 0)
@@ -159,14 +157,18 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
             std::fprintf(stderr, "--versus: %s\n", why.c_str());
             return 2;
         }
-        for (SeatKind k : o.versus)
-            if (k != SeatKind::Off && k != SeatKind::Cpu) {
-                std::fprintf(stderr, "--versus: a '%s' seat is not yet playable; only cpu and off seats play for now\n",
-                             SeatKindName(k));
-                return 2;
-            }
-        if (o.simulate <= 0) {
-            std::fprintf(stderr, "--versus: not yet playable on screen; use it with --simulate N\n");
+        if (o.simulate > 0)
+            for (SeatKind k : o.versus)
+                if (k != SeatKind::Off && k != SeatKind::Cpu) {
+                    std::fprintf(stderr,
+                                 "--versus: simulated rounds are the computer's; a '%s' seat needs a person (drop "
+                                 "--simulate, or make it cpu)\n",
+                                 SeatKindName(k));
+                    return 2;
+                }
+        if (o.simulate <= 0 && TakenSeats(o.versus) == std::count(o.versus.begin(), o.versus.end(), SeatKind::Cpu)) {
+            std::fprintf(stderr, "--versus: at least one seat must be a person's on screen; computer-only rounds are "
+                                 "played with --simulate N\n");
             return 2;
         }
     } else if (app.count("--first-to") > 0) {

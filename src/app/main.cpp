@@ -17,6 +17,7 @@
 #include "engine/Tuning.h"
 #include "screens/AutoPlayer.h"
 #include "match/Game.h"
+#include "match/VersusMatch.h"
 #include "screens/LevelSimulator.h"
 #include "screens/VersusSimulator.h"
 #include "startup/LoadingController.h"
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
     if (!options.drill.empty()) return RunDrill(options.drill, options.seed, runtime, std::cout);
 
     // Versus rounds between computer seats, one line each.
-    if (!options.versus.empty()) {
+    if (!options.versus.empty() && options.simulate > 0) {
         VersusSimulator::Settings vs;
         vs.rounds = options.simulate;
         vs.seed = options.seed;
@@ -121,6 +122,19 @@ int main(int argc, char** argv) {
     if (auto file = SceneFileSource::For(scene, runtime.assets())) runtime.assets().AddSource(file);
     if (!runtime.LoadScene(scene)) return 1;
     startup.Mark("scene load");
+    if (!options.versus.empty()) {
+        // Straight into a versus match once the match controller is there and has shown its menu once.
+        runtime.onFrameEnd = [&runtime, &options, started = false]() mutable {
+            if (started) return;
+            Game* game = Game::In(runtime.scene());
+            if (!game || !game->HasStarted()) return;
+            started = true;
+            VersusMatch& versus = VersusMatch::On(*game);
+            versus.seats = options.versus;
+            versus.roundsToWin = options.firstTo;
+            if (!versus.Begin()) log::Error("--versus: the match could not start; staying on the menu");
+        };
+    }
     if (options.autoplay) {
         // The match controller may arrive later, when the start-up scene hands over to gameplay.
         runtime.onFrameEnd = [&runtime, attached = false, warned = false]() mutable {

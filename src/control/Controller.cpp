@@ -38,8 +38,11 @@ Vec3 BodyPosition(const CharacterInformation& c) {
 
 void Controller::SetControl(CharacterInformation* target, MatchView* owner) {
     Unbind();
-    if (CharacterInformation* old = info.Get()) old->isPlayer = false;
-    if (target) target->isPlayer = true;
+    // A seat's stickman is one of several people's, not the player's: no missions, no saved stocks.
+    if (!seat) {
+        if (CharacterInformation* old = info.Get()) old->isPlayer = false;
+        if (target) target->isPlayer = true;
+    }
     game = owner;
     aimHelper.Reset(target ? target->GetComponentInChildren<AimHelper>(true) : nullptr);
     fighting.Reset(target ? target->GetComponent<CharacterFighting>() : nullptr);
@@ -60,7 +63,7 @@ void Controller::Awake() {
 }
 
 void Controller::OnDestroy() {
-    if (CharacterInformation* c = info.Get()) c->isPlayer = false;
+    if (CharacterInformation* c = info.Get(); c && !seat) c->isPlayer = false;
     Unbind();
     UnbindControls();
 }

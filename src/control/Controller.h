@@ -71,7 +71,7 @@ class Controller : public Component {
     /// choice, since a seat has no saved stocks of its own.
     Event<> OnSeatPowerUp;
 
-    /// Binds the controls to a (new) stickman of `game`; that stickman becomes the player's.
+    /// Binds the controls to a (new) stickman of `game`; that stickman becomes the player's, unless a seat plays it.
     void SetControl(CharacterInformation* info, MatchView* game);
     /// Controls on; the controller's object is shown.
     void ShowController();

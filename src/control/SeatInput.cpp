@@ -39,10 +39,29 @@ void SeatInput::Awake() {
     GamePads::OnPadDetached.Add(this, [this](int id) { PadDetached(id); });
     GamePads::OnPadAttached.Add(this, [this](int id) { PadOffered(id); });
     GamePads::OnPadJoin.Add(this, [this](int id) { PadOffered(id); });
+    BindTouch();
+}
+
+void SeatInput::BindTouch() {
     if (HoldButton* b = jumpButton.Get()) b->onPress.Add(this, [this] { jumpTapped = true; });
     if (HoldButton* b = attackButton.Get()) b->onPress.Add(this, [this] { attackTapped = true; });
     if (HoldButton* b = powerUpButton.Get()) b->onPress.Add(this, [this] { powerUpTapped = true; });
     if (HoldButton* b = pauseButton.Get()) b->onPress.Add(this, [this] { pauseTapped = true; });
+}
+
+void SeatInput::UnbindTouch() {
+    for (HoldButton* b : {jumpButton.Get(), attackButton.Get(), powerUpButton.Get(), pauseButton.Get()})
+        if (b) b->onPress.Remove(this);
+}
+
+void SeatInput::UseTouchControls(const TouchControls& controls) {
+    UnbindTouch();
+    stick = controls.stick;
+    jumpButton = controls.jump;
+    attackButton = controls.attack;
+    powerUpButton = controls.powerUp;
+    pauseButton = controls.pause;
+    BindTouch();
 }
 
 SeatInput::~SeatInput() {
@@ -57,8 +76,7 @@ void SeatInput::LeavePads() {
 
 void SeatInput::OnDestroy() {
     LeavePads();
-    for (HoldButton* b : {jumpButton.Get(), attackButton.Get(), powerUpButton.Get(), pauseButton.Get()})
-        if (b) b->onPress.Remove(this);
+    UnbindTouch();
 }
 
 void SeatInput::LateUpdate() {

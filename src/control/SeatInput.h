@@ -17,6 +17,12 @@ class HoldButton;
 
 enum class SeatDevice { Pad = 0, KeysLeft, KeysRight, TouchLeft, TouchRight };
 
+/// One touch half's on-screen controls.
+struct TouchControls {
+    Ref<GameJoystick> stick;
+    Ref<HoldButton> jump, attack, powerUp, pause;
+};
+
 class SeatInput : public Component {
   public:
     SeatDevice device = SeatDevice::KeysLeft;
@@ -30,6 +36,9 @@ class SeatInput : public Component {
     Event<> OnDeviceLost;
     /// A waiting pad seat took a pad again (the same one plugged back in, or another).
     Event<> OnDeviceBack;
+
+    /// Reads a touch half from `controls` from now on (a seat set up after it woke).
+    void UseTouchControls(const TouchControls& controls);
 
     /// Horizontal move, -1 (left on screen) to 1 (right on screen).
     float Move() const;
@@ -50,6 +59,8 @@ class SeatInput : public Component {
 
   private:
     void LeavePads();
+    void BindTouch();
+    void UnbindTouch();
     void PadDetached(int id);
     /// A pad came or asked to join: a waiting pad seat takes it unless another seat holds it.
     void PadOffered(int id);

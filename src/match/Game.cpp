@@ -148,7 +148,8 @@ void Game::BindPlayerController(CharacterInformation* stickman) {
 }
 
 DailyMissionController* Game::Missions() const {
-    return dailyMission.Get();
+    // Versus counts for nobody's missions.
+    return playingMode == GameplayMode::VERSUS ? nullptr : dailyMission.Get();
 }
 
 CharacterInformation* Game::PlayerStickman() const {

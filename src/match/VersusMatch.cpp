@@ -6,13 +6,23 @@
 #include "character/CharacterInformation.h"
 #include "control/AIController.h"
 #include "control/Controller.h"
+#include "control/SeatInput.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
+#include "platform/input/GamePads.h"
 #include "match/Game.h"
 #include "match/MatchTuning.h"
+#include "progress/Storage.h"
 
 namespace rf {
+
+VersusMatch& VersusMatch::On(Game& game) {
+    if (VersusMatch* v = game.GetComponent<VersusMatch>()) return *v;
+    return *game.gameObject().AddComponent<VersusMatch>();
+}
 
 Game* VersusMatch::Match() const {
     return GetComponent<Game>();
@@ -29,6 +39,7 @@ void VersusMatch::Listen() {
 }
 
 void VersusMatch::OnDestroy() {
+    DropSeats();
     if (!listening) return;
     if (Game* game = Match()) game->OnFightStart.Remove(this);
     CharacterHealth::OnAnyDeath.Remove(this);
@@ -45,12 +56,13 @@ bool VersusMatch::Begin() {
         log::Error("versus: {} seats taken of {}; two to four must be", TakenSeats(seats), seats.size());
         return false;
     }
-    for (SeatKind k : seats)
-        if (k != SeatKind::Off && k != SeatKind::Cpu) {
-            log::Error("versus: a '{}' seat cannot play yet", SeatKindName(k));
-            return false;
-        }
     Listen();
+    DropSeats();
+    if (paused) {
+        paused = false;
+        game->ResumeGame();
+    }
+    nextRoundAt = -1;
     wins.assign(kMaxSeats, 0);
     roundKills.assign(kMaxSeats, 0);
     inRound = false;
@@ -80,6 +92,7 @@ bool VersusMatch::Begin() {
     seatStickman.assign(kMaxSeats, Ref<CharacterInformation>());
     for (int i = 0; i < kMaxSeats && i < static_cast<int>(game->players.size()); ++i) seatStickman[i] = game->players[i];
     matchRounds = 0;
+    DressSeats(*game);
     for (const Ref<CharacterInformation>& p : game->players)
         if (CharacterInformation* c = p.Get())
             if (AIController* ai = c->GetComponent<AIController>()) {
@@ -88,8 +101,215 @@ bool VersusMatch::Begin() {
                 ai->ResetTarget();
                 ai->SetEnabled(true);
             }
+    SeatPeople(*game);
+    playing = true;
     game->TouchToStartGame();
     return true;
+}
+
+// ---- People's seats -----------------------------------------------------------------------------
+
+namespace {
+SeatDevice DeviceOf(SeatKind k) {
+    switch (k) {
+        case SeatKind::KeysLeft:
+            return SeatDevice::KeysLeft;
+        case SeatKind::KeysRight:
+            return SeatDevice::KeysRight;
+        case SeatKind::TouchLeft:
+            return SeatDevice::TouchLeft;
+        case SeatKind::TouchRight:
+            return SeatDevice::TouchRight;
+        default:
+            return SeatDevice::Pad;
+    }
+}
+
+bool IsPerson(SeatKind k) {
+    return k != SeatKind::Off && k != SeatKind::Cpu;
+}
+}  // namespace
+
+void VersusMatch::SeatPeople(Game& game) {
+    seatInputs.assign(kMaxSeats, Ref<SeatInput>());
+    seatControllers.assign(kMaxSeats, Ref<Controller>());
+    powerUpSpent.assign(kMaxSeats, false);
+    Scene* scene = gameObject().scene();
+    if (!scene) return;
+    // Pads named by the seat screen first, so a seat left to "any pad" cannot take one of theirs.
+    std::vector<int> order;
+    for (int i = 0; i < static_cast<int>(seats.size()); ++i)
+        if (seats[i] == SeatKind::Pad && i < static_cast<int>(seatPads.size()) && seatPads[i] >= 0)
+            order.insert(order.begin(), i);
+        else if (IsPerson(seats[i]))
+            order.push_back(i);
+    for (int i : order) {
+        CharacterInformation* c = StickmanOf(i);
+        if (!c) continue;
+        // Fields first, then awake: a seat wakes with its device, as scene data would give it.
+        GameObject* o = scene->CreateObject("Seat " + std::to_string(i + 1) + " input");
+        o->SetActive(false);
+        SeatInput* in = o->AddComponent<SeatInput>();
+        in->device = DeviceOf(seats[i]);
+        if (in->IsPad()) {
+            const int wanted = i < static_cast<int>(seatPads.size()) ? seatPads[i] : -1;
+            in->padId = -1;
+            if (wanted >= 0 && GamePads::Find(wanted)) in->padId = wanted;
+        }
+        const TouchControls& touch = in->device == SeatDevice::TouchLeft ? touchLeft : touchRight;
+        if (in->IsTouch()) in->UseTouchControls(touch);
+        Controller* ctl = o->AddComponent<Controller>();
+        ctl->useKeys = false;
+        ctl->seat = in;
+        o->SetActive(true);
+        // A pad seat left to any pad takes the first one no other seat holds.
+        if (in->IsPad() && in->padId < 0)
+            for (const PadState& p : GamePads::All())
+                if (std::none_of(seatInputs.begin(), seatInputs.end(), [&](const Ref<SeatInput>& r) {
+                        const SeatInput* s = r.Get();
+                        return s && s->IsPad() && s->padId == p.id;
+                    })) {
+                    in->padId = p.id;
+                    break;
+                }
+        ctl->SetControl(c, &game);
+        ctl->canControl = false;
+        c->isPlayer = false;
+        if (AIController* ai = c->GetComponent<AIController>()) ai->SetEnabled(false);
+        in->OnDeviceLost.Add(this, [this, i] { PadLost(i); });
+        in->OnDeviceBack.Add(this, [this, i] { PadBack(i); });
+        ctl->OnSeatPowerUp.Add(this, [this, i] { SeatPowerUp(i); });
+        seatInputs[i] = in;
+        seatControllers[i] = ctl;
+        if (in->IsPad() && in->padId < 0) log::Warning("versus: seat {} waits for a pad", i + 1);
+    }
+}
+
+void VersusMatch::DropSeats() {
+    for (const Ref<SeatInput>& r : seatInputs)
+        if (SeatInput* in = r.Get()) {
+            in->OnDeviceLost.Remove(this);
+            in->OnDeviceBack.Remove(this);
+            Destroy(&in->gameObject());
+        }
+    for (const Ref<Controller>& r : seatControllers)
+        if (Controller* c = r.Get()) c->OnSeatPowerUp.Remove(this);
+    seatInputs.clear();
+    seatControllers.clear();
+}
+
+void VersusMatch::DressSeats(Game& game) {
+    const Storage* catalog = Storage::instance();
+    for (int i = 0; i < kMaxSeats && i < static_cast<int>(seatOutfits.size()); ++i) {
+        CharacterInformation* c = i < static_cast<int>(game.players.size()) ? game.players[i].Get() : nullptr;
+        if (!c || seatOutfits[i] < 0) continue;
+        if (!catalog || catalog->outfits.empty()) {
+            log::Error("versus: no outfit catalog to dress seat {} from", i + 1);
+            return;
+        }
+        // GetOutfit falls back to outfit 0 for an id outside the catalog.
+        c->SetOutFit(&catalog->GetOutfit(seatOutfits[i]));
+    }
+}
+
+void VersusMatch::SetSeatsActive(bool on) {
+    for (const Ref<Controller>& r : seatControllers)
+        if (Controller* c = r.Get()) {
+            if (on)
+                c->canControl = true;
+            else
+                c->HideController(false);
+        }
+}
+
+void VersusMatch::SeatPowerUp(int seat) {
+    // One heal a round each: there are no saved stocks in versus, and a round should not be won by buying.
+    if (!inRound || seat < 0 || seat >= static_cast<int>(powerUpSpent.size()) || powerUpSpent[seat]) return;
+    CharacterInformation* c = StickmanOf(seat);
+    CharacterHealth* h = c ? c->GetComponent<CharacterHealth>() : nullptr;
+    if (!h || !c->isAlive) return;
+    powerUpSpent[seat] = true;
+    h->currentHealth = h->maxHealth;
+    h->ShowHealthBar();
+}
+
+void VersusMatch::PadLost(int seat) {
+    log::Info("versus: seat {}'s pad is gone; waiting for a pad", seat + 1);
+    Pause();
+}
+
+void VersusMatch::PadBack(int seat) {
+    log::Info("versus: seat {} has a pad again", seat + 1);
+    // Only the pause the unplugging made goes on by itself; one a person asked for waits for them.
+    if (paused && pausedForPad && WaitingSeat() < 0) Resume();
+}
+
+int VersusMatch::WaitingSeat() const {
+    for (int i = 0; i < static_cast<int>(seatInputs.size()); ++i)
+        if (const SeatInput* in = seatInputs[i].Get(); in && !in->Connected()) return i;
+    return -1;
+}
+
+void VersusMatch::Pause() {
+    Game* game = Match();
+    if (!game || !playing) return;
+    pausedForPad = WaitingSeat() >= 0 && (!paused || pausedForPad);
+    if (paused) return;
+    paused = true;
+    SetSeatsActive(false);
+    game->PauseGame();
+    OnPauseChanged.Raise(true);
+}
+
+bool VersusMatch::Resume() {
+    Game* game = Match();
+    if (!paused || !game) return false;
+    if (const int w = WaitingSeat(); w >= 0) {
+        log::Info("versus: seat {} still has no pad", w + 1);
+        return false;
+    }
+    paused = false;
+    pausedForPad = false;
+    game->ResumeGame();
+    // The match's resume hands the player's controls back; no seat reads them.
+    if (Controller* pc = game->playerController.Get()) {
+        pc->canControl = false;
+        pc->gameObject().SetActive(false);
+    }
+    if (inRound) SetSeatsActive(true);
+    OnPauseChanged.Raise(false);
+    return true;
+}
+
+void VersusMatch::Leave() {
+    Game* game = Match();
+    if (paused) {
+        paused = false;
+        pausedForPad = false;
+        if (game) game->ResumeGame();
+        OnPauseChanged.Raise(false);
+    }
+    DropSeats();
+    playing = false;
+    inRound = false;
+    closing = false;
+    nextRoundAt = -1;
+    if (game) {
+        game->playingMode = Game::GameplayMode::QUICK_PLAY;
+        game->LoadMenu(false);
+    }
+}
+
+SeatInput* VersusMatch::InputOf(int seat) const {
+    return seat >= 0 && seat < static_cast<int>(seatInputs.size()) ? seatInputs[seat].Get() : nullptr;
+}
+
+Controller* VersusMatch::ControllerOf(int seat) const {
+    return seat >= 0 && seat < static_cast<int>(seatControllers.size()) ? seatControllers[seat].Get() : nullptr;
+}
+
+CharacterInformation* VersusMatch::StickmanOf(int seat) const {
+    return seat >= 0 && seat < static_cast<int>(seatStickman.size()) ? seatStickman[seat].Get() : nullptr;
 }
 
 void VersusMatch::OnFightStart() {
@@ -117,6 +337,8 @@ void VersusMatch::OnFightStart() {
             }
         }
     roundKills.assign(kMaxSeats, 0);
+    powerUpSpent.assign(kMaxSeats, false);
+    SetSeatsActive(!paused);
     roundStart = Time::Get().time;
     inRound = true;
     closing = false;
@@ -140,10 +362,25 @@ void VersusMatch::OnDeath(CharacterInformation* victim, CharacterInformation* ki
 }
 
 void VersusMatch::Update() {
-    if (!inRound) return;
     Game* game = Match();
-    if (!game) return;
+    if (!game || !playing) return;
+    // Any person's pause control stops or restarts the match; two halves of one keyboard share Escape,
+    // so it counts once a frame.
+    if (std::any_of(seatInputs.begin(), seatInputs.end(), [](const Ref<SeatInput>& r) {
+            const SeatInput* in = r.Get();
+            return in && in->PausePressed();
+        })) {
+        if (paused)
+            Resume();
+        else
+            Pause();
+    }
     const float now = Time::Get().time;
+    if (nextRoundAt >= 0 && now >= nextRoundAt) {
+        nextRoundAt = -1;
+        game->NextWave();
+    }
+    if (!inRound) return;
     if (closing) {
         if (now - closingSince < tune::match::kVersusDrawWindow) return;
         int winner = -1;
@@ -159,6 +396,7 @@ void VersusMatch::CloseRound(int winner, bool timedOut) {
     Game* game = Match();
     inRound = false;
     closing = false;
+    SetSeatsActive(false);
     VersusRound r;
     r.round = ++roundsPlayed;
     r.winner = winner;
@@ -184,7 +422,11 @@ void VersusMatch::CloseRound(int winner, bool timedOut) {
         pc->SetControl(first, game);
         if (first) first->isPlayer = false;
     }
-    game->NextWave();
+    // The scoreboard shows first; the next map slides in after it.
+    if (scoreboardSeconds > 0)
+        nextRoundAt = Time::Get().time + scoreboardSeconds;
+    else
+        game->NextWave();
 }
 
 }  // namespace rf

@@ -7,14 +7,17 @@
 // so no seat keeps a better one.
 #include <vector>
 
+#include "control/SeatInput.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
+#include "match/MatchTuning.h"
 #include "match/VersusSeats.h"
 
 namespace rf {
 
 class CharacterInformation;
+class Controller;
 class Game;
 
 /// What one round came to.
@@ -32,16 +35,49 @@ class VersusMatch : public Component {
     std::vector<SeatKind> seats;
     /// 3, 5 or 10.
     int roundsToWin = 5;
+    /// The pad each pad seat plays with (a GamePads id), by seat; a missing or -1 entry takes the first pad
+    /// no other seat holds.
+    std::vector<int> seatPads;
+    /// The outfit each seat wears (a catalogue index), by seat; a missing or -1 entry keeps the stickman's
+    /// own look.
+    std::vector<int> seatOutfits;
+    /// The on-screen controls of the left and right touch halves, for touch seats (set by the screens).
+    TouchControls touchLeft, touchRight;
+    /// Game seconds the scoreboard shows after a round before the next map slides in.
+    float scoreboardSeconds = tune::match::kVersusScoreboardTime;
 
     /// Rounds won per seat in the match in play (kMaxSeats entries).
     std::vector<int> wins;
     Event<const VersusRound&> OnRoundEnd;
     /// The seat that won the match.
     Event<int> OnMatchEnd;
+    /// The match paused (true) or went on (false).
+    Event<bool> OnPauseChanged;
+
+    /// The versus rules beside `game`, added on first use: the screens and the command line share one.
+    static VersusMatch& On(Game& game);
 
     /// Starts a match on the Game of this object: false, saying why, when the seats cannot play.
     bool Begin();
     bool InRound() const { return inRound; }
+    /// A match is set up and not yet left (between rounds and after its last one too).
+    bool Playing() const { return playing; }
+
+    /// Time stops and every seat's controls go quiet until Resume.
+    void Pause();
+    /// Goes on after a pause; refused (false) while a pad seat waits for its pad.
+    bool Resume();
+    bool Paused() const { return paused; }
+    /// The seat whose pad was unplugged and is waited for, or -1.
+    int WaitingSeat() const;
+    /// Ends the match and shows the main menu.
+    void Leave();
+    /// The input of a human seat, or null (an off or computer seat, or no match set up).
+    SeatInput* InputOf(int seat) const;
+    /// The controller of a human seat's stickman, or null.
+    Controller* ControllerOf(int seat) const;
+    /// Seat seat's stickman, or null once it is destroyed.
+    CharacterInformation* StickmanOf(int seat) const;
 
     void Update() override;
     void OnDestroy() override;
@@ -54,6 +90,15 @@ class VersusMatch : public Component {
     /// The round is over: winner -1 for a draw.
     void CloseRound(int winner, bool timedOut);
     void Listen();
+    /// One controller and input per human seat, bound to that seat's stickman; its computer control off.
+    void SeatPeople(Game& game);
+    void DropSeats();
+    void DressSeats(Game& game);
+    /// Every human seat's controls on or off.
+    void SetSeatsActive(bool on);
+    void SeatPowerUp(int seat);
+    void PadLost(int seat);
+    void PadBack(int seat);
 
     bool listening = false;
     bool inRound = false;
@@ -67,6 +112,17 @@ class VersusMatch : public Component {
     /// Each seat's stickman (empty for an off seat); the match's own list is in start-point order.
     std::vector<Ref<CharacterInformation>> seatStickman;
     std::vector<int> roundKills;
+    /// Per seat: its input and controller objects (empty for off and computer seats).
+    std::vector<Ref<SeatInput>> seatInputs;
+    std::vector<Ref<Controller>> seatControllers;
+    /// Per seat: the round's power-up is spent.
+    std::vector<bool> powerUpSpent;
+    bool playing = false;
+    bool paused = false;
+    /// The pause is the one an unplugged pad made: it ends by itself once every pad seat has a pad.
+    bool pausedForPad = false;
+    /// Game time the next round's map slides in; negative while none waits.
+    float nextRoundAt = -1;
 };
 
 }  // namespace rf

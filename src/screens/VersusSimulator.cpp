@@ -83,9 +83,11 @@ int VersusSimulator::Run(Runtime& runtime, const Settings& settings, std::ostrea
     runtime.Frame(settings.frameTime);
     store.armed = true;
 
-    VersusMatch* versus = game->gameObject().AddComponent<VersusMatch>();
+    VersusMatch* versus = &VersusMatch::On(*game);
     versus->seats = settings.seats;
     versus->roundsToWin = settings.roundsToWin;
+    // Nobody reads a scoreboard here.
+    versus->scoreboardSeconds = 0;
     std::vector<VersusRound> rounds;
     std::vector<int> roundWins(kMaxSeats, 0), matchWins(kMaxSeats, 0);
     int matchOver = -1;
