@@ -14,6 +14,8 @@
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
+#include "engine/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/ui/UiScript.h"
 #include "progress/CalendarDate.h"
@@ -51,6 +53,36 @@ TEST(UiScriptParse, EveryCommandAndTheLineOfABadOne) {
     EXPECT_EQ(UiScript::KeyByName("7"), KeyCode::Alpha7);
     EXPECT_EQ(UiScript::KeyByName("F11"), KeyCode::F11);
     EXPECT_EQ(UiScript::KeyByName("F13"), KeyCode::None);
+    EXPECT_FALSE(UiScript::Parse("hold Hyper\n", error));
+    EXPECT_FALSE(UiScript::Parse("release\n", error));
+}
+
+TEST(UiScriptKeys, AHeldKeyStaysDownAcrossWaitsUntilReleasedAndAKeyPressLastsOneFrame) {
+    std::string error;
+    auto s = UiScript::Parse("hold D\nwait 0.05\nkey W\nwait 0.05\nrelease D\nwait 0.05\n", error);
+    ASSERT_TRUE(s) << error;
+    Scene scene;
+    std::ostringstream out, err;
+    struct Seen {
+        bool d, wDown, w;
+    };
+    std::vector<Seen> frames;
+    for (int i = 0; i < 12 && !s->Finished(); ++i) {
+        if (s->BeforeFrame(scene, 1 / 60.0f, out, err).quit) break;
+        s->Poll();
+        frames.push_back({Input::GetKey(KeyCode::D), Input::GetKeyDown(KeyCode::W), Input::GetKey(KeyCode::W)});
+    }
+    ASSERT_GE(frames.size(), 8u);
+    int dFrames = 0, wPresses = 0;
+    for (const Seen& f : frames) {
+        dFrames += f.d;
+        wPresses += f.wDown;
+    }
+    EXPECT_TRUE(frames.front().d);
+    EXPECT_FALSE(frames.back().d);
+    EXPECT_GE(dFrames, 6);  // both waits and the key press in between
+    EXPECT_EQ(wPresses, 1);
+    Input::SetKey(KeyCode::D, false);
 }
 
 /// The built game on a copy of its data and a profile of its own.

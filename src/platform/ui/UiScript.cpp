@@ -137,15 +137,15 @@ std::optional<UiScript> UiScript::Parse(const std::string& text, std::string& er
                      : word == "expect" ? UiCommand::Kind::Expect
                                         : UiCommand::Kind::Shot;
             if (arg.empty()) return fail(word + " needs an argument");
-        } else if (word == "key") {
-            c.kind = UiCommand::Kind::Key;
+        } else if (word == "key" || word == "hold" || word == "release") {
+            c.kind = word == "key" ? UiCommand::Kind::Key : word == "hold" ? UiCommand::Kind::Hold : UiCommand::Kind::Release;
             c.key = KeyByName(arg);
             if (c.key == KeyCode::None) return fail("unknown key name");
         } else if (word == "dump" || word == "quit") {
             c.kind = word == "dump" ? UiCommand::Kind::Dump : UiCommand::Kind::Quit;
             if (!arg.empty()) return fail(word + " takes no argument");
         } else {
-            return fail("unknown command; commands are wait, tap, key, dump, expect, shot and quit");
+            return fail("unknown command; commands are wait, tap, key, hold, release, dump, expect, shot and quit");
         }
         script.commands.push_back(c);
     }
@@ -318,6 +318,11 @@ UiScript::Frame UiScript::BeforeFrame(Scene& scene, float dt, std::ostream& out,
                 keyDown = c.key;
                 ++next;
                 return frame;
+            case UiCommand::Kind::Hold:
+            case UiCommand::Kind::Release:
+                heldChanges.emplace_back(c.key, c.kind == UiCommand::Kind::Hold);
+                ++next;
+                continue;
             case UiCommand::Kind::Dump:
                 out << DumpJson(VisibleControls(scene)) << std::endl;
                 ++next;
@@ -362,6 +367,8 @@ bool UiScript::Poll() {
         pendingKey = keyDown;
         keyDown = KeyCode::None;
     }
+    for (const auto& [key, down] : heldChanges) Input::SetKey(key, down);
+    heldChanges.clear();
     std::vector<PointerEvent> events;
     events.swap(pointerQueue);
     for (const PointerEvent& e : events) {

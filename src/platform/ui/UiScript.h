@@ -5,6 +5,8 @@
 //   wait 1.5        let 1.5 s of frames pass
 //   tap Shop        press and lift on the visible control whose label or object name is "Shop"
 //   key Escape      press a key for one frame
+//   hold D          press a key and keep it down (across waits) until `release D`
+//   release D       lift a held key
 //   dump            print one JSON line of every visible control
 //   expect Coins    fail the run unless a visible control or label shows the text
 //   shot shop.png   write the next frame to a PNG
@@ -22,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "engine/Math.h"
 #include "engine/Systems.h"
@@ -43,7 +46,7 @@ struct UiControl {
 };
 
 struct UiCommand {
-    enum class Kind { Wait, Tap, Key, Dump, Expect, Shot, Quit };
+    enum class Kind { Wait, Tap, Key, Hold, Release, Dump, Expect, Shot, Quit };
     Kind kind = Kind::Quit;
     std::string arg;
     float seconds = 0;
@@ -95,6 +98,8 @@ class UiScript : public IInputSystem {
     // Injected in the next Poll, after the frame's input has been reset.
     std::vector<PointerEvent> pointerQueue;
     KeyCode keyDown = KeyCode::None, pendingKey = KeyCode::None;
+    /// Keys a hold or release asked for, applied in the next Poll.
+    std::vector<std::pair<KeyCode, bool>> heldChanges;
     bool pendingUp = false;
     PointerEvent upEvent;
 };
