@@ -69,8 +69,8 @@ bool VersusMatch::Begin() {
     closing = false;
 
     game->LoadGameplay(Game::GameplayMode::VERSUS, -1);
-    // Nobody holds the player's controls: every taken seat here is the computer's, and stickman 0 is no
-    // player whose runs and hits count for missions.
+    // Nobody holds the player's controls: each person's seat gets a controller of its own (SeatPeople), and
+    // stickman 0 is no player whose runs and hits count for missions.
     if (Controller* pc = game->playerController.Get()) {
         pc->canControl = false;
         pc->gameObject().SetActive(false);

@@ -4,7 +4,9 @@
 // The last stickman standing wins the round; deaths within the draw window of each other at the end make
 // it a draw, as does a round still open at the round limit. First to roundsToWin rounds wins the match.
 // Between rounds the next map slides in as between waves, and every seat moves on to the next start point,
-// so no seat keeps a better one.
+// so no seat keeps a better one. A person's seat plays through a controller of its own reading only that
+// seat's device (SeatInput); a computer seat through the computer opponent. Any person's pause control
+// pauses for all, and a pad unplugged mid-match pauses until a pad takes its seat again.
 #include <vector>
 
 #include "control/SeatInput.h"
