@@ -157,10 +157,6 @@ CharacterInformation* Game::PlayerStickman() const {
     return pc ? pc->info.Get() : nullptr;
 }
 
-WatchVideoContinue* Game::ContinuePanel() const {
-    return watchToContinue.Get();
-}
-
 // ---- Menu ---------------------------------------------------------------------------------------
 
 void Game::LoadMenu(bool start) {

@@ -201,7 +201,6 @@ class Game : public MatchControl {
     void SetFreePlayingWeapon(int weaponID) override { FreePlayingWeaponID = weaponID; }
     const std::vector<std::shared_ptr<Template>>& WeaponPool() const override { return weaponPool; }
     CharacterInformation* PlayerStickman() const override;
-    WatchVideoContinue* ContinuePanel() const override;
     bool CanDrawWeapon() const override;
     bool DrawWeapon(int weaponID, int level) override;
 

@@ -9,7 +9,6 @@
 namespace rf {
 
 class Template;
-class WatchVideoContinue;
 
 class MatchControl : public MatchView {
   public:
@@ -36,8 +35,6 @@ class MatchControl : public MatchView {
     virtual const std::vector<std::shared_ptr<Template>>& WeaponPool() const = 0;
     /// The stickman the player controls, or null.
     virtual CharacterInformation* PlayerStickman() const = 0;
-    /// The continue panel, or null.
-    virtual WatchVideoContinue* ContinuePanel() const = 0;
     /// The player's stickman is alive, not frozen, and the fight is on (not the count-down, a pause or
     /// the end of a level).
     virtual bool CanDrawWeapon() const = 0;

@@ -22,7 +22,6 @@
 #include "match/MatchControl.h"
 #include "progress/PostGameReward.h"
 #include "screens/SelectWeaponPrefab.h"
-#include "screens/WatchVideoContinue.h"
 #include "weapons/Weapon.h"
 
 namespace rf {
@@ -323,10 +322,9 @@ void IngameUI::NoRate() {
 void IngameUI::ToMenu() {
     if (AdsManager* ads = AdsManager::Instance.Get()) ads->ShowInterstitialAd();
     MatchControl* g = GameRef();
-    if (g)
-        if (WatchVideoContinue* w = g->ContinuePanel()) w->HidePanel();
     if (!g) return;
     g->ResumeGame();
+    // The menu closes the continue panel with the rest of the match's screens.
     g->LoadMenu(false);
 }
 

@@ -69,6 +69,7 @@ void MatchPresenter::ShowMenu(bool start, int level) {
     if (MenuUI* m = g->menuUI.Get()) m->Show();
     log::Info("Show menu UI");
     if (IngameUI* i = g->ingameUI.Get()) i->Hide();
+    HideContinue();
     if (MenuVisualEffectController* v = g->visualEffect.Get()) v->Show(start);
     StopAllRoutines();
     StartRoutine(SlideIn(start));
