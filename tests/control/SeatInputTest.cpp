@@ -96,13 +96,6 @@ class SeatInputTest : public StickmanTest {
     static const Reading& Read(const SeatInput* s) { return s->GetComponent<SeatProbe>()->last; }
     void Frame() { Frames(1); }
 
-    static void PushKey(SDL_Scancode code, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.scancode = code;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        SDL_PushEvent(&e);
-    }
     static std::vector<std::unique_ptr<VirtualPad>> Pads(int n) {
         std::vector<std::unique_ptr<VirtualPad>> pads;
         for (int i = 0; i < n; ++i) {

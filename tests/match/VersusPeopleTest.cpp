@@ -26,14 +26,6 @@ struct PadHints {
     PadHints() { UseVirtualPadsOnly(); }
 };
 
-void PushKey(SDL_Scancode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.scancode = code;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&e);
-}
-
 /// How one seat's person walks: -1 to the screen's left, 1 to its right, 0 to let go.
 struct Walker {
     const char* name;

@@ -1,7 +1,8 @@
 #pragma once
-// A game pad made by SDL's virtual joystick driver, so pad tests use SDL's real controller code without a
-// device on the machine. Plugged in when made (the input system sees it on its next poll), unplugged when
-// dropped. Buttons and axes are SDL's game-controller ones.
+// SDL's own devices without the machine's: key presses pushed as SDL events, and a game pad made by SDL's
+// virtual joystick driver, so input tests use SDL's real code without a device on the machine. A pad is
+// plugged in when made (the input system sees it on its next poll) and unplugged when dropped. Buttons and
+// axes are SDL's game-controller ones.
 #include <SDL.h>
 
 namespace rf::test {
@@ -11,6 +12,15 @@ namespace rf::test {
 inline void UseVirtualPadsOnly() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
+}
+
+/// A key going down or up, as SDL's keyboard reports it; the input system reads it on its next poll.
+inline void PushKey(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
 }
 
 class VirtualPad {

@@ -7,17 +7,10 @@
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/Screen.h"
+#include "support/VirtualPad.h"
 
 namespace rf::test {
 namespace {
-
-void PushKey(SDL_Scancode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.scancode = code;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&e);
-}
 
 void PushFinger(Uint32 type, SDL_FingerID id, float x, float y) {
     SDL_Event e{};
