@@ -63,7 +63,7 @@ class LevelRecorder {
         Weapon::OnPickup.Add(this, [this](Weapon&) { ++current.pickups; });
         Explosion::OnExplode.Add(this, [this](Explosion&) { ++current.explosions; });
         CharacterHealth::OnAnyDeath.Add(this, [this](CharacterInformation*, CharacterInformation* killer, int w) {
-            if (!killer || !game.inGameplay || game.callingEndGame) return;
+            if (!killer || !game.inGameplay || game.flow.callingEndGame) return;
             ++current.allKills;
             if (w < 0) return;
             ++current.armedKills;
@@ -85,7 +85,7 @@ class LevelRecorder {
     /// After every frame: the time each weapon was held.
     void CountHeld(float dt) {
         if (!game.inGameplay) return;
-        for (const Ref<Weapon>& r : game.weaponCreated)
+        for (const Ref<Weapon>& r : game.drops.weaponCreated)
             if (const Weapon* w = r.Get(); w && w->owner) weaponUse[w->Definition().id].heldSeconds += dt;
     }
 
@@ -225,7 +225,7 @@ int LevelSimulator::Run(Runtime& runtime, const Settings& settings, std::ostream
             for (; printed < recorder.done.size(); ++printed)
                 out << LevelLine(recorder.done[printed]) << std::endl;  // whole lines, even if killed
             if (Time::Get().time - recorder.levelStart > settings.levelTimeLimit && game->inGameplay &&
-                !game->callingEndGame) {
+                !game->flow.callingEndGame) {
                 log::Warning("simulate: level {} ran past {} s of game time; ending it as lost",
                              game->gameSession->Level(), settings.levelTimeLimit);
                 recorder.current.stalled = true;

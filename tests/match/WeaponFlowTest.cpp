@@ -37,7 +37,7 @@ TEST_F(WeaponFlow, ALongCrateWaveKeepsItsCratesBounded) {
     Start(9);
     ASSERT_TRUE(RunToFight());
     ASSERT_TRUE(game->explodingBox);
-    while (!game->IsRoutineRunning(game->SpawnExplodingBoxCoro)) game->AfterCount();
+    while (!game->IsRoutineRunning(game->drops.SpawnExplodingBoxCoro)) game->AfterCount();
     // Held still with their colliders off, so nobody dies and nothing sets a crate off.
     for (int i = 0; i < 4; ++i) P(i)->Freeze(false);
     Seconds(40);  // room for more than twice the cap at one crate per 1.5 s
@@ -45,7 +45,7 @@ TEST_F(WeaponFlow, ALongCrateWaveKeepsItsCratesBounded) {
     for (BombCrate* c : scene().FindObjectsOfType<BombCrate>()) live += c->GetComponentInParent<Map>() ? 0 : 1;
     EXPECT_GT(live, 0);
     EXPECT_LE(live, tune::match::kMaxLiveCrates);
-    EXPECT_LE(static_cast<int>(game->createdBox.size()), tune::match::kMaxLiveCrates);
+    EXPECT_LE(static_cast<int>(game->drops.createdBox.size()), tune::match::kMaxLiveCrates);
 }
 
 }  // namespace
