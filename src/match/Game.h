@@ -137,10 +137,13 @@ class Game : public MatchControl {
     void SpawnPlayers() { roster.SpawnPlayers(); }
     void PlayerSpawn() { roster.PlayerSpawn(); }
     void ListenToStickman(CharacterInformation* stickman) { roster.ListenToStickman(stickman); }
-    static void SetCharacterLayer(GameObject* target, int layer) { MatchRoster::SetCharacterLayer(target, layer); }
+    static void SetCharacterLayer(GameObject* target, int layer) {
+        MatchRoster::SetCharacterLayer(target, layer);
+    }
     void SetPlayersHealth() { roster.SetPlayersHealth(); }
     int AlivePlayers() const { return roster.AlivePlayers(); }
-    Weapon* SpawnWeapon(int weaponID, CharacterInformation* holder, Vec3 position, bool forcePick, int level) {
+    Weapon* SpawnWeapon(int weaponID, CharacterInformation* holder, Vec3 position, bool forcePick,
+                        int level) {
         return drops.SpawnWeapon(weaponID, holder, position, forcePick, level);
     }
     const Template* FindWeaponPrefab(int weaponID) const { return drops.FindWeaponPrefab(weaponID); }

@@ -44,15 +44,15 @@ CharacterInformation* MatchRoster::SpawnStickman(int index) {
     GameObject* go = Instantiate(*game.playerPrefab, Vec3{0, 0, 0}, Quat::Identity());
     CharacterInformation* c = go->GetComponent<CharacterInformation>();
     if (!c) {
-        log::Error("stickman template '{}' has no CharacterInformation on its root", game.playerPrefab->Path());
+        log::Error("stickman template '{}' has no CharacterInformation on its root",
+                   game.playerPrefab->Path());
         Destroy(go);
         return nullptr;
     }
     players[index] = c;
     if (CharacterHealth* h = HealthOf(c))
-        h->OnStickmanDie.Add(&game, [g = &game](CharacterInformation* v, CharacterInformation* k) {
-            g->OnStickmanDie(v, k);
-        });
+        h->OnStickmanDie.Add(
+            &game, [g = &game](CharacterInformation* v, CharacterInformation* k) { g->OnStickmanDie(v, k); });
     ListenToStickman(c);
     return c;
 }
