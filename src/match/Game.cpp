@@ -12,6 +12,8 @@
 #include "platform/render/BackgroundSprite.h"
 #include "progress/DailyMissionController.h"
 #include "progress/PersistenData.h"
+#include "weapons/BombCrate.h"
+#include "weapons/CameraShakeController.h"
 
 namespace rf {
 
@@ -52,6 +54,9 @@ void Game::Start() {
     LoadMenu(true);
     // The controller's own event: it goes with the controller, however the scene ends.
     SpawnPlayer.Add(this, [this] { PlayerSpawn(); });
+    if (const Scene* scene = gameObject().scene())
+        if (CameraShakeController* shake = scene->FindObjectOfType<CameraShakeController>())
+            shake->Follow(*events);
 
     if (startInGameplay) {
         startInGameplay = false;
@@ -135,7 +140,12 @@ void Game::SpawnMap(int mapID) {
     GameObject* go = Instantiate(*prefab, Vec3{0, 0, 0}, Quat::Identity());
     log::Info("map {} ({})", mapID, go->name);
     playingMap = go->GetComponent<Map>();
+    HandEventsToCrates(*go);
     ShowBackground(playingMap->backgroundID);
+}
+
+void Game::HandEventsToCrates(GameObject& object) const {
+    for (BombCrate* crate : object.GetComponentsInChildren<BombCrate>(true)) crate->events = events;
 }
 
 void Game::ShowBackground(int index) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "character/MatchEvents.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
@@ -109,6 +110,8 @@ class Game : public MatchControl {
     bool inGameplay = false;
     GameplayMode playingMode = GameplayMode::QUICK_PLAY;
     int levelID = 0;
+    /// What the match's stickmen and weapons report; handed to every stickman, weapon and crate it makes.
+    std::shared_ptr<MatchEvents> events = std::make_shared<MatchEvents>();
     MatchRoster roster{*this};
     WeaponDrops drops{*this};
     LevelFlow flow{*this};
@@ -127,6 +130,8 @@ class Game : public MatchControl {
     void SpawnMap(int mapID);
     /// The map template of an id (first in pool order), or null.
     const Template* FindMapPrefab(int mapID) const;
+    /// Hands the match's events to every crate in `object` and its children.
+    void HandEventsToCrates(GameObject& object) const;
     void ShowBlur(bool) {}
     /// Listener of the level points; shows nothing.
     void ShowLevelProgress(float, float) {}

@@ -50,9 +50,11 @@ CharacterInformation* MatchRoster::SpawnStickman(int index) {
         return nullptr;
     }
     players[index] = c;
-    if (CharacterHealth* h = HealthOf(c))
+    if (CharacterHealth* h = HealthOf(c)) {
+        h->events = game.events;
         h->OnStickmanDie.Add(
             &game, [g = &game](CharacterInformation* v, CharacterInformation* k) { g->OnStickmanDie(v, k); });
+    }
     ListenToStickman(c);
     return c;
 }

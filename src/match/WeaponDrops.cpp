@@ -53,6 +53,7 @@ Weapon* WeaponDrops::SpawnWeapon(int weaponID, CharacterInformation* holder, Vec
     if (!prefab) return nullptr;
     GameObject* go = Instantiate(*prefab, position, Quat::Euler(0, 90, 0));
     Weapon* w = go->GetComponent<Weapon>();
+    w->events = game.events;
     w->SetLevel(level);
     if (holder) {
         if (CharacterFighting* f = holder->GetComponent<CharacterFighting>())
@@ -153,10 +154,13 @@ Routine WeaponDrops::coroSpawnExplodingBox(float delayTime) {
             const int z = Random::Global().Range(tune::match::kCrateMinZ, tune::match::kCrateMaxZ);
             // Blown crates are gone; a long wave cannot pile up more than the cap of live ones.
             std::erase_if(createdBox, [](const Ref<GameObject>& b) { return !b; });
-            if (game.explodingBox && static_cast<int>(createdBox.size()) < tune::match::kMaxLiveCrates)
-                createdBox.push_back(Instantiate(*game.explodingBox,
-                                                 Vec3{0, tune::match::kCrateHeight, static_cast<float>(z)},
-                                                 Quat::Identity()));
+            if (game.explodingBox && static_cast<int>(createdBox.size()) < tune::match::kMaxLiveCrates) {
+                GameObject* crate =
+                    Instantiate(*game.explodingBox, Vec3{0, tune::match::kCrateHeight, static_cast<float>(z)},
+                                Quat::Identity());
+                game.HandEventsToCrates(*crate);
+                createdBox.push_back(crate);
+            }
         }
         sinceSpawnBox -= Time::Get().fixedDeltaTime;
     }

@@ -59,10 +59,11 @@ class LevelRecorder {
             if (narrate) log::Info("level {} {}", r.level + 1, r.win ? "won" : "lost");
             Finish(r);
         });
-        Weapon::OnShot.Add(this, [this](Weapon&) { ++current.shots; });
-        Weapon::OnPickup.Add(this, [this](Weapon&) { ++current.pickups; });
-        Explosion::OnExplode.Add(this, [this](Explosion&) { ++current.explosions; });
-        CharacterHealth::OnAnyDeath.Add(this, [this](CharacterInformation*, CharacterInformation* killer, int w) {
+        MatchEvents& events = *game.events;
+        events.OnShot.Add(this, [this](Weapon&) { ++current.shots; });
+        events.OnPickup.Add(this, [this](Weapon&) { ++current.pickups; });
+        events.OnExplode.Add(this, [this](Explosion&) { ++current.explosions; });
+        events.OnAnyDeath.Add(this, [this](CharacterInformation*, CharacterInformation* killer, int w) {
             if (!killer || !game.inGameplay || game.flow.callingEndGame) return;
             ++current.allKills;
             if (w < 0) return;
@@ -76,10 +77,10 @@ class LevelRecorder {
         game.OnPlayerDeath.Remove(this);
         game.OnContinue.Remove(this);
         game.OnLevelEnd.Remove(this);
-        Weapon::OnShot.Remove(this);
-        Weapon::OnPickup.Remove(this);
-        Explosion::OnExplode.Remove(this);
-        CharacterHealth::OnAnyDeath.Remove(this);
+        game.events->OnShot.Remove(this);
+        game.events->OnPickup.Remove(this);
+        game.events->OnExplode.Remove(this);
+        game.events->OnAnyDeath.Remove(this);
     }
 
     /// After every frame: the time each weapon was held.

@@ -43,7 +43,7 @@ TEST_F(GameFlow, PreGameAndCountDownHoldEveryStickmanUntilTheFight) {
         ASSERT_TRUE(game->SpawnWeapon(id, P(i), Vec3{0, 0, 0}, true, 0));
     }
     int shots = 0;
-    Weapon::OnShot.Add(this, [&shots](Weapon&) { ++shots; });
+    game->events->OnShot.Add(this, [&shots](Weapon&) { ++shots; });
     auto take = [this] {
         HeldState s;
         for (int i = 0; i < 4; ++i) {
@@ -95,7 +95,7 @@ TEST_F(GameFlow, PreGameAndCountDownHoldEveryStickmanUntilTheFight) {
     }
     EXPECT_GT(shots, 0);
     EXPECT_GE(moved, 0.5f);
-    Weapon::OnShot.Remove(this);
+    game->events->OnShot.Remove(this);
 }
 
 TEST_F(GameFlow, CountDownShowsItsNumbersThenReleasesTheFight) {
