@@ -3,7 +3,6 @@
 #include "character/CharacterInformation.h"
 #include "control/Controller.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "match/Map.h"
@@ -158,32 +157,13 @@ void Game::ShowBackground(int index) {
     bg->sprite = bgSprites[index];
 }
 
-// ---- The backpack and the debug keys ------------------------------------------------------------
-
-bool Game::CanDrawWeapon() const {
-    const CharacterInformation* p = roster.PlayerInfo();
-    return p && p->isAlive && !p->freeze && inGameplay && drops.allowSpawn && !flow.callingEndGame &&
-           !flow.IsPaused();
-}
-
-bool Game::DrawWeapon(int weaponID, int level) {
-    CharacterInformation* p = roster.PlayerInfo();
-    if (!p) return false;
-    if (!SpawnWeapon(weaponID, p, Vec3{0, 0, 0}, true, level)) {
-        log::Warning("no weapon {} to draw from the backpack", weaponID);
-        return false;
-    }
-    return true;
-}
+// ---- Debug keys ---------------------------------------------------------------------------------
 
 void Game::Update() {
-    // Debug keys: H kills every opponent, O hands the player a random pool weapon at level 10.
+    // H kills every opponent, O hands the player a random pool weapon at level 10.
     CharacterInformation* player = playerController ? playerController->info.Get() : nullptr;
     if (Input::GetKeyDown(KeyCode::H)) roster.KillOpponents(player);
-    if (Input::GetKeyDown(KeyCode::O)) {
-        int k = Random::Global().Range(0, static_cast<int>(weaponPool.size()));
-        SpawnWeapon(k, player, Vec3{0, 0, 0}, true, 10);
-    }
+    if (Input::GetKeyDown(KeyCode::O)) drops.HandRandomWeapon(player, 10);
 }
 
 }  // namespace rf

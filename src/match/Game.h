@@ -15,7 +15,6 @@
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "engine/Routine.h"
 #include "engine/Template.h"
 #include "engine/Tween.h"
 #include "match/LevelFlow.h"
@@ -189,8 +188,8 @@ class Game : public MatchControl {
     const std::vector<std::shared_ptr<Template>>& WeaponPool() const override { return weaponPool; }
     CharacterInformation* PlayerStickman() const override;
     WatchVideoContinue* ContinuePanel() const override;
-    bool CanDrawWeapon() const override;
-    bool DrawWeapon(int weaponID, int level) override;
+    bool CanDrawWeapon() const override { return drops.CanDraw(); }
+    bool DrawWeapon(int weaponID, int level) override { return drops.Draw(weaponID, level); }
 
     void Awake() override;
     void Start() override;

@@ -67,6 +67,29 @@ Weapon* WeaponDrops::SpawnWeapon(int weaponID, CharacterInformation* holder, Vec
     return w;
 }
 
+// ---- The backpack and the debug key -------------------------------------------------------------
+
+bool WeaponDrops::CanDraw() const {
+    const CharacterInformation* p = game.roster.PlayerInfo();
+    return p && p->isAlive && !p->freeze && game.inGameplay && allowSpawn && !game.flow.callingEndGame &&
+           !game.flow.IsPaused();
+}
+
+bool WeaponDrops::Draw(int weaponID, int level) {
+    CharacterInformation* p = game.roster.PlayerInfo();
+    if (!p) return false;
+    if (!SpawnWeapon(weaponID, p, Vec3{0, 0, 0}, true, level)) {
+        log::Warning("no weapon {} to draw from the backpack", weaponID);
+        return false;
+    }
+    return true;
+}
+
+void WeaponDrops::HandRandomWeapon(CharacterInformation* holder, int level) {
+    int k = Random::Global().Range(0, static_cast<int>(game.weaponPool.size()));
+    SpawnWeapon(k, holder, Vec3{0, 0, 0}, true, level);
+}
+
 // ---- Drops and crates over a match --------------------------------------------------------------
 
 void WeaponDrops::StartDropping() {

@@ -43,6 +43,13 @@ class WeaponDrops {
     /// pool weapon has that id.
     Weapon* SpawnWeapon(int weaponID, CharacterInformation* holder, Vec3 position, bool forcePick, int level);
 
+    /// Whether the player may draw a weapon from the backpack now: alive and free in a running fight.
+    bool CanDraw() const;
+    /// A weapon of the pool in the player's hands, from the backpack; false when there is none to draw.
+    bool Draw(int weaponID, int level);
+    /// A random pool weapon at `level` in `holder`'s hands (a debug key).
+    void HandRandomWeapon(CharacterInformation* holder, int level);
+
     /// The drop routine of a new match; it drops nothing until the fight opens.
     void StartDropping();
     /// The end of a count-down: a drop at once, and on some waves the crates.
