@@ -54,6 +54,7 @@
 #include "weapons/Explosion.h"
 #include "weapons/Bullet.h"
 #include "weapons/Grenade.h"
+#include "weapons/WeaponEvents.h"
 
 using namespace rf;
 
@@ -107,6 +108,8 @@ struct Arena {
     /// Whether grenades blow up as in play.
     bool blasts = false;
     int blown = 0;
+    /// The arena's projectiles and crates report here, as a match's do.
+    std::shared_ptr<WeaponEvents> events = std::make_shared<WeaponEvents>();
 
     explicit Arena(const std::string& data) {
         RuntimeOptions build;
@@ -149,9 +152,9 @@ struct Arena {
             if (auto* h = go->GetComponentInChildren<CharacterHealth>(true)) h->Respawn(1e9f);
         }
         for (int i = 0; i < 120; ++i) runtime.Frame(kFrame);
-        Explosion::OnExplode.Add(this, [this](Explosion&) { ++blown; });
+        events->OnExplode.Add(this, [this](Explosion&) { ++blown; });
     }
-    ~Arena() { Explosion::OnExplode.Remove(this); }
+    ~Arena() { events->OnExplode.Remove(this); }
 
     /// Projectiles flying in all directions across the arena, harmless to each other.
     void KeepProjectiles() {
@@ -171,6 +174,7 @@ struct Arena {
             }
             if (auto* bb = dynamic_cast<BounceBullet*>(b)) bb->bounceCount = 1000000;
             b->SetBullet(1, nullptr);
+            b->events = events;
             b->gameObject().SetLayer(kShotLayer);
             shots[i] = b;
         }
@@ -187,7 +191,9 @@ struct Arena {
             const Vec3 at{0, random.Range(3.0f, kArenaHeight - 1.5f), random.Range(-kArenaHalfWidth + 1, kArenaHalfWidth - 1)};
             GameObject* c = Instantiate(*crate, at, Quat::Identity());
             c->SetLayer(kCrateLayer);
-            crates.emplace_back(c->GetComponent<BombCrate>());
+            BombCrate* box = c->GetComponent<BombCrate>();
+            box->events = events;
+            crates.emplace_back(box);
         }
     }
     void Clear() {

@@ -15,6 +15,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "weapons/CameraShakeController.h"
 #include "weapons/Weapon.h"
+#include "weapons/WeaponEvents.h"
 
 namespace rf {
 
@@ -161,7 +162,7 @@ void CharacterFighting::PickupWeapon(Weapon* w, bool forcePick) {
     if (torso) SetWeaponLayer(torso->gameObject().layer(), w);
     if (rightHand && wb) holdWeaponJoint = AttachHand(rightHand.Get(), wb);
     SetStayInDimension(*w, false);
-    Weapon::OnPickup.Raise(*w);
+    if (w->events) w->events->OnPickup.Raise(*w);
     OnWeaponChange.Raise(true);
 }
 

@@ -5,6 +5,7 @@
 #include "character/CharacterFighting.h"
 #include "character/CharacterInformation.h"
 #include "character/CharacterRenderer.h"
+#include "character/MatchEvents.h"
 #include "engine/Time.h"
 #include "engine/TypeIndex.h"
 #include "platform/render/SpriteRenderer.h"
@@ -80,7 +81,7 @@ void CharacterHealth::Die(CharacterInformation* attacker, int weaponId) {
     }
     if (killer) killer->kills += 1;
     OnStickmanDie.Raise(hub, killer);
-    OnAnyDeath.Raise(hub, killer, killer ? weaponId : -1);
+    if (events) events->OnAnyDeath.Raise(hub, killer, killer ? weaponId : -1);
 }
 
 void CharacterHealth::Respawn(float newHealth) {

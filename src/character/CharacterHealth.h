@@ -1,6 +1,8 @@
 #pragma once
 // One stickman's health: filters and scales incoming damage, keeps the floating health bar, credits
 // kills, headshots and dealt damage to the attacker, and announces hits and deaths.
+#include <memory>
+
 #include "character/CharacterTuning.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -12,6 +14,7 @@ namespace rf {
 
 class CharacterFighting;
 class CharacterInformation;
+struct MatchEvents;
 class SpriteRenderer;
 
 /// A hit as one stickman's health took it, for whoever listens (the stickman's own computer opponent, the
@@ -62,8 +65,8 @@ class CharacterHealth : public Component {
     Event<const TakenHit&> OnHealthLost;
     /// (victim, killer or null).
     Event<CharacterInformation*, CharacterInformation*> OnStickmanDie;
-    /// Every stickman's death: (victim, killer or null, id of the weapon that made the kill or -1).
-    static inline Event<CharacterInformation*, CharacterInformation*, int> OnAnyDeath;
+    /// The events of the stickman's match, which hear its death; null outside a match.
+    std::shared_ptr<MatchEvents> events;
     /// Weapon of the last hit that had an attacker, -1 for a punch (credits a later fall to the weapon).
     int lastEnemyWeapon = -1;
 

@@ -25,6 +25,7 @@
 #include "weapons/Grenade.h"
 #include "weapons/Weapon.h"
 #include "weapons/WeaponCatalog.h"
+#include "weapons/WeaponEvents.h"
 
 namespace rf {
 
@@ -140,12 +141,14 @@ bool WeaponDrill::Shoot(DrillArena& arena, Runtime& runtime, Json& out, std::str
 
     std::vector<Flight> flights;
     CharacterInformation* target = nullptr;
-    Bullet::OnHit.Add(&arena, [&](Bullet& b, DamageReceiver& part) {
+    // The drill's weapons report here, as a match's report to the match.
+    const auto events = std::make_shared<WeaponEvents>();
+    events->OnHit.Add(&arena, [&](Bullet& b, DamageReceiver& part) {
         if (!target || !IsPartOf(part, *target)) return;
         for (Flight& f : flights)
             if (f.projectile.Get() == &b) f.hit = true;
     });
-    Explosion::OnHurt.Add(&arena, [&](Explosion& e, DamageReceiver& part, float) {
+    events->OnHurt.Add(&arena, [&](Explosion& e, DamageReceiver& part, float) {
         if (!target || !IsPartOf(part, *target)) return;
         for (Flight& f : flights)
             if (f.blast.Get() == &e) f.hit = true;
@@ -175,6 +178,7 @@ bool WeaponDrill::Shoot(DrillArena& arena, Runtime& runtime, Json& out, std::str
 
             Weapon* w = Instantiate(*t, MainOf(*shooter), Quat::Euler(0, 90, 0))->GetComponent<Weapon>();
             w->definition = endless;
+            w->events = events;
             w->SetLevel(0);
             fighting->PickupWeapon(w, true);
             const float aimUntil = arena.Elapsed() + 0.5f;
@@ -243,8 +247,8 @@ bool WeaponDrill::Shoot(DrillArena& arena, Runtime& runtime, Json& out, std::str
         j["byRange"] = byRange;
         weapons[entry.itemName] = j;
     }
-    Bullet::OnHit.Remove(&arena);
-    Explosion::OnHurt.Remove(&arena);
+    events->OnHit.Remove(&arena);
+    events->OnHurt.Remove(&arena);
     Destroy(catalogObject);
     out["weapons"] = weapons;
     if (!allFound) {
@@ -270,14 +274,19 @@ bool WeaponDrill::Blast(DrillArena& arena, Runtime& runtime, Json& out, std::str
     const float groundY = DrillArena::kGroundTop + 0.45f;
     BombCrate* nearer =
         Instantiate(*crate, {0, groundY, at.z - kCrateDistance}, Quat::Identity())->GetComponent<BombCrate>();
-    Instantiate(*crate, {0, groundY, at.z - kCrateDistance - kCrateGap}, Quat::Identity());
+    BombCrate* farther =
+        Instantiate(*crate, {0, groundY, at.z - kCrateDistance - kCrateGap}, Quat::Identity())
+            ->GetComponent<BombCrate>();
+    const auto events = std::make_shared<WeaponEvents>();
+    for (BombCrate* c : {nearer, farther})
+        if (c) c->events = events;
     // Let the crates settle on the ground (and pass their first frame) before one is set off.
     const float restUntil = arena.Elapsed() + 0.5f;
     while (arena.Elapsed() < restUntil - 1e-4f) arena.Frame();
 
     int blasts = 0;
     float damage = 0;
-    BombCrate::OnBlow.Add(&arena, [&](BombCrate&) { ++blasts; });
+    events->OnBlow.Add(&arena, [&](BombCrate&) { ++blasts; });
     health->OnStickmanTakeDamage.Add(&arena, [&](const TakenHit& t) { damage += t.damage; });
     float topSpeed = 0;
     nearer->Blow(nullptr);
@@ -286,7 +295,7 @@ bool WeaponDrill::Blast(DrillArena& arena, Runtime& runtime, Json& out, std::str
         arena.Frame();
         for (Rigidbody* b : arena.Bodies()) topSpeed = std::max(topSpeed, b->velocity().Magnitude());
     }
-    BombCrate::OnBlow.Remove(&arena);
+    events->OnBlow.Remove(&arena);
     health->OnStickmanTakeDamage.Remove(&arena);
     out["blasts"] = blasts;
     out["damage"] = Round(damage);

@@ -1,23 +1,29 @@
 #pragma once
-// The match controller of the gameplay scene: switches between the main menu and a match, sets up a match
-// (four stickmen, a map, the quick-play state, the player's controls), rebuilds stickmen and map between
-// waves, creates weapons, and tears everything down again. It owns every stickman, map, weapon and crate
-// of a match. Stickman 0 is always the player's; 1 to 3 are the computer opponents. The screens it names in
-// its scene fields are only held here: the presenter beside it (MatchScreens) shows the match on them.
+// The match controller of the gameplay scene: switches between the main menu and a match, and owns
+// everything a match is made of. Stickman 0 is always the player's; 1 to 3 are the computer opponents.
+//   roster  the stickmen: spawning, colours, layers, outfits, holding them still    (MatchRoster)
+//   drops   the weapon pool, every weapon made, the weapon drops and the crates      (WeaponDrops)
+//   flow    pre-game stage, count-down, waves, continue, end of the level, pause     (LevelFlow)
+// Game itself keeps the scene's fields, the quick-play ladder and the map in play, and answers the controls
+// and the screens; its flow functions hand on to the part that runs them. The screens it names in its
+// scene fields are only held here: the presenter beside it (MatchScreens) shows the match on them.
 #include <memory>
 #include <vector>
 
+#include "character/MatchEvents.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "engine/Routine.h"
 #include "engine/Template.h"
 #include "engine/Tween.h"
+#include "match/LevelFlow.h"
+#include "match/MatchControl.h"
+#include "match/MatchRoster.h"
 #include "match/MatchTuning.h"
 #include "match/QuickplayMode.h"
+#include "match/WeaponDrops.h"
 #include "progress/PostGameReward.h"
-#include "match/MatchControl.h"
 
 namespace rf {
 
@@ -89,36 +95,27 @@ class Game : public MatchControl {
     std::shared_ptr<Template> explodingBox;
     Ref<ShowDamage> damageDisplay;
     Ref<WatchVideoContinue> watchToContinue;
+    /// Weapon id handed to the player for a free try at the next match start; -1 for none.
+    int FreePlayingWeaponID = -1;
     Ref<GameObject> blur;
     Ref<Text> lbLevelOutMenu;
     Ref<TweenPosition> CoinTween;
     std::vector<Ref<TweenPosition>> MenuButtonTween;
     Ref<TweenScale> PlayButtonTween;
 
-    // Match state.
+    // What a match is made of.
     std::unique_ptr<QuickplayMode> gameSession;
-    /// [0] the player, [1]..[3] the opponents; entries read empty once their stickman is destroyed.
-    std::vector<Ref<CharacterInformation>> players;
     Ref<Map> playingMap;
-    RoutineId countCoro, endgameCoro, nextGameCoro, spawnWeaponCoro, SpawnExplodingBoxCoro, worldFreezeCoro;
-    /// Every weapon created for the match, held or lying on the map.
-    std::vector<Ref<Weapon>> weaponCreated;
-    /// The weapons of the last drop.
-    std::vector<Ref<Weapon>> previousSpawn;
-    std::vector<Ref<GameObject>> createdBox;
     bool inGameplay = false;
-    /// Weapon id handed to the player for a free try at the next match start; -1 for none.
-    int FreePlayingWeaponID = -1;
     GameplayMode playingMode = GameplayMode::QUICK_PLAY;
     int levelID = 0;
-    bool isWinQuickPlay = false;
-    /// Seconds to the next exploding box.
-    float sinceSpawnBox = 5;
-    bool alreadyShowRespawn = false;
-    bool callingEndGame = false;
-    /// Seconds to the next weapon drop.
-    float sinceSpawnWeapon = 0;
-    bool allowSpawn = false;
+    /// What the match's stickmen and weapons report; handed to every stickman, weapon and crate it makes.
+    std::shared_ptr<MatchEvents> events = std::make_shared<MatchEvents>();
+    MatchRoster roster{*this};
+    WeaponDrops drops{*this};
+    LevelFlow flow{*this};
+    /// The roster's stickmen: [0] the player, [1]..[3] the opponents; empty once destroyed.
+    std::vector<Ref<CharacterInformation>>& players = roster.players;
 
     /// Shows the main menu and clears any match; start is true only for the first showing.
     void LoadMenu(bool start) override;
@@ -126,53 +123,51 @@ class Game : public MatchControl {
     void ShowMenuButtons(bool start);
     /// From the menu into a match.
     void LoadGameplay(GameplayMode mode, int levelID);
-    /// Sets up a fresh match at the saved level, in the pre-game stage.
-    void StartNewGame() override;
     /// Destroys every stickman, weapon, crate and the map of the match.
     void ClearOlds();
-    void SpawnPlayers();
-    /// Rebuilds the player's stickman after a continue.
-    void PlayerSpawn();
-    /// Shows every health loss of `stickman` as a damage number, and counts for the missions the player's
-    /// hits on it and its runs and pickups while it is the player's; done for each stickman the match spawns.
-    void ListenToStickman(CharacterInformation* stickman);
-    /// Puts `target` and its whole hierarchy on `layer`.
-    void SetCharacterLayer(GameObject* target, int layer);
-    /// A new weapon from the pool, put in `holder`'s hands or left spinning at `position`; null when no
-    /// pool weapon has that id.
-    Weapon* SpawnWeapon(int weaponID, CharacterInformation* holder, Vec3 position, bool forcePick, int level);
-    /// Start of a match and of every wave: health, opponents' memory, controls off, the wave's map.
-    void CreateSession();
-    void SetPlayersHealth();
     /// Replaces the map in play with the map of id mapID.
     void SpawnMap(int mapID);
-    /// Stickmen of the match that are alive.
-    int AlivePlayers() const;
-    void ShowBlur(bool show);
+    /// The map template of an id (first in pool order), or null.
+    const Template* FindMapPrefab(int mapID) const;
+    /// Hands the match's events to every crate in `object` and its children.
+    void HandEventsToCrates(GameObject& object) const;
+    void ShowBlur(bool) {}
     /// Listener of the level points; shows nothing.
-    void ShowLevelProgress(float current, float target);
-    /// Listener of every stickman's death: scores opponents' deaths while the player lives.
-    void OnStickmanDie(CharacterInformation* caller, CharacterInformation* attacker);
+    void ShowLevelProgress(float, float) {}
+    /// The presenter on this object that shows the match on the screens; null in a bare match.
+    MatchScreens* Screens() const { return screens.Get(); }
 
-    // ---- Level and wave flow (GameFlow.cpp) ----------------------------------------------------
-    /// The pre-game start: in-play panel and a new count-down.
-    void TouchToStartGame() override;
-    /// The end of a count-down: stickmen released, first-wave weapon in hand, controls and drops on.
-    void AfterCount();
-    /// 0.5 s after the player's death: the wave's one continue offer, or the end of the level.
-    void ShowCallRespawn();
-    /// Clears the wave and slides the next map in, as after a wave's last death (versus rounds).
-    void NextWave();
-    /// The continue panel's revive control: a rewarded advert whose reward is CompleteMethod.
-    void WatchAdsContinue() override;
-    /// The continue: a new player stickman at the origin, the wave goes on.
-    void CompleteMethod();
-    /// Ends the level (won when isWinQuickPlay): the result text, then the post-game panel 2.5 s later.
-    void EndGame() override;
-    /// Time scale 0 and the controls hidden; ResumeGame undoes it.
-    void PauseGame() override;
-    void ResumeGame() override;
-    bool IsPaused() const { return paused; }
+    // Handed on to the part that runs them; each is described there.
+    void SpawnPlayers() { roster.SpawnPlayers(); }
+    void PlayerSpawn() { roster.PlayerSpawn(); }
+    void ListenToStickman(CharacterInformation* stickman) { roster.ListenToStickman(stickman); }
+    static void SetCharacterLayer(GameObject* target, int layer) {
+        MatchRoster::SetCharacterLayer(target, layer);
+    }
+    void SetPlayersHealth() { roster.SetPlayersHealth(); }
+    int AlivePlayers() const { return roster.AlivePlayers(); }
+    Weapon* SpawnWeapon(int weaponID, CharacterInformation* holder, Vec3 position, bool forcePick,
+                        int level) {
+        return drops.SpawnWeapon(weaponID, holder, position, forcePick, level);
+    }
+    const Template* FindWeaponPrefab(int weaponID) const { return drops.FindWeaponPrefab(weaponID); }
+    std::vector<int> OwnedWeaponIds() const { return drops.OwnedWeaponIds(); }
+    void StartNewGame() override { flow.StartNewGame(); }
+    void CreateSession() { flow.CreateSession(); }
+    void TouchToStartGame() override { flow.TouchToStartGame(); }
+    void AfterCount() { flow.AfterCount(); }
+    void OnStickmanDie(CharacterInformation* caller, CharacterInformation* attacker) {
+        flow.OnStickmanDie(caller, attacker);
+    }
+    void ShowCallRespawn() { flow.ShowCallRespawn(); }
+    void NextWave() { flow.NextWave(); }
+    void WatchAdsContinue() override { flow.WatchAdsContinue(); }
+    void CompleteMethod() { flow.CompleteMethod(); }
+    void EndGame() override { flow.EndGame(); }
+    void PauseGame() override { flow.PauseGame(); }
+    void ResumeGame() override { flow.ResumeGame(); }
+    bool IsPaused() const { return flow.IsPaused(); }
+    LevelResult PayLevel(int level, bool win) const { return flow.PayLevel(level, win); }
 
     // Observers of the flow (the autoplay driver, the level simulator). Times are game seconds.
     Event<> OnFightStart;
@@ -182,27 +177,18 @@ class Game : public MatchControl {
     Event<> OnContinue;
     /// The level just played, paid: the result screen shows it. Raised before the saved level moves on.
     Event<const LevelResult&> OnLevelEnd;
-    /// Pays the finished level's reward for the player's stickman's statistics through the ledger.
-    LevelResult PayLevel(int level, bool win) const;
-
-    /// The map template of an id (first in pool order), or null.
-    const Template* FindMapPrefab(int mapID) const;
-    /// The pool template whose weapon has `weaponID` (first in pool order), or null.
-    const Template* FindWeaponPrefab(int weaponID) const;
-    /// Ids of the pool weapons the player owns, in pool order.
-    std::vector<int> OwnedWeaponIds() const;
 
     // What the controls and the screens read and ask (MatchView, MatchControl).
     const std::vector<Ref<CharacterInformation>>& Fighters() const override { return players; }
     DailyMissionController* Missions() const override;
-    bool FightersHeld() const override { return fightersHeld; }
+    bool FightersHeld() const override { return roster.Held(); }
     void PlayQuickMatch() override { LoadGameplay(GameplayMode::QUICK_PLAY, -1); }
     bool InGameplay() const override { return inGameplay; }
     void SetFreePlayingWeapon(int weaponID) override { FreePlayingWeaponID = weaponID; }
     const std::vector<std::shared_ptr<Template>>& WeaponPool() const override { return weaponPool; }
     CharacterInformation* PlayerStickman() const override;
-    bool CanDrawWeapon() const override;
-    bool DrawWeapon(int weaponID, int level) override;
+    bool CanDrawWeapon() const override { return drops.CanDraw(); }
+    bool DrawWeapon(int weaponID, int level) override { return drops.Draw(weaponID, level); }
 
     void Awake() override;
     void Start() override;
@@ -210,40 +196,8 @@ class Game : public MatchControl {
     void OnDestroy() override;
 
   private:
-    Routine coroSpawnWeapon(float delayTime);
-    Routine coroCount(float waitTime);
-    Routine coroSpawnExplodingBox(float delayTime);
-    Routine coroNextWave();
-    Routine coroEndgame();
-    Routine coroOutOfWorld();
-    /// The last opponent of a wave is gone: the level is won or the next wave comes.
-    void CloseWave();
-    /// Every live projectile goes.
-    void DestroyProjectiles();
-    CharacterInformation* PlayerInfo() const;
-    /// The spawn list from the catalog, when the scene gives none.
-    void FillWeaponPool();
-    CharacterInformation* SpawnStickman(int index);
-    void SetUpStickman(int index);
-    void DressPlayer();
     void ShowBackground(int index);
-    /// Binds the player's controls to `stickman` and redraws the power-up counters when one is spent.
-    void BindPlayerController(CharacterInformation* stickman);
-    /// Every stickman of the match held still (bodies kinematic, colliders as asked) until ReleaseFighters.
-    void HoldFighters(bool enableCollider);
-    void ReleaseFighters();
 
-    bool paused = false;
-    RoutineId outOfWorldCoro;
-    /// The controls were on when the pause began.
-    bool controlsBeforePause = false;
-    /// The continue panel is open and waiting for the advert's reward.
-    bool continueOffered = false;
-    /// Game time of the player's last death, for OnWaveEnd when the level is lost.
-    float lastPlayerDeathTime = 0;
-    /// Between HoldFighters and ReleaseFighters.
-    bool fightersHeld = false;
-    /// The presenter on this object that shows the match on the screens; empty in a bare match.
     Ref<MatchScreens> screens;
 };
 

@@ -34,15 +34,19 @@ void VersusMatch::Listen() {
     if (!game) return;
     listening = true;
     game->OnFightStart.Add(this, [this] { OnFightStart(); });
-    CharacterHealth::OnAnyDeath.Add(
-        this, [this](CharacterInformation* victim, CharacterInformation* killer, int) { OnDeath(victim, killer); });
+    game->events->OnAnyDeath.Add(this, [self = Ref<VersusMatch>(this)](CharacterInformation* victim,
+                                                                        CharacterInformation* killer, int) {
+        if (VersusMatch* v = self.Get()) v->OnDeath(victim, killer);
+    });
 }
 
 void VersusMatch::OnDestroy() {
     DropSeats();
     if (!listening) return;
-    if (Game* game = Match()) game->OnFightStart.Remove(this);
-    CharacterHealth::OnAnyDeath.Remove(this);
+    if (Game* game = Match()) {
+        game->OnFightStart.Remove(this);
+        game->events->OnAnyDeath.Remove(this);
+    }
     listening = false;
 }
 

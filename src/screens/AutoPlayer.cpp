@@ -57,7 +57,7 @@ void AutoPlayer::Drive(Game& game) {
             ai->ResetTarget();
         }
     }
-    if (player->freeze || !player->isAlive || !game.inGameplay || game.callingEndGame) driving = false;
+    if (player->freeze || !player->isAlive || !game.inGameplay || game.flow.callingEndGame) driving = false;
     if (ai->enabled() != driving) ai->SetEnabled(driving);
 }
 
@@ -69,7 +69,7 @@ void AutoPlayer::PressControls(Game& game) {
     if (AdService().Overlay().visible) return;
 
     const bool pregame = game.inGameplay && ui->panelPregame && ui->panelPregame->activeInHierarchy() &&
-                         !game.IsRoutineRunning(game.countCoro);
+                         !game.IsRoutineRunning(game.flow.countCoro);
     pregameShown = pregame ? pregameShown + dt : 0;
     if (pregame && pregameShown >= pressDelay) {
         pregameShown = 0;

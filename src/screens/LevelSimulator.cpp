@@ -59,11 +59,12 @@ class LevelRecorder {
             if (narrate) log::Info("level {} {}", r.level + 1, r.win ? "won" : "lost");
             Finish(r);
         });
-        Weapon::OnShot.Add(this, [this](Weapon&) { ++current.shots; });
-        Weapon::OnPickup.Add(this, [this](Weapon&) { ++current.pickups; });
-        Explosion::OnExplode.Add(this, [this](Explosion&) { ++current.explosions; });
-        CharacterHealth::OnAnyDeath.Add(this, [this](CharacterInformation*, CharacterInformation* killer, int w) {
-            if (!killer || !game.inGameplay || game.callingEndGame) return;
+        MatchEvents& events = *game.events;
+        events.OnShot.Add(this, [this](Weapon&) { ++current.shots; });
+        events.OnPickup.Add(this, [this](Weapon&) { ++current.pickups; });
+        events.OnExplode.Add(this, [this](Explosion&) { ++current.explosions; });
+        events.OnAnyDeath.Add(this, [this](CharacterInformation*, CharacterInformation* killer, int w) {
+            if (!killer || !game.inGameplay || game.flow.callingEndGame) return;
             ++current.allKills;
             if (w < 0) return;
             ++current.armedKills;
@@ -76,16 +77,16 @@ class LevelRecorder {
         game.OnPlayerDeath.Remove(this);
         game.OnContinue.Remove(this);
         game.OnLevelEnd.Remove(this);
-        Weapon::OnShot.Remove(this);
-        Weapon::OnPickup.Remove(this);
-        Explosion::OnExplode.Remove(this);
-        CharacterHealth::OnAnyDeath.Remove(this);
+        game.events->OnShot.Remove(this);
+        game.events->OnPickup.Remove(this);
+        game.events->OnExplode.Remove(this);
+        game.events->OnAnyDeath.Remove(this);
     }
 
     /// After every frame: the time each weapon was held.
     void CountHeld(float dt) {
         if (!game.inGameplay) return;
-        for (const Ref<Weapon>& r : game.weaponCreated)
+        for (const Ref<Weapon>& r : game.drops.weaponCreated)
             if (const Weapon* w = r.Get(); w && w->owner) weaponUse[w->Definition().id].heldSeconds += dt;
     }
 
@@ -225,7 +226,7 @@ int LevelSimulator::Run(Runtime& runtime, const Settings& settings, std::ostream
             for (; printed < recorder.done.size(); ++printed)
                 out << LevelLine(recorder.done[printed]) << std::endl;  // whole lines, even if killed
             if (Time::Get().time - recorder.levelStart > settings.levelTimeLimit && game->inGameplay &&
-                !game->callingEndGame) {
+                !game->flow.callingEndGame) {
                 log::Warning("simulate: level {} ran past {} s of game time; ending it as lost",
                              game->gameSession->Level(), settings.levelTimeLimit);
                 recorder.current.stalled = true;

@@ -4,6 +4,7 @@
 #include "engine/Time.h"
 #include "platform/physics/Collider.h"
 #include "weapons/Explosion.h"
+#include "weapons/WeaponEvents.h"
 #include "weapons/WeaponTuning.h"
 
 namespace rf {
@@ -37,8 +38,9 @@ void BombCrate::Blow(Combatant* shooter) {
     isBlown = true;
     // Off first: neither this blast nor any chained one finds the crate again.
     for (Collider* c : GetComponentsInChildren<Collider>(true)) c->SetEnabled(false);
-    OnBlow.Raise(*this);
+    if (events) events->OnBlow.Raise(*this);
     if (Explosion* e = explode.Get()) {
+        e->events = events;
         e->SetDamager(shooter, damage);
         e->transform().SetParent(nullptr, true);
         e->Explode();

@@ -1,6 +1,8 @@
 #pragma once
 // A crate that blows up when shot, touched by a grenade or bouncing bullet, reached by a blast, or when its
 // own timer runs out. It blows once: a crate already set off inside a chain ignores every later call.
+#include <memory>
+
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
@@ -9,6 +11,7 @@ namespace rf {
 
 class Combatant;
 class Explosion;
+struct WeaponEvents;
 
 class BombCrate : public Component {
   public:
@@ -21,8 +24,8 @@ class BombCrate : public Component {
     /// Seconds left before a self-timed crate blows.
     float explodeAfter = 3;
 
-    /// Every crate that blows.
-    static inline Event<BombCrate&> OnBlow;
+    /// The events of the crate's match, handed on to its blast; null outside a match.
+    std::shared_ptr<WeaponEvents> events;
 
     bool blown() const { return isBlown; }
     /// Sets the crate off, crediting `shooter` (none for a timed or chained crate without a damager).

@@ -16,6 +16,7 @@
 #include "weapons/Combatant.h"
 #include "weapons/DamageReceiver.h"
 #include "weapons/Weapon.h"
+#include "weapons/WeaponEvents.h"
 
 namespace rf {
 
@@ -178,7 +179,7 @@ void Bullet::HandleTouch(const Touch& t) {
 }
 
 void Bullet::Hurt(DamageReceiver& part, Vec3 force, Vec3 point) {
-    OnHit.Raise(*this, part);
+    if (events) events->OnHit.Raise(*this, part);
     part.TakeHit({damage, shooter.Get(), weaponId, false, point, force});
 }
 

@@ -9,6 +9,7 @@
 // bouncing on scenery to the physics, whose contacts catch what its ray does not.
 // Projectiles never live for ever: one that leaves the map or flies too long is removed.
 #include <cstdint>
+#include <memory>
 
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -23,6 +24,7 @@ class Combatant;
 class DamageReceiver;
 class ParticleSystem;
 class Rigidbody;
+struct WeaponEvents;
 
 class Bullet : public Component {
   public:
@@ -44,8 +46,8 @@ class Bullet : public Component {
     /// Seconds since it was made.
     float age = 0;
 
-    /// A projectile hurting a body part directly (drills, statistics).
-    static inline Event<Bullet&, DamageReceiver&> OnHit;
+    /// The events of the match that fired it, handed on to its blast; null outside a match.
+    std::shared_ptr<WeaponEvents> events;
 
     /// Where the shot really starts, behind the muzzle (the weapon's grip): the first swept ray runs from
     /// there, so a target standing closer than the barrel's length is still met.

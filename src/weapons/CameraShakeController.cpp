@@ -2,13 +2,13 @@
 
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "weapons/WeaponEvents.h"
 #include "weapons/WeaponTuning.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace rf {
 
 Ref<CameraShakeController> CameraShakeController::_instance;
-
 
 CameraShakeController* CameraShakeController::Instance() {
     return _instance.Get();
@@ -42,8 +42,15 @@ void CameraShakeController::FixedUpdate() {
     // A rotational spring back to the side view, looking along +x.
     const Vec3 forward = transform().forward();
     const float angle = Angle(forward, Vec3::Right());
-    r->AddTorque(Cross(forward, Vec3::Right()) * angle * tune::weapons::kShakeReturnStiffness * time.fixedDeltaTime,
-                 ForceMode::Acceleration);
+    r->AddTorque(
+        Cross(forward, Vec3::Right()) * angle * tune::weapons::kShakeReturnStiffness * time.fixedDeltaTime,
+        ForceMode::Acceleration);
+}
+
+void CameraShakeController::Follow(WeaponEvents& events) {
+    events.OnExplode.Add(this, [self = Ref<CameraShakeController>(this)](Explosion&) {
+        if (CameraShakeController* s = self.Get()) s->AddShake(Vec3{0, tune::weapons::kBlastShakeUp, 0});
+    });
 }
 
 void CameraShakeController::AddShake(Vec3 direction) {

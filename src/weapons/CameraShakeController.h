@@ -8,6 +8,7 @@
 namespace rf {
 
 class Rigidbody;
+struct WeaponEvents;
 
 class CameraShakeController : public Component {
   public:
@@ -20,6 +21,8 @@ class CameraShakeController : public Component {
 
     /// Kicks the camera along the side-view part of `direction`.
     void AddShake(Vec3 direction);
+    /// Shakes the camera up at every blast of `events`' match, for as long as this controller lives.
+    void Follow(WeaponEvents& events);
 
     void Awake() override;
     void Start() override;

@@ -10,9 +10,9 @@
 #include "platform/render/ParticleSystem.h"
 #include "progress/PersistenData.h"
 #include "weapons/BombCrate.h"
-#include "weapons/CameraShakeController.h"
 #include "weapons/Combatant.h"
 #include "weapons/DamageReceiver.h"
+#include "weapons/WeaponEvents.h"
 #include "weapons/WeaponTuning.h"
 
 namespace rf {
@@ -28,8 +28,6 @@ void Explosion::Explode() {
     transform().SetParent(nullptr, true);
     Destroy(&gameObject(), tune::weapons::kExplosionLife);
     if (ParticleSystem* p = particle.Get()) p->Restart();
-    OnExplode.Raise(*this);
-
     const Vec3 centre = transform().position();
     for (Collider* c : Physics::OverlapSphere(centre, radius, Physics::kAllLayers)) {
         GameObject& o = c->gameObject();
@@ -45,13 +43,13 @@ void Explosion::Explode() {
             // health ignores like any hit below 1.
             const Vec3 at = part->transform().position();
             const float share = damage * (radius - Distance(at, centre)) / radius;
-            if (share > 0) OnHurt.Raise(*this, *part, share);
+            if (share > 0 && events) events->OnHurt.Raise(*this, *part, share);
             part->TakeHit({share, damager.Get(), weaponId, false, at, Vec3{}});
         }
         if (BombCrate* crate = o.GetComponent<BombCrate>()) crate->Blow(damager.Get());
     }
-    if (CameraShakeController* shake = CameraShakeController::Instance())
-        shake->AddShake(Vec3{0, tune::weapons::kBlastShakeUp, 0});
+    // Once it has pushed and hurt: a crate it chained, set off above, is heard first.
+    if (events) events->OnExplode.Raise(*this);
 }
 
 }  // namespace rf

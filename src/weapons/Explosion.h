@@ -2,6 +2,8 @@
 // A blast: pushes every body within its radius (light bodies get only their share of the force), hurts
 // body parts by their distance from the centre, and sets off bomb crates it reaches, which blow at once
 // inside the same blast (a chain). Lives on a child of a grenade or crate, or on its own.
+#include <memory>
+
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
@@ -12,6 +14,7 @@ class AudioSource;
 class Combatant;
 class DamageReceiver;
 class ParticleSystem;
+struct WeaponEvents;
 
 class Explosion : public Component {
   public:
@@ -29,10 +32,8 @@ class Explosion : public Component {
     /// Weapon whose grenade this was, -1 for none (statistics).
     int weaponId = -1;
 
-    /// Every blast that goes off.
-    static inline Event<Explosion&> OnExplode;
-    /// A blast reaching a body part with a positive share of its damage (drills, statistics).
-    static inline Event<Explosion&, DamageReceiver&, float> OnHurt;
+    /// The events of the match whose projectile or crate set it off; null outside a match.
+    std::shared_ptr<WeaponEvents> events;
 
     void SetDamager(Combatant* info, float damage);
     void Explode();

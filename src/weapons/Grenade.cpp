@@ -46,6 +46,7 @@ void Grenade::Boom() {
         e->damager = shooter;
         e->damage = damage;
         e->weaponId = weaponId;
+        e->events = events;
         e->transform().SetParent(nullptr, true);
         e->Explode();
         Destroy(&e->gameObject(), tune::weapons::kReleasedExplosionLife);

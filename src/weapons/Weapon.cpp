@@ -16,6 +16,7 @@
 #include "progress/PersistenData.h"
 #include "weapons/Bullet.h"
 #include "weapons/Combatant.h"
+#include "weapons/WeaponEvents.h"
 #include "weapons/WeaponTuning.h"
 
 namespace rf {
@@ -96,7 +97,7 @@ bool Weapon::Shoot(Vec3 /*target*/) {
     }
     sinceShoot = 0;
     canShoot = false;
-    OnShot.Raise(*this);
+    if (events) events->OnShot.Raise(*this);
     if (currentAmmo <= 0) DropAndDestroy();
     return true;
 }
@@ -115,6 +116,7 @@ Bullet* Weapon::Fire(const std::shared_ptr<Template>& prefab) {
         return nullptr;
     }
     b->weaponId = Definition().id;
+    b->events = events;
     b->SetLaunchPoint(transform().position());
     return b;
 }

@@ -24,6 +24,7 @@ class ParticleSystem;
 class Rigidbody;
 class Sprite;
 class Template;
+struct WeaponEvents;
 
 class Weapon : public Component {
   public:
@@ -56,10 +57,8 @@ class Weapon : public Component {
     /// Every collider of the weapon and its children, gathered when created.
     std::vector<Ref<Collider>> cols;
 
-    /// Every shot fired by any weapon (statistics, drills).
-    static inline Event<Weapon&> OnShot;
-    /// Every time a holder takes a weapon into its hand.
-    static inline Event<Weapon&> OnPickup;
+    /// The events of the weapon's match, handed on to every projectile it fires; null outside a match.
+    std::shared_ptr<WeaponEvents> events;
 
     /// The definition, or the record of defaults when there is none.
     const CatalogWeapon& Definition() const;

@@ -2,6 +2,7 @@
 // weapon, head, point), the kill goes to the attacker and weapon of the hit that kills even when another
 // attacker's hit lands in the same step, and the health's events fire once per hit with what was dealt.
 
+#include "character/MatchEvents.h"
 #include "engine/Template.h"
 #include "platform/physics/Collider.h"
 #include "StickmanFixture.h"
@@ -14,8 +15,9 @@ using namespace rf::test;
 
 namespace {
 
-/// Every hit one stickman's health announces, and every death anywhere, in order.
+/// Every hit one stickman's health announces, and every death its match hears, in order.
 struct HitLog {
+    std::shared_ptr<MatchEvents> events = std::make_shared<MatchEvents>();
     std::vector<TakenHit> taken, lost;
     std::vector<std::string> order;
     struct Death {
@@ -34,12 +36,11 @@ struct HitLog {
         });
         h->OnStickmanDie.Add(
             this, [this](CharacterInformation*, CharacterInformation*) { order.push_back("die"); });
-        CharacterHealth::OnAnyDeath.Add(this,
-                                        [this](CharacterInformation* v, CharacterInformation* k, int w) {
-                                            deaths.push_back({v, k, w});
-                                        });
+        h->events = events;
+        events->OnAnyDeath.Add(this, [this](CharacterInformation* v, CharacterInformation* k, int w) {
+            deaths.push_back({v, k, w});
+        });
     }
-    ~HitLog() { CharacterHealth::OnAnyDeath.Remove(this); }
 };
 
 class HitValueTest : public StickmanTest {

@@ -36,14 +36,14 @@ TEST_F(GameFlow, PreGameAndCountDownHoldEveryStickmanUntilTheFight) {
     PersistenData::SetWeaponLevel(0, 0);
     Start(0);
     ASSERT_TRUE(Active(game->ingameUI->panelPregame));
-    ASSERT_FALSE(game->IsRoutineRunning(game->countCoro));
+    ASSERT_FALSE(game->IsRoutineRunning(game->flow.countCoro));
     ASSERT_GE(game->weaponPool.size(), 3u);
     for (int i = 1; i < 4; ++i) {
         const int id = game->weaponPool[i - 1]->Root().GetComponent<Weapon>()->Definition().id;
         ASSERT_TRUE(game->SpawnWeapon(id, P(i), Vec3{0, 0, 0}, true, 0));
     }
     int shots = 0;
-    Weapon::OnShot.Add(this, [&shots](Weapon&) { ++shots; });
+    game->events->OnShot.Add(this, [&shots](Weapon&) { ++shots; });
     auto take = [this] {
         HeldState s;
         for (int i = 0; i < 4; ++i) {
@@ -68,8 +68,8 @@ TEST_F(GameFlow, PreGameAndCountDownHoldEveryStickmanUntilTheFight) {
         EXPECT_EQ(now.points, before.points) << when;
         EXPECT_EQ(Count<Bullet>(), 0) << when;
         EXPECT_EQ(shots, 0) << when;
-        EXPECT_EQ(game->weaponCreated.size(), 3u) << when << ": only the weapons handed out, no drop";
-        EXPECT_TRUE(game->createdBox.empty()) << when;
+        EXPECT_EQ(game->drops.weaponCreated.size(), 3u) << when << ": only the weapons handed out, no drop";
+        EXPECT_TRUE(game->drops.createdBox.empty()) << when;
         EXPECT_FALSE(game->playerController->canControl) << when;
     };
     for (int s = 1; s <= 10; ++s) {
@@ -95,7 +95,7 @@ TEST_F(GameFlow, PreGameAndCountDownHoldEveryStickmanUntilTheFight) {
     }
     EXPECT_GT(shots, 0);
     EXPECT_GE(moved, 0.5f);
-    Weapon::OnShot.Remove(this);
+    game->events->OnShot.Remove(this);
 }
 
 TEST_F(GameFlow, CountDownShowsItsNumbersThenReleasesTheFight) {
@@ -120,7 +120,7 @@ TEST_F(GameFlow, CountDownShowsItsNumbersThenReleasesTheFight) {
         EXPECT_NEAR(seen[i].at, times[i], 1.5f / 60) << "'" << texts[i] << "'";
     }
     EXPECT_NEAR(controlsOnAt, 2.75f, 1.5f / 60);
-    EXPECT_TRUE(game->allowSpawn);
+    EXPECT_TRUE(game->drops.allowSpawn);
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(P(i)->freeze);
 }
 
@@ -128,8 +128,8 @@ TEST_F(GameFlow, LevelZeroIsCompletedByTheFirstWaveWhoeverKills) {
     Start(0);
     ASSERT_TRUE(RunToFight());
     KillOpponents(nullptr);
-    EXPECT_TRUE(game->isWinQuickPlay);
-    EXPECT_TRUE(game->callingEndGame);
+    EXPECT_TRUE(game->flow.isWinQuickPlay);
+    EXPECT_TRUE(game->flow.callingEndGame);
     EXPECT_EQ(CentreText(), "Level Completed!");
     EXPECT_NEAR(game->gameSession->currentLevelPoint, 150, 1e-4f);
 
@@ -142,7 +142,7 @@ TEST_F(GameFlow, LevelZeroIsCompletedByTheFirstWaveWhoeverKills) {
     EXPECT_EQ(prefs.GetInt("QuickPlayLevel", -1), 1);
     EXPECT_EQ(PersistenData::Coin(), 25) << "the level's coins, nothing for kills by nobody";
     EXPECT_FALSE(game->inGameplay);
-    EXPECT_FALSE(game->callingEndGame);
+    EXPECT_FALSE(game->flow.callingEndGame);
 }
 
 TEST_F(GameFlow, LevelNineNeedsASecondWaveAfterThreeAssists) {
@@ -150,14 +150,14 @@ TEST_F(GameFlow, LevelNineNeedsASecondWaveAfterThreeAssists) {
     ASSERT_TRUE(RunToFight());
     Ref<Map> firstMap = game->playingMap;
     KillOpponents(nullptr);
-    EXPECT_FALSE(game->isWinQuickPlay) << "150 points against 155.13";
+    EXPECT_FALSE(game->flow.isWinQuickPlay) << "150 points against 155.13";
     const std::set<std::string> taunts = {"Good!",    "You got'em",   "Get rekt",    "Next! Please",
                                           "Too Easy", "I want more!", "Look at me!", "Master of stickman"};
     EXPECT_EQ(taunts.count(CentreText()), 1u) << CentreText();
     EXPECT_EQ(Time::Get().timeScale, 0.5f);
     EXPECT_NEAR(Time::Get().fixedDeltaTime, 1.0f / 120, 1e-6f);
     EXPECT_EQ(Player()->waves, 1);
-    EXPECT_FALSE(game->allowSpawn);
+    EXPECT_FALSE(game->drops.allowSpawn);
 
     Frames(61);  // one real second of slow motion
     EXPECT_EQ(Time::Get().timeScale, 1);
@@ -168,7 +168,7 @@ TEST_F(GameFlow, LevelNineNeedsASecondWaveAfterThreeAssists) {
         EXPECT_TRUE(P(i)->isAlive) << "stickman " << i << " is back for the new wave";
         EXPECT_TRUE(P(i)->freeze);
     }
-    EXPECT_FALSE(game->alreadyShowRespawn) << "the new wave has its own continue offer";
+    EXPECT_FALSE(game->flow.alreadyShowRespawn) << "the new wave has its own continue offer";
 
     ASSERT_TRUE(RunToFight());
     // The stickmen slid onto the new map's start points.
@@ -177,7 +177,7 @@ TEST_F(GameFlow, LevelNineNeedsASecondWaveAfterThreeAssists) {
         EXPECT_LT((P(i)->mainRig->position() - spawn).Magnitude(), 2.5f) << "stickman " << i;
     }
     KillOpponents(nullptr);
-    EXPECT_TRUE(game->isWinQuickPlay) << "300 points";
+    EXPECT_TRUE(game->flow.isWinQuickPlay) << "300 points";
     Seconds(2.6f);
     EXPECT_EQ(prefs.GetInt("QuickPlayLevel", -1), 10);
 }
@@ -197,7 +197,7 @@ TEST_F(GameFlow, APlayersKillScoresMoreAndCountsForTheMission) {
         << "another's kill is no mission progress";
     Kill(P(3), P(3));
     EXPECT_NEAR(game->gameSession->currentLevelPoint, 200, 1e-4f);
-    EXPECT_TRUE(game->isWinQuickPlay);
+    EXPECT_TRUE(game->flow.isWinQuickPlay);
     EXPECT_NEAR(prefs.GetFloat("DailyMissionProgress0", 0), 1, 1e-6f);
 }
 
@@ -229,7 +229,7 @@ TEST_F(GameFlow, OneContinuePerWave) {
     Seconds(0.55f);
     EXPECT_FALSE(game->watchToContinue->counting) << "no second offer in the wave";
     EXPECT_EQ(CentreText(), "Level Failed!");
-    EXPECT_TRUE(game->callingEndGame);
+    EXPECT_TRUE(game->flow.callingEndGame);
     Seconds(2.6f);
     EXPECT_EQ(game->ingameUI->lbWinOrLose->text, "You Lose");
     EXPECT_EQ(prefs.GetInt("QuickPlayLevel", -1), 9) << "a lost level keeps the level";
@@ -242,7 +242,7 @@ TEST_F(GameFlow, DecliningTheOfferEndsTheLevelAndALateRewardChangesNothing) {
     Seconds(0.6f);
     ASSERT_TRUE(game->watchToContinue->counting);
     game->watchToContinue->NoThanks();
-    EXPECT_TRUE(game->callingEndGame);
+    EXPECT_TRUE(game->flow.callingEndGame);
     Ref<CharacterInformation> dead = Player();
     game->CompleteMethod();
     EXPECT_TRUE(dead) << "a reward after the decline revives nobody";
@@ -258,7 +258,7 @@ TEST_F(GameFlow, AContinueAfterTheWaveEmptiedClosesTheWave) {
     Seconds(0.6f);
     ASSERT_TRUE(game->watchToContinue->counting);
     game->CompleteMethod();
-    EXPECT_TRUE(game->IsRoutineRunning(game->nextGameCoro)) << "the continue closes the emptied wave";
+    EXPECT_TRUE(game->IsRoutineRunning(game->flow.nextGameCoro)) << "the continue closes the emptied wave";
     EXPECT_EQ(Time::Get().timeScale, 0.5f);
 }
 
@@ -266,14 +266,14 @@ TEST_F(GameFlow, ADeathDuringTheWaveChangeBringsNoOffer) {
     Start(9);
     ASSERT_TRUE(RunToFight());
     KillOpponents(nullptr);
-    ASSERT_TRUE(game->IsRoutineRunning(game->nextGameCoro));
+    ASSERT_TRUE(game->IsRoutineRunning(game->flow.nextGameCoro));
     Kill(Player(), nullptr);  // falls while the maps change
     ASSERT_TRUE(RunToFight());
     Seconds(1);
     EXPECT_FALSE(game->watchToContinue->counting);
     EXPECT_TRUE(Player()->isAlive);
-    EXPECT_FALSE(game->alreadyShowRespawn);
-    EXPECT_FALSE(game->callingEndGame);
+    EXPECT_FALSE(game->flow.alreadyShowRespawn);
+    EXPECT_FALSE(game->flow.callingEndGame);
 }
 
 TEST_F(GameFlow, PauseHoldsTheCountDown) {
@@ -322,23 +322,23 @@ TEST_F(GameFlow, DropsReplaceOnlyUnclaimedWeapons) {
     ASSERT_TRUE(RunToFight());
     for (int i = 0; i < 4; ++i) P(i)->Freeze(true);  // nobody dies or picks up while the drops are counted
     Frames(2);
-    ASSERT_EQ(game->previousSpawn.size(), 3u) << "a drop at every drop point when the fight starts";
-    Ref<Weapon> kept = game->previousSpawn[0];
-    Ref<Weapon> lost = game->previousSpawn[1];
+    ASSERT_EQ(game->drops.previousSpawn.size(), 3u) << "a drop at every drop point when the fight starts";
+    Ref<Weapon> kept = game->drops.previousSpawn[0];
+    Ref<Weapon> lost = game->drops.previousSpawn[1];
     P(1)->GetComponent<CharacterFighting>()->PickupWeapon(kept.Get(), true);
     ASSERT_TRUE(kept->owner);
-    game->sinceSpawnWeapon = 0.05f;  // the next drop, without waiting 18 s
+    game->drops.sinceSpawnWeapon = 0.05f;  // the next drop, without waiting 18 s
     Frames(10);
     EXPECT_TRUE(kept) << "held when the drop came";
     EXPECT_FALSE(lost) << "nobody picked it up";
-    EXPECT_EQ(game->previousSpawn.size(), 3u);
-    EXPECT_GT(game->sinceSpawnWeapon, game->reDropTime - 0.2f) << "the next drop is a full interval away";
-    EXPECT_LT(game->sinceSpawnWeapon, game->reDropTime);
+    EXPECT_EQ(game->drops.previousSpawn.size(), 3u);
+    EXPECT_GT(game->drops.sinceSpawnWeapon, game->reDropTime - 0.2f) << "the next drop is a full interval away";
+    EXPECT_LT(game->drops.sinceSpawnWeapon, game->reDropTime);
 
     KillOpponents(nullptr);
     Frames(70);
     EXPECT_FALSE(kept) << "every weapon goes with the wave";
-    EXPECT_TRUE(game->weaponCreated.empty());
+    EXPECT_TRUE(game->drops.weaponCreated.empty());
 }
 
 TEST_F(GameFlow, CrateWavesRainCratesUntilTheWaveEnds) {
@@ -347,20 +347,20 @@ TEST_F(GameFlow, CrateWavesRainCratesUntilTheWaveEnds) {
     ASSERT_TRUE(RunToFight());
     // Each count-down draws its own 15 % chance; draw until a crate wave comes.
     int draws = 1;
-    while (!game->IsRoutineRunning(game->SpawnExplodingBoxCoro) && draws < 200) {
+    while (!game->IsRoutineRunning(game->drops.SpawnExplodingBoxCoro) && draws < 200) {
         game->AfterCount();
         ++draws;
     }
-    ASSERT_TRUE(game->IsRoutineRunning(game->SpawnExplodingBoxCoro));
+    ASSERT_TRUE(game->IsRoutineRunning(game->drops.SpawnExplodingBoxCoro));
     EXPECT_LT(draws, 60);
     for (int i = 0; i < 4; ++i) P(i)->Freeze(true);  // nobody dies while the crates are counted
     Seconds(4.9f);
-    EXPECT_TRUE(game->createdBox.empty()) << "the first crate falls 5 s after the fight starts";
+    EXPECT_TRUE(game->drops.createdBox.empty()) << "the first crate falls 5 s after the fight starts";
     Seconds(0.2f);
-    ASSERT_EQ(game->createdBox.size(), 1u);
+    ASSERT_EQ(game->drops.createdBox.size(), 1u);
     Seconds(1.5f);
-    ASSERT_EQ(game->createdBox.size(), 2u);
-    for (const Ref<GameObject>& b : game->createdBox) {
+    ASSERT_EQ(game->drops.createdBox.size(), 2u);
+    for (const Ref<GameObject>& b : game->drops.createdBox) {
         const Vec3 p = b->transform.position();
         EXPECT_EQ(p.x, 0);
         EXPECT_LE(p.y, 6);
@@ -368,9 +368,9 @@ TEST_F(GameFlow, CrateWavesRainCratesUntilTheWaveEnds) {
         EXPECT_LE(p.z, 9);
         EXPECT_EQ(p.z, std::floor(p.z));
     }
-    Ref<GameObject> crate = game->createdBox[0];
+    Ref<GameObject> crate = game->drops.createdBox[0];
     KillOpponents(nullptr);
-    EXPECT_TRUE(game->createdBox.empty());
+    EXPECT_TRUE(game->drops.createdBox.empty());
     Frames(1);
     EXPECT_FALSE(crate);
 }

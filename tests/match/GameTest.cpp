@@ -272,7 +272,7 @@ TEST_F(GameScene, LeavingForTheMenuDestroysEverythingTheMatchOwns) {
     Ref<Map> oldMap = game->playingMap;
 
     game->LoadMenu(false);
-    EXPECT_TRUE(game->weaponCreated.empty());
+    EXPECT_TRUE(game->drops.weaponCreated.empty());
     Frames(1);
     EXPECT_FALSE(oldPlayer);
     EXPECT_FALSE(oldMap);
@@ -451,7 +451,7 @@ TEST_F(GameScene, SpawnedWeaponsAreRecordedHeldOrSpinning) {
     game->LoadGameplay(Game::GameplayMode::QUICK_PLAY, -1);
 
     EXPECT_EQ(game->SpawnWeapon(42, nullptr, {0, 0, 0}, false, 0), nullptr);
-    EXPECT_TRUE(game->weaponCreated.empty());
+    EXPECT_TRUE(game->drops.weaponCreated.empty());
 
     Weapon* loose = game->SpawnWeapon(3, nullptr, {0, 3, -2}, false, 4);
     ASSERT_TRUE(loose);
@@ -467,7 +467,7 @@ TEST_F(GameScene, SpawnedWeaponsAreRecordedHeldOrSpinning) {
     Weapon* refused = game->SpawnWeapon(3, holder, {0, 0, 0}, false, 0);
     EXPECT_EQ(held->owner.Get(), holder);
     EXPECT_EQ(refused->owner.Get(), nullptr);  // already armed: left to the holder, still recorded
-    EXPECT_EQ(game->weaponCreated.size(), 3u);
+    EXPECT_EQ(game->drops.weaponCreated.size(), 3u);
 }
 
 TEST_F(GameScene, OpponentsDeathsScoreWhileThePlayerLives) {

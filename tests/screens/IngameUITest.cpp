@@ -157,7 +157,7 @@ TEST_F(InGameScreens, TheMatchPaysTheEndedLevelAndTheScreenShowsWhatItPaid) {
         ++ends;
         got = r;
     });
-    game->isWinQuickPlay = true;
+    game->flow.isWinQuickPlay = true;
     game->EndGame();
     Seconds(tune::match::kEndgameWait + 0.5f);
     game->OnLevelEnd.Remove(this);
@@ -190,7 +190,7 @@ TEST_F(InGameScreens, WithoutItsPresenterTheMatchStillEndsAndPaysTheLevel) {
     PersistenData::SetCoin(0);
     int ends = 0;
     game->OnLevelEnd.Add(this, [&](const LevelResult&) { ++ends; });
-    game->isWinQuickPlay = true;
+    game->flow.isWinQuickPlay = true;
     game->EndGame();
     Seconds(tune::match::kEndgameWait + 0.5f);
     game->OnLevelEnd.Remove(this);
@@ -279,11 +279,11 @@ TEST_F(InGameScreens, ContinueCountDownShowsDeclineAtFiveSecondsAndEndsTheLevelA
     EXPECT_FALSE(w->nothanksbutton->activeSelf()) << "5.1 s left";
     Seconds(0.2f);
     EXPECT_TRUE(w->nothanksbutton->activeSelf()) << "4.9 s left";
-    EXPECT_FALSE(game->callingEndGame);
+    EXPECT_FALSE(game->flow.callingEndGame);
     Seconds(5);
     EXPECT_FALSE(w->counting);
     EXPECT_FALSE(w->panel->activeSelf());
-    EXPECT_TRUE(game->callingEndGame) << "running out ends the level as a decline";
+    EXPECT_TRUE(game->flow.callingEndGame) << "running out ends the level as a decline";
     EXPECT_EQ(CentreText(), "Level Failed!");
 }
 

@@ -1,8 +1,10 @@
-// Blasts: fall-off of damage, the share of force by mass, chains of crates that blow once, timed crates.
+// Blasts: fall-off of damage, the share of force by mass, chains of crates that blow once, timed crates,
+// and which match hears a blast.
 #include <gtest/gtest.h>
 
 #include "weapons/BombCrate.h"
 #include "weapons/Explosion.h"
+#include "weapons/WeaponEvents.h"
 #include "weapons/WeaponFixture.h"
 
 namespace rf {
@@ -18,6 +20,7 @@ class ExplosionTest : public test::WeaponWorldTest {
         e->radius = radius;
         e->force = force;
         e->damage = damage;
+        e->events = events;
         return e;
     }
     BombCrate* Crate(Vec3 at, bool withBlast = true) {
@@ -27,17 +30,14 @@ class ExplosionTest : public test::WeaponWorldTest {
         o->AddComponent<Rigidbody>()->SetUseGravity(false);
         if (withBlast) scene().CreateObject("CrateBlast", &o->transform)->AddComponent<Explosion>();
         BombCrate* c = o->AddComponent<BombCrate>();
+        c->events = events;
         return c;
     }
     int blasts = 0, blows = 0;
     void SetUp() override {
         WeaponWorldTest::SetUp();
-        Explosion::OnExplode.Add(this, [this](Explosion&) { ++blasts; });
-        BombCrate::OnBlow.Add(this, [this](BombCrate&) { ++blows; });
-    }
-    void TearDown() override {
-        Explosion::OnExplode.Remove(this);
-        BombCrate::OnBlow.Remove(this);
+        events->OnExplode.Add(this, [this](Explosion&) { ++blasts; });
+        events->OnBlow.Add(this, [this](BombCrate&) { ++blows; });
     }
 };
 
@@ -90,6 +90,31 @@ TEST_F(ExplosionTest, ChainedCratesBlowOnceEach) {
     EXPECT_EQ(part->hits.size(), 2u) << "the farthest crate, 7 units off, does not reach it";
     Steps(1);
     EXPECT_TRUE(scene().FindObjectsOfType<BombCrate>().empty());
+}
+
+TEST_F(ExplosionTest, EachMatchHearsItsOwnCratesAndBlasts) {
+    // A crate of another match in the chain: each match hears its own crate and the blast that crate set
+    // off, the chained one first; a blast made outside any match is heard by nobody.
+    BombCrate* ours = Crate({0, 2, 0});
+    BombCrate* theirs = Crate({0, 2, -2});
+    auto other = std::make_shared<WeaponEvents>();
+    theirs->events = other;
+    std::vector<std::string> heard;
+    events->OnExplode.Add(&heard, [&](Explosion&) { heard.push_back("ours"); });
+    other->OnExplode.Add(&heard, [&](Explosion&) { heard.push_back("theirs"); });
+    int otherBlows = 0;
+    other->OnBlow.Add(&heard, [&](BombCrate&) { ++otherBlows; });
+    Steps(1);
+    ours->Blow(nullptr);
+    EXPECT_EQ(blows, 1);
+    EXPECT_EQ(otherBlows, 1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"theirs", "ours"}));
+
+    Explosion* loose = Blast({0, 2, 5}, 2, 0, 10);
+    loose->events = nullptr;
+    loose->Explode();
+    EXPECT_EQ(blasts, 1) << "a blast of no match";
+    events->OnExplode.Remove(&heard);
 }
 
 TEST_F(ExplosionTest, ACrateWithoutABlastGoesQuietly) {

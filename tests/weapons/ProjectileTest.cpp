@@ -21,6 +21,7 @@ class ProjectileTest : public test::WeaponWorldTest {
         GameObject* o = Instantiate(*t, at, Quat::LookRotation(direction.Normalized()));
         Bullet* b = o->GetComponent<Bullet>();
         b->SetBullet(damage, nullptr);
+        b->events = events;
         return b;
     }
     /// A crate with a blast child.
@@ -30,6 +31,7 @@ class ProjectileTest : public test::WeaponWorldTest {
         o->AddComponent<BoxCollider>()->size = {0.8f, 0.8f, 0.8f};
         o->AddComponent<Rigidbody>()->SetUseGravity(false);
         BombCrate* c = o->AddComponent<BombCrate>();
+        c->events = events;
         scene().CreateObject("Blast", &o->transform)->AddComponent<Explosion>();
         c->Awake();
         return c;
@@ -96,14 +98,14 @@ TEST_F(ProjectileTest, ProjectilesThatMeetNothingDoNotLiveForEver) {
       "children": [{"name": "Blast", "components": [{"type": "Explosion", "radius": 1}]}]})");
     Wall({0, 0, 0}, {1, 1, 10});
     int blasts = 0;
-    Explosion::OnExplode.Add(this, [&](Explosion&) { ++blasts; });
+    events->OnExplode.Add(this, [&](Explosion&) { ++blasts; });
     Ref<Bullet> nade = Fire(g, {0, 0.62f, 0}, {0, 0, -1});
     Steps(50);
     EXPECT_TRUE(nade) << "not yet: it has to lie still for a while";
     Steps(100);
     EXPECT_FALSE(nade);
     EXPECT_EQ(blasts, 1);
-    Explosion::OnExplode.Remove(this);
+    events->OnExplode.Remove(this);
 }
 
 TEST_F(ProjectileTest, BouncingBulletSpendsABouncePerContactAndHurtsOnlyWhileItHasSome) {
@@ -179,7 +181,7 @@ TEST_F(ProjectileTest, GrenadeExplodesOnAStickmanAtOnceAndOnTheFloorWhenItsBounc
           "children": [{"name": "Blast", "components": [{"type": "Explosion", "radius": 2, "damage": 50}]}]})");
     };
     int blasts = 0;
-    Explosion::OnExplode.Add(this, [&](Explosion&) { ++blasts; });
+    events->OnExplode.Add(this, [&](Explosion&) { ++blasts; });
     TestPart* part = Target({0, 2, -4});
     Ref<Bullet> g = Fire(nade(10), {0, 2, 0}, {0, 0, -1}, 50);
     Steps(20);
@@ -198,7 +200,7 @@ TEST_F(ProjectileTest, GrenadeExplodesOnAStickmanAtOnceAndOnTheFloorWhenItsBounc
     Steps(30);
     EXPECT_FALSE(g);
     EXPECT_EQ(blasts, 2);
-    Explosion::OnExplode.Remove(this);
+    events->OnExplode.Remove(this);
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST_F(WeaponFireTest, AShotInsideTheCooldownIsRefusedAndCostsNothing) {
     OwnDefinition(*w).shootCooldown = 0.5f;
     Ready(*w);
     int fired = 0, shots = 0;
-    Weapon::OnShot.Add(this, [&](Weapon&) { ++shots; });
+    events->OnShot.Add(this, [&](Weapon&) { ++shots; });
     // Asked every step for two seconds: at most one shot per half second.
     for (int i = 0; i < 100; ++i) {
         const int ammo = w->currentAmmo;
@@ -137,7 +137,7 @@ TEST_F(WeaponFireTest, AShotInsideTheCooldownIsRefusedAndCostsNothing) {
             EXPECT_EQ(w->currentAmmo, ammo);
         Steps(1);
     }
-    Weapon::OnShot.Remove(this);
+    events->OnShot.Remove(this);
     EXPECT_EQ(fired, shots);
     EXPECT_GE(fired, 3);
     EXPECT_LE(fired, 4);

@@ -22,6 +22,7 @@
 #include "weapons/Combatant.h"
 #include "weapons/DamageReceiver.h"
 #include "weapons/Weapon.h"
+#include "weapons/WeaponEvents.h"
 #include "weapons/WeaponTypes.h"
 
 namespace rf::test {
@@ -63,6 +64,8 @@ class WeaponWorldTest : public RuntimeTest {
   protected:
     static constexpr float kStep = 0.02f;
     PhysicsWorld world;
+    /// The events of the match the fixture's weapons, projectiles and crates are in.
+    std::shared_ptr<WeaponEvents> events = std::make_shared<WeaponEvents>();
 
     void SetUp() override {
         RegisterEngineTypes();
@@ -123,6 +126,7 @@ class WeaponWorldTest : public RuntimeTest {
         muzzle->transform.SetLocalPosition({0, 0, -0.4f});
         muzzle->transform.SetLocalRotation(Quat::LookRotation({0, 0, -1}));
         Weapon* w = o->AddComponent<Weapon>();
+        w->events = events;
         w->muzzleTransform = &muzzle->transform;
         CatalogWeapon& def = OwnDefinition(*w);
         def.attackType = type;

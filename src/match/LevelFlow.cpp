@@ -1,6 +1,5 @@
-// The level and wave flow of the match controller: the count-down, weapon and crate drops, scoring of
-// deaths, the wave change with slow motion and a sliding map, the continue offer, the end of the level
-// and pause. Game.cpp sets a match up; this file runs it.
+#include "match/LevelFlow.h"
+
 #include <array>
 #include <string>
 
@@ -35,24 +34,69 @@ constexpr std::array<const char*, 8> kTaunts = {"Good!",        "You got'em",   
 
 }  // namespace
 
-CharacterInformation* Game::PlayerInfo() const {
-    if (const Controller* pc = playerController.Get())
-        if (CharacterInformation* c = pc->info.Get()) return c;
-    return players.empty() ? nullptr : players[0].Get();
+// ---- The pre-game stage ------------------------------------------------------------------------
+
+void LevelFlow::StartNewGame() {
+    MatchScreens* screens = game.Screens();
+    isWinQuickPlay = false;
+    game.inGameplay = true;
+    callingEndGame = false;
+    if (screens) screens->FillBackpack(game.OwnedWeaponIds());
+    if (Controller* c = game.playerController.Get()) c->gameObject().SetActive(true);
+    if (screens) screens->ShowCoinCounter(false);
+    game.ClearOlds();
+    game.StopAllRoutines();
+    if (screens) screens->ShowPreGame();
+    game.roster.SpawnPlayers();
+    game.gameSession->ResetSessionData();
+    CreateSession();
+
+    if (Map* map = game.playingMap.Get()) {
+        for (int i = 0; i < Game::kPlayerCount; ++i) {
+            CharacterInformation* p = game.players[i].Get();
+            if (!p) continue;
+            if (i >= static_cast<int>(map->spawnPosition.size()) || !map->spawnPosition[i]) {
+                log::Error("map {} has no start point {}", map->id, i);
+                continue;
+            }
+            TweenPosition* tw = p->tweener.Get();
+            Transform& root = tw ? tw->transform() : p->transform();
+            root.SetPosition(map->spawnPosition[i]->position());
+        }
+    }
+    // Nobody acts, fires or is hurt before the count-down releases the fight: with their colliders off no
+    // beam, blast or spike of the map reaches them either.
+    game.roster.Hold(false);
+
+    if (screens) screens->ShowPowerUpCount();
+    game.drops.StartDropping();
+    if (screens) screens->HideContinue();
+}
+
+void LevelFlow::CreateSession() {
+    game.roster.SetPlayersHealth();
+    game.roster.ResetOpponents();
+    // The controls stay dead until the count-down ends.
+    if (Controller* pc = game.playerController.Get()) {
+        pc->holdAttack = false;
+        pc->canControl = false;
+    }
+    game.SpawnMap(game.gameSession->currentMapID);
+    alreadyShowRespawn = false;
 }
 
 // ---- Count-down and release ---------------------------------------------------------------------
 
-void Game::TouchToStartGame() {
-    if (!IsRoutineRunning(outOfWorldCoro)) outOfWorldCoro = StartRoutine(coroOutOfWorld());
-    if (MatchScreens* s = screens.Get()) s->ShowInplay();
-    if (countCoro) StopRoutine(countCoro);
-    countCoro = StartRoutine(coroCount(tune::match::kCountStep));
+void LevelFlow::TouchToStartGame() {
+    if (!game.IsRoutineRunning(outOfWorldCoro)) outOfWorldCoro = game.StartRoutine(coroOutOfWorld());
+    if (MatchScreens* s = game.Screens()) s->ShowInplay();
+    if (countCoro) game.StopRoutine(countCoro);
+    countCoro = game.StartRoutine(coroCount(tune::match::kCountStep));
 }
 
-Routine Game::coroCount(float waitTime) {
+Routine LevelFlow::coroCount(float waitTime) {
     auto show = [this](const char* text, float duration) {
-        if (MatchScreens* s = screens.Get()) s->ShowCentreText(text, duration);
+        if (MatchScreens* s = game.Screens()) s->ShowCentreText(text, duration);
     };
     show("3", tune::match::kCountTextTime);
     co_await WaitSeconds{waitTime};
@@ -66,76 +110,39 @@ Routine Game::coroCount(float waitTime) {
     show("", tune::match::kCountTextTime);
 }
 
-void Game::HoldFighters(bool enableCollider) {
-    for (const Ref<CharacterInformation>& p : players)
-        if (CharacterInformation* c = p.Get()) c->Freeze(enableCollider);
-    fightersHeld = true;
-}
-
-void Game::ReleaseFighters() {
-    fightersHeld = false;
-    for (const Ref<CharacterInformation>& p : players)
-        if (CharacterInformation* c = p.Get()) c->DeFreeze();
-}
-
-void Game::AfterCount() {
-    ReleaseFighters();
+void LevelFlow::AfterCount() {
+    game.roster.Release();
 
     // Only the first wave of a match hands out a weapon; later waves start with what is picked up.
-    CharacterInformation* p0 = players.empty() ? nullptr : players[0].Get();
+    CharacterInformation* p0 = game.players.empty() ? nullptr : game.players[0].Get();
     // Versus seats all start unarmed.
-    if (p0 && p0->waves == 0 && playingMode == GameplayMode::QUICK_PLAY) {
-        if (FreePlayingWeaponID != -1) {
-            SpawnWeapon(FreePlayingWeaponID, p0, Vec3{0, 0, 0}, true, tune::match::kFreeTryLevel);
-            FreePlayingWeaponID = -1;
+    if (p0 && p0->waves == 0 && game.playingMode == Game::GameplayMode::QUICK_PLAY) {
+        if (game.FreePlayingWeaponID != -1) {
+            game.SpawnWeapon(game.FreePlayingWeaponID, p0, Vec3{0, 0, 0}, true, tune::match::kFreeTryLevel);
+            game.FreePlayingWeaponID = -1;
         } else if (const int chosen = PersistenData::UsingWeapon(); chosen != -1) {
             // A saved choice the player no longer owns (a damaged save) hands out nothing, never a weapon at
             // level -1.
             if (const int level = PersistenData::GetWeaponLevel(chosen); level >= 0)
-                SpawnWeapon(chosen, p0, Vec3{0, 0, 0}, true, level);
+                game.SpawnWeapon(chosen, p0, Vec3{0, 0, 0}, true, level);
             else
                 log::Warning("the chosen weapon {} is not owned; the match starts without it", chosen);
         }
     }
 
-    if (Controller* pc = playerController.Get()) pc->ShowController();
-    allowSpawn = true;
-    sinceSpawnWeapon = 0;
-
-    if (Random::Global().Range(0.0f, 100.0f) < tune::match::kCrateWaveChance) {
-        sinceSpawnBox = tune::match::kFirstCrateDelay;
-        if (SpawnExplodingBoxCoro) StopRoutine(SpawnExplodingBoxCoro);
-        SpawnExplodingBoxCoro = StartRoutine(coroSpawnExplodingBox(tune::match::kCrateInterval));
-    }
-    OnFightStart.Raise();
-}
-
-Routine Game::coroSpawnExplodingBox(float delayTime) {
-    if (!explodingBox) log::Warning("this wave rains crates, but the match controller has no crate template");
-    for (;;) {
-        co_await WaitFixedStep{};
-        if (sinceSpawnBox <= 0) {
-            sinceSpawnBox = delayTime;
-            const int z = Random::Global().Range(tune::match::kCrateMinZ, tune::match::kCrateMaxZ);
-            // Blown crates are gone; a long wave cannot pile up more than the cap of live ones.
-            std::erase_if(createdBox, [](const Ref<GameObject>& b) { return !b; });
-            if (explodingBox && static_cast<int>(createdBox.size()) < tune::match::kMaxLiveCrates)
-                createdBox.push_back(Instantiate(*explodingBox,
-                                                 Vec3{0, tune::match::kCrateHeight, static_cast<float>(z)},
-                                                 Quat::Identity()));
-        }
-        sinceSpawnBox -= Time::Get().fixedDeltaTime;
-    }
+    if (Controller* pc = game.playerController.Get()) pc->ShowController();
+    game.drops.OpenForFight();
+    game.OnFightStart.Raise();
 }
 
 // ---- Deaths -------------------------------------------------------------------------------------
 
-Routine Game::coroOutOfWorld() {
+Routine LevelFlow::coroOutOfWorld() {
     // A stickman that passed a map's deadly border without dying (immortal, or spawn-protected, when it
     // crossed) would fall for ever and hold its wave open; far below every map it dies.
     for (;;) {
         co_await WaitFixedStep{};
-        for (const Ref<CharacterInformation>& p : players) {
+        for (const Ref<CharacterInformation>& p : game.players) {
             CharacterInformation* c = p.Get();
             if (!c || !c->isAlive || c->freeze || !c->mainRig) continue;
             if (c->mainRig->position().y > tune::match::kOutOfWorldY) continue;
@@ -145,23 +152,23 @@ Routine Game::coroOutOfWorld() {
     }
 }
 
-void Game::OnStickmanDie(CharacterInformation* caller, CharacterInformation* attacker) {
+void LevelFlow::OnStickmanDie(CharacterInformation* caller, CharacterInformation* attacker) {
     // Another mode's rules (versus) score their own deaths, and no mission counts them.
-    if (callingEndGame || playingMode != GameplayMode::QUICK_PLAY) return;
-    CharacterInformation* player = PlayerInfo();
+    if (callingEndGame || game.playingMode != Game::GameplayMode::QUICK_PLAY) return;
+    CharacterInformation* player = game.roster.PlayerInfo();
     if (attacker && attacker != caller && attacker == player)
-        if (DailyMissionController* d = dailyMission.Get()) d->AddMissionProgress(MissionType::Kill, 1);
+        if (DailyMissionController* d = game.dailyMission.Get()) d->AddMissionProgress(MissionType::Kill, 1);
 
     if (caller && caller == player) {
         lastPlayerDeathTime = Time::Get().time;
-        OnPlayerDeath.Raise();
+        game.OnPlayerDeath.Raise();
         Ref<CharacterInformation> dead(caller);
-        Invoke(
+        game.Invoke(
             [this, dead] {
                 // The offer belongs to the wave the player died in. When the next wave has restored the
                 // player (or is about to: the wave was already won), or the match is gone, it is dropped.
                 CharacterInformation* c = dead.Get();
-                if (!c || c->isAlive || !inGameplay || IsRoutineRunning(nextGameCoro)) {
+                if (!c || c->isAlive || !game.inGameplay || game.IsRoutineRunning(nextGameCoro)) {
                     log::Info("continue offer dropped: the player's wave is over");
                     return;
                 }
@@ -173,14 +180,14 @@ void Game::OnStickmanDie(CharacterInformation* caller, CharacterInformation* att
 
     // Opponents that die while the player lies dead score nothing and do not end the wave.
     if (!player || !player->isAlive) return;
-    gameSession->EnemyDie(attacker && attacker == player);
-    if (AlivePlayers() > 1) return;
-    OnWaveEnd.Raise(Time::Get().time);
+    game.gameSession->EnemyDie(attacker && attacker == player);
+    if (game.roster.AlivePlayers() > 1) return;
+    game.OnWaveEnd.Raise(Time::Get().time);
     CloseWave();
 }
 
-void Game::CloseWave() {
-    if (gameSession->IsCompleted()) {
+void LevelFlow::CloseWave() {
+    if (game.gameSession->IsCompleted()) {
         isWinQuickPlay = true;
         EndGame();
         return;
@@ -188,59 +195,51 @@ void Game::CloseWave() {
     NextWave();
 }
 
-void Game::NextWave() {
-    if (nextGameCoro) StopRoutine(nextGameCoro);
-    nextGameCoro = StartRoutine(coroNextWave());
+void LevelFlow::NextWave() {
+    if (nextGameCoro) game.StopRoutine(nextGameCoro);
+    nextGameCoro = game.StartRoutine(coroNextWave());
 }
 
 // ---- Wave change --------------------------------------------------------------------------------
 
-void Game::DestroyProjectiles() {
-    Scene* scene = gameObject().scene();
+void LevelFlow::DestroyProjectiles() {
+    Scene* scene = game.gameObject().scene();
     if (!scene) return;
     // Bouncing bullets and grenades are Bullets too.
     for (Bullet* b : scene->FindObjectsOfType<Bullet>()) Destroy(&b->gameObject());
 }
 
-Routine Game::coroNextWave() {
+Routine LevelFlow::coroNextWave() {
     Time& time = Time::Get();
 
     // A: the crates stop, a taunt, one real second of slow motion.
-    if (SpawnExplodingBoxCoro) StopRoutine(SpawnExplodingBoxCoro);
-    SpawnExplodingBoxCoro = {};
-    for (const Ref<GameObject>& b : createdBox)
-        if (GameObject* x = b.Get()) Destroy(x);
-    createdBox.clear();
-    if (MatchScreens* s = screens.Get())
+    game.drops.CloseForWaveChange();
+    if (MatchScreens* s = game.Screens())
         s->ShowCentreText(kTaunts[Random::Global().Range(0, static_cast<int>(kTaunts.size()))],
                           tune::match::kCountTextTime);
     time.SetTimeScale(tune::match::kSlowMotionScale);
     // Half-length steps keep 60 steps per real second while game time runs at half speed.
     time.fixedDeltaTime = tune::match::kSlowStep;
-    if (CharacterInformation* p = PlayerInfo()) p->waves += 1;
-    allowSpawn = false;
+    if (CharacterInformation* p = game.roster.PlayerInfo()) p->waves += 1;
     co_await WaitRealSeconds{tune::match::kSlowMotionSeconds};
 
     // B: everything is cleared and the next map slides in with the stickmen.
     if (!paused) time.SetTimeScale(1);
     time.fixedDeltaTime = tune::match::kNormalStep;
     DestroyProjectiles();
-    for (const Ref<CharacterInformation>& p : players) {
+    for (const Ref<CharacterInformation>& p : game.players) {
         CharacterInformation* c = p.Get();
         if (!c) continue;
         if (CharacterFighting* f = c->GetComponent<CharacterFighting>()) f->DropWeapon();
         c->Freeze(false);
     }
-    fightersHeld = true;
-    for (const Ref<Weapon>& w : weaponCreated)
-        if (Weapon* x = w.Get()) Destroy(&x->gameObject());
-    weaponCreated.clear();
-    previousSpawn.clear();
-    if (MatchScreens* s = screens.Get()) s->ShowCentreText("", tune::match::kCountTextTime);
-    gameSession->NextMap();
+    game.roster.MarkHeld();
+    game.drops.DestroyWeapons();
+    if (MatchScreens* s = game.Screens()) s->ShowCentreText("", tune::match::kCountTextTime);
+    game.gameSession->NextMap();
     CreateSession();
 
-    if (Map* map = playingMap.Get()) {
+    if (Map* map = game.playingMap.Get()) {
         map->PrepareToTween();
         TweenPosition* mapTween = map->tweener ? map->tweener.Get() : map->GetComponent<TweenPosition>();
         Transform& mapRoot = mapTween ? mapTween->transform() : map->transform();
@@ -252,8 +251,8 @@ Routine Game::coroNextWave() {
             mapTween->to = rest;
             mapTween->Restart();
         }
-        for (int i = 0; i < kPlayerCount && i < static_cast<int>(players.size()); ++i) {
-            CharacterInformation* c = players[i].Get();
+        for (int i = 0; i < Game::kPlayerCount && i < static_cast<int>(game.players.size()); ++i) {
+            CharacterInformation* c = game.players[i].Get();
             if (!c || i >= static_cast<int>(map->spawnPosition.size()) || !map->spawnPosition[i]) continue;
             TweenPosition* tw = c->tweener ? c->tweener.Get() : nullptr;
             if (!tw) continue;
@@ -268,118 +267,116 @@ Routine Game::coroNextWave() {
     co_await WaitSeconds{tune::match::kSlideWait};
 
     // C: the map is solid again, the backpack refilled, and the count-down starts.
-    if (Map* map = playingMap.Get()) map->DoneTween();
-    if (MatchScreens* s = screens.Get()) s->FillBackpack(OwnedWeaponIds());
-    if (countCoro) StopRoutine(countCoro);
-    countCoro = StartRoutine(coroCount(tune::match::kCountStep));
+    if (Map* map = game.playingMap.Get()) map->DoneTween();
+    if (MatchScreens* s = game.Screens()) s->FillBackpack(game.OwnedWeaponIds());
+    if (countCoro) game.StopRoutine(countCoro);
+    countCoro = game.StartRoutine(coroCount(tune::match::kCountStep));
 }
 
 // ---- Continue -----------------------------------------------------------------------------------
 
-void Game::ShowCallRespawn() {
+void LevelFlow::ShowCallRespawn() {
     if (alreadyShowRespawn) {
         EndGame();
         return;
     }
     alreadyShowRespawn = true;
-    HoldFighters(true);
-    if (Controller* pc = playerController.Get()) {
+    game.roster.Hold(true);
+    if (Controller* pc = game.playerController.Get()) {
         pc->holdAttack = false;
         pc->canControl = false;
     }
     continueOffered = true;
-    if (MatchScreens* s = screens.Get(); !s || !s->OfferContinue())
+    if (MatchScreens* s = game.Screens(); !s || !s->OfferContinue())
         log::Error("match controller has no continue panel; the offer cannot be taken");
 }
 
-void Game::WatchAdsContinue() {
+void LevelFlow::WatchAdsContinue() {
     AdsManager* ads = AdsManager::Instance.Get();
     if (!ads) {
         log::Warning("continue: no advert manager to show the rewarded advert");
         return;
     }
-    ads->ShowRewardedAd([self = Ref<Game>(this)] {
+    ads->ShowRewardedAd([self = Ref<Game>(&game)] {
         if (Game* g = self.Get()) g->CompleteMethod();
     });
 }
 
-void Game::CompleteMethod() {
+void LevelFlow::CompleteMethod() {
     // A reward that arrives after the offer closed (declined, expired, the match replayed) continues nothing.
-    const MatchScreens* s = screens.Get();
-    if (!continueOffered || callingEndGame || !inGameplay || (s && s->ContinueExpired())) {
+    const MatchScreens* s = game.Screens();
+    if (!continueOffered || callingEndGame || !game.inGameplay || (s && s->ContinueExpired())) {
         log::Info("continue reward arrived after the offer closed; ignored");
         return;
     }
     continueOffered = false;
-    SpawnPlayer.Raise();
+    game.SpawnPlayer.Raise();
     // The new stickman stands on the player's start point: the origin can lie inside a map's scenery,
     // which throws a ragdoll made there out of the world.
-    if (CharacterInformation* p = players[0].Get(); p && playingMap && !playingMap->spawnPosition.empty())
-        if (Transform* start = playingMap->spawnPosition[0].Get()) {
+    const Map* map = game.playingMap.Get();
+    if (CharacterInformation* p = game.players[0].Get(); p && map && !map->spawnPosition.empty())
+        if (Transform* start = map->spawnPosition[0].Get()) {
             TweenPosition* tw = p->tweener.Get();
             Transform& root = tw ? tw->transform() : p->transform();
             root.SetPosition(start->position());
         }
-    if (Controller* pc = playerController.Get()) pc->Revive();
-    if (MatchScreens* panels = screens.Get()) panels->HideContinue();
-    ReleaseFighters();
-    OnContinue.Raise();
+    if (Controller* pc = game.playerController.Get()) pc->Revive();
+    if (MatchScreens* panels = game.Screens()) panels->HideContinue();
+    game.roster.Release();
+    game.OnContinue.Raise();
     // The wave's last opponents may have died while the player lay dead: then the wave closes now.
-    if (AlivePlayers() <= 1) {
-        OnWaveEnd.Raise(Time::Get().time);
+    if (game.roster.AlivePlayers() <= 1) {
+        game.OnWaveEnd.Raise(Time::Get().time);
         CloseWave();
     }
 }
 
 // ---- End of the level ---------------------------------------------------------------------------
 
-void Game::EndGame() {
+void LevelFlow::EndGame() {
     // One end per level: a second cause (a late decline, a second death) changes nothing.
-    if (!inGameplay || callingEndGame) return;
+    if (!game.inGameplay || callingEndGame) return;
     continueOffered = false;
-    ReleaseFighters();
-    MatchScreens* ui = screens.Get();
+    game.roster.Release();
+    MatchScreens* ui = game.Screens();
     if (isWinQuickPlay) {
-        if (DailyMissionController* d = dailyMission.Get()) d->AddMissionProgress(MissionType::Win, 1);
+        if (DailyMissionController* d = game.dailyMission.Get()) d->AddMissionProgress(MissionType::Win, 1);
         if (ui) ui->ShowCentreText("Level Completed!", 2);
     } else {
         if (ui) ui->ShowCentreText("Level Failed!", 1.5f);
-        const CharacterInformation* p = PlayerInfo();
-        OnWaveEnd.Raise(p && p->isAlive ? Time::Get().time : lastPlayerDeathTime);
+        const CharacterInformation* p = game.roster.PlayerInfo();
+        game.OnWaveEnd.Raise(p && p->isAlive ? Time::Get().time : lastPlayerDeathTime);
     }
-    if (CharacterInformation* p = PlayerInfo())
+    if (CharacterInformation* p = game.roster.PlayerInfo())
         if (CharacterStep* s = p->GetComponent<CharacterStep>()) s->StopRunAnimation();
-    if (endgameCoro) StopRoutine(endgameCoro);
-    endgameCoro = StartRoutine(coroEndgame());
+    if (endgameCoro) game.StopRoutine(endgameCoro);
+    endgameCoro = game.StartRoutine(coroEndgame());
 }
 
-Routine Game::coroEndgame() {
+Routine LevelFlow::coroEndgame() {
     callingEndGame = true;
-    if (SpawnExplodingBoxCoro) StopRoutine(SpawnExplodingBoxCoro);
-    if (spawnWeaponCoro) StopRoutine(spawnWeaponCoro);
-    SpawnExplodingBoxCoro = {};
-    spawnWeaponCoro = {};
+    game.drops.StopRoutines();
     DestroyProjectiles();
-    if (Controller* pc = playerController.Get()) pc->gameObject().SetActive(false);
+    if (Controller* pc = game.playerController.Get()) pc->gameObject().SetActive(false);
     // The opponents keep moving meanwhile.
     co_await WaitSeconds{tune::match::kEndgameWait};
 
-    if (MatchScreens* s = screens.Get()) s->ShowCentreText("", tune::match::kCountTextTime);
-    const int level = gameSession->Level();
+    if (MatchScreens* s = game.Screens()) s->ShowCentreText("", tune::match::kCountTextTime);
+    const int level = game.gameSession->Level();
     const bool win = isWinQuickPlay;
     // The result screen hears the paid level here and shows it.
-    OnLevelEnd.Raise(PayLevel(level, win));
-    if (win) gameSession->SetLevel(level + 1);
-    if (MatchScreens* s = screens.Get()) s->ShowCoinCounter(true);
-    inGameplay = false;
+    game.OnLevelEnd.Raise(PayLevel(level, win));
+    if (win) game.gameSession->SetLevel(level + 1);
+    if (MatchScreens* s = game.Screens()) s->ShowCoinCounter(true);
+    game.inGameplay = false;
     callingEndGame = false;
 }
 
-LevelResult Game::PayLevel(int level, bool win) const {
+LevelResult LevelFlow::PayLevel(int level, bool win) const {
     LevelResult result;
     result.level = level;
     result.win = win;
-    const CharacterInformation* p = PlayerStickman();
+    const CharacterInformation* p = game.PlayerStickman();
     result.kills = p ? p->kills : 0;
     result.headShots = p ? p->headShots : 0;
     // Paid before the result screen and any advert, so closing the game now keeps the coins.
@@ -389,17 +386,17 @@ LevelResult Game::PayLevel(int level, bool win) const {
 
 // ---- Pause --------------------------------------------------------------------------------------
 
-void Game::PauseGame() {
-    Controller* pc = playerController.Get();
+void LevelFlow::PauseGame() {
+    Controller* pc = game.playerController.Get();
     if (!paused) controlsBeforePause = pc && pc->canControl;
     paused = true;
     Time::Get().SetTimeScale(0);
     if (pc) pc->HideController(true);
 }
 
-void Game::ResumeGame() {
+void LevelFlow::ResumeGame() {
     Time::Get().SetTimeScale(1);
-    Controller* pc = playerController.Get();
+    Controller* pc = game.playerController.Get();
     if (pc) {
         pc->ShowController();
         // A pause during the pre-game stage or the count-down must not hand the controls over early.
@@ -407,7 +404,7 @@ void Game::ResumeGame() {
     }
     // Hiding the controls ended a running world freeze before its release; in the fight nobody else holds
     // the stickmen, so they go now rather than stay frozen for the rest of the wave.
-    if (paused && inGameplay && !fightersHeld) ReleaseFighters();
+    if (paused && game.inGameplay && !game.roster.Held()) game.roster.Release();
     paused = false;
 }
 
