@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "control/Controller.h"
+#include "engine/Random.h"
 #include "control/SeatInput.h"
+#include "character/CharacterStep.h"
 #include "match/VersusMatch.h"
 #include "platform/input/GamePads.h"
 #include "platform/input/SdlInput.h"
@@ -34,6 +36,7 @@ struct Walker {
 
 class VersusPeopleTest : public MatchTest {
   protected:
+    static constexpr uint64_t kSeed = 1;
     PadHints hints;  // before the input system starts
     SdlInput input;
     Game* game = nullptr;
@@ -55,6 +58,8 @@ class VersusPeopleTest : public MatchTest {
     }
 
     void Start(std::vector<SeatKind> seats, std::vector<int> pads = {}) {
+        // The same map whichever tests ran before: one on which nobody falls off a floe while standing still.
+        Random::Global().Seed(kSeed);
         game = LoadGameplayScene();
         ASSERT_NE(game, nullptr);
         versus = &VersusMatch::On(*game);
@@ -65,28 +70,51 @@ class VersusPeopleTest : public MatchTest {
         ASSERT_TRUE(versus->Begin());
         for (int i = 0; i < 1200 && !versus->InRound(); ++i) Frames(1);
         ASSERT_TRUE(versus->InRound()) << "no fight 20 s after the match began";
+        // No drops or crates: a walk must show the people's input, not a blast or a weapon landing.
+        game->drops.StopRoutines();
+        game->drops.allowSpawn = false;
         // Let the stickmen land and stand after the map slid in.
-        Frames(30);
+        Frames(60);
     }
 
     float Across(int seat) {
         CharacterInformation* c = versus->StickmanOf(seat);
         return c && c->mainRig ? c->mainRig->position().z : NAN;
     }
-    /// How far along the floor each seat's stickman went while `walker` walked seat `seat` away from the
-    /// middle (so it pushes nobody) for half a second.
-    std::vector<float> Walk(int seat, const Walker& walker) {
-        std::vector<float> before;
-        for (int s = 0; s < kMaxSeats; ++s) before.push_back(Across(s));
+    /// One walk of one seat: how far its stickman went, and for every seat the frames its stickman ran.
+    struct WalkSeen {
+        float moved = 0;
+        std::vector<int> ranFrames = std::vector<int>(kMaxSeats, 0);
+    };
+    /// `walker` walks seat `seat` for a third of a second away from the stickman nearest it (so it pushes
+    /// nobody), then as long back (so it stays clear of the map's edges and its neighbours' start points).
+    WalkSeen Walk(int seat, const Walker& walker) {
+        for (int s = 0; s < kMaxSeats; ++s)
+            if (const CharacterInformation* c = versus->StickmanOf(s)) EXPECT_TRUE(c->isAlive) << "seat " << s + 1;
+        const float from = Across(seat);
+        float nearest = NAN;
+        for (int s = 0; s < kMaxSeats; ++s)
+            if (const float z = Across(s); s != seat && !std::isnan(z) &&
+                                           (std::isnan(nearest) || std::abs(z - from) < std::abs(nearest - from)))
+                nearest = z;
         // The screen's right is the world's -z.
-        walker.hold(before[seat] > 0 ? -1 : 1);
-        Frames(30);
+        const int away = nearest > from ? 1 : -1;
+        WalkSeen seen;
+        auto walkFor = [&](int dir) {
+            walker.hold(dir);
+            for (int f = 0; f < 20; ++f) {
+                Frames(1);
+                for (int s = 0; s < kMaxSeats; ++s)
+                    if (const CharacterInformation* c = versus->StickmanOf(s))
+                        seen.ranFrames[s] += c->GetComponent<CharacterStep>()->running ? 1 : 0;
+            }
+        };
+        walkFor(away);
+        seen.moved = std::abs(Across(seat) - from);
+        walkFor(-away);
         walker.hold(0);
-        Frames(2);
-        std::vector<float> moved;
-        for (int s = 0; s < kMaxSeats; ++s) moved.push_back(std::abs(Across(s) - before[s]));
-        Frames(60);  // comes to a stop before the next walk
-        return moved;
+        Frames(40);  // comes to a stop before the next walk
+        return seen;
     }
     static Walker PadWalker(VirtualPad& pad) {
         return {"pad", [&pad](int dir) { pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(dir * 32767)); }};
@@ -104,13 +132,15 @@ class VersusPeopleTest : public MatchTest {
                 Health(c)->TakeDamage(100000, versus->StickmanOf(winner), false);
         for (int i = 0; i < 300 && rounds.empty(); ++i) Frames(1);
     }
-    void ExpectOnlyMoved(const std::vector<float>& moved, int seat, const char* how) {
-        for (int s = 0; s < static_cast<int>(moved.size()); ++s) {
+    /// Seat `seat` walked its stickman, and nobody else's stickman took a running step.
+    void ExpectOnlyMoved(const WalkSeen& seen, int seat, const char* how) {
+        EXPECT_GT(seen.moved, 0.5f) << how << " did not walk seat " << seat + 1 << "'s stickman";
+        for (int s = 0; s < kMaxSeats; ++s) {
             if (!versus->StickmanOf(s)) continue;
             if (s == seat)
-                EXPECT_GT(moved[s], 1.0f) << how << " did not walk seat " << s + 1 << "'s stickman";
+                EXPECT_GT(seen.ranFrames[s], 30) << how << " did not run seat " << s + 1 << "'s stickman";
             else
-                EXPECT_LT(moved[s], 0.3f) << how << " moved seat " << s + 1 << "'s stickman too";
+                EXPECT_EQ(seen.ranFrames[s], 0) << how << " ran seat " << s + 1 << "'s stickman too";
         }
     }
 };
@@ -201,15 +231,11 @@ TEST_F(VersusPeopleTest, TwoPeopleAgainstTheComputerPauseFromEitherDeviceAndTheL
     }
     EXPECT_EQ(pauses, (std::vector<bool>{true, false, true, false}));
 
-    // Each person walks their own stickman only (the computer held back, so the walks show the people's).
+    // Each person walks their own stickman only (the computer held back: it runs by itself).
     versus->StickmanOf(1)->GetComponent<AIController>()->SetEnabled(false);
     Frames(60);
-    const std::vector<float> moved = Walk(2, PadWalker(*pad));
-    EXPECT_GT(moved[2], 1.0f);
-    EXPECT_LT(moved[0], 0.3f) << "the pad moved the keyboard seat's stickman";
-    const std::vector<float> keys = Walk(0, KeyWalker("the arrows", SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT));
-    EXPECT_GT(keys[0], 1.0f);
-    EXPECT_LT(keys[2], 0.3f) << "the keys moved the pad seat's stickman";
+    ExpectOnlyMoved(Walk(2, PadWalker(*pad)), 2, "the pad");
+    ExpectOnlyMoved(Walk(0, KeyWalker("the arrows", SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT)), 0, "the arrows");
 
     KnockOutAllBut(0);
     ASSERT_EQ(rounds.size(), 1u);
