@@ -89,8 +89,10 @@ class VersusPeopleTest : public MatchTest {
     /// `walker` walks seat `seat` for a third of a second away from the stickman nearest it (so it pushes
     /// nobody), then as long back (so it stays clear of the map's edges and its neighbours' start points).
     WalkSeen Walk(int seat, const Walker& walker) {
-        for (int s = 0; s < kMaxSeats; ++s)
-            if (const CharacterInformation* c = versus->StickmanOf(s)) EXPECT_TRUE(c->isAlive) << "seat " << s + 1;
+        for (int s = 0; s < kMaxSeats; ++s) {
+            const CharacterInformation* c = versus->StickmanOf(s);
+            EXPECT_TRUE(!c || c->isAlive) << "seat " << s + 1;
+        }
         const float from = Across(seat);
         float nearest = NAN;
         for (int s = 0; s < kMaxSeats; ++s)
