@@ -20,6 +20,8 @@
 #include "screens/ScreenTuning.h"
 #include "screens/ShopCoinUI.h"
 #include "screens/ShopItemUI.h"
+#include "screens/VersusHud.h"
+#include "screens/VersusUI.h"
 #include "screens/WatchVideoContinue.h"
 
 namespace rf {
@@ -51,6 +53,11 @@ void MatchPresenter::Connect() {
     for (ShopItemUI* s : scene->FindObjectsOfType<ShopItemUI>(true)) hand(s->match);
     for (BackKey* s : scene->FindObjectsOfType<BackKey>(true)) hand(s->game);
     for (CameraFraming* s : scene->FindObjectsOfType<CameraFraming>(true)) hand(s->game);
+    const std::vector<VersusHud*> huds = scene->FindObjectsOfType<VersusHud>(true);
+    for (VersusUI* s : scene->FindObjectsOfType<VersusUI>(true)) {
+        hand(s->game);
+        if (!s->hud && !huds.empty()) s->hud = huds.front();
+    }
 }
 
 void MatchPresenter::OnDestroy() {
@@ -127,7 +134,11 @@ void MatchPresenter::ShowPreGame() {
 
 void MatchPresenter::ShowInplay() {
     if (Game* g = GameOf())
-        if (IngameUI* i = g->ingameUI.Get()) i->ShowInplay();
+        if (IngameUI* i = g->ingameUI.Get()) {
+            i->ShowInplay();
+            // Versus has no power-up stock, backpack or quick-play pause; its own panels say who is who.
+            i->ShowQuickPlayParts(g->playingMode == Game::GameplayMode::QUICK_PLAY);
+        }
 }
 
 void MatchPresenter::ShowPowerUpCount() {
