@@ -117,7 +117,9 @@ void RegisterScreenTypes() {
         .Field("rightJump", &VersusHud::rightJump)
         .Field("rightAttack", &VersusHud::rightAttack)
         .Field("rightPowerUp", &VersusHud::rightPowerUp)
-        .Field("rightPause", &VersusHud::rightPause);
+        .Field("rightPause", &VersusHud::rightPause)
+        .Field("leftHint", &VersusHud::leftHint)
+        .Field("rightHint", &VersusHud::rightHint);
     r.Register<OptionsUI>("OptionsUI")
         .Base<GameUI>()
         .Field("soundTransform", &OptionsUI::soundTransform)

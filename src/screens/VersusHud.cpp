@@ -80,9 +80,14 @@ void VersusHud::Attach(VersusMatch& match) {
     match.touchLeft = TouchControls{leftStick, leftJump, leftAttack, leftPowerUp, leftPause};
     match.touchRight = TouchControls{rightStick, rightJump, rightAttack, rightPowerUp, rightPause};
     bool left = false, right = false;
-    for (SeatKind k : match.seats) {
+    for (int i = 0; i < static_cast<int>(match.seats.size()); ++i) {
+        const SeatKind k = match.seats[i];
+        Text* hint = k == SeatKind::TouchLeft ? leftHint.Get() : k == SeatKind::TouchRight ? rightHint.Get() : nullptr;
         left = left || k == SeatKind::TouchLeft;
         right = right || k == SeatKind::TouchRight;
+        if (!hint) continue;
+        hint->text = "\u25c0  " + VersusUI::SeatName(k, i) + " move  \u25b6";
+        hint->color = SeatColor(i);
     }
     Show();
     SetShown(touchLeftRoot, left);

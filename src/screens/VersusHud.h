@@ -46,6 +46,8 @@ class VersusHud : public GameUI {
     Ref<GameJoystick> leftStick, rightStick;
     Ref<HoldButton> leftJump, leftAttack, leftPowerUp, leftPause;
     Ref<HoldButton> rightJump, rightAttack, rightPowerUp, rightPause;
+    /// The line under each half's stick area: whose half it is, in that seat's colour.
+    Ref<Text> leftHint, rightHint;
 
     /// Shows this match from now on: hands it the touch halves' controls (before it begins), shows the
     /// halves its seats use and listens to its rounds and pauses.
