@@ -7,6 +7,7 @@
 #include "platform/ui/Text.h"
 #include "match/CameraFraming.h"
 #include "match/Game.h"
+#include "match/VersusMatch.h"
 #include "platform/ui/Image.h"
 #include "screens/BackKey.h"
 #include "screens/BackpackUI.h"
@@ -53,11 +54,7 @@ void MatchPresenter::Connect() {
     for (ShopItemUI* s : scene->FindObjectsOfType<ShopItemUI>(true)) hand(s->match);
     for (BackKey* s : scene->FindObjectsOfType<BackKey>(true)) hand(s->game);
     for (CameraFraming* s : scene->FindObjectsOfType<CameraFraming>(true)) hand(s->game);
-    const std::vector<VersusHud*> huds = scene->FindObjectsOfType<VersusHud>(true);
-    for (VersusUI* s : scene->FindObjectsOfType<VersusUI>(true)) {
-        hand(s->game);
-        if (!s->hud && !huds.empty()) s->hud = huds.front();
-    }
+    for (VersusUI* s : scene->FindObjectsOfType<VersusUI>(true)) hand(s->game);
 }
 
 void MatchPresenter::OnDestroy() {
@@ -124,6 +121,13 @@ void MatchPresenter::ShowMatch() {
     if (MenuVisualEffectController* v = g->visualEffect.Get()) v->Hide();
     if (MenuUI* m = g->menuUI.Get()) m->Hide();
     if (IngameUI* i = g->ingameUI.Get()) i->Show();
+    // A versus match, from the seat screen or the command line, gets its panels before its seats are
+    // made: the touch seats read the controls the panels hand over.
+    VersusMatch* versus = g->GetComponent<VersusMatch>();
+    Scene* scene = gameObject().scene();
+    if (g->playingMode != Game::GameplayMode::VERSUS || !versus || !scene) return;
+    const std::vector<VersusHud*> huds = scene->FindObjectsOfType<VersusHud>(true);
+    if (!huds.empty()) huds.front()->Attach(*versus);
 }
 
 void MatchPresenter::ShowPreGame() {

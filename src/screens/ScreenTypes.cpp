@@ -73,7 +73,6 @@ void RegisterScreenTypes() {
     r.Register<VersusUI>("VersusUI")
         .Base<GameUI>()
         .Field("game", &VersusUI::game)
-        .Field("hud", &VersusUI::hud)
         .Field("seatButtons", &VersusUI::seatButtons)
         .Field("outfitButtons", &VersusUI::outfitButtons)
         .Field("seatNames", &VersusUI::seatNames)

@@ -49,8 +49,9 @@ class VersusHud : public GameUI {
     /// The line under each half's stick area: whose half it is, in that seat's colour.
     Ref<Text> leftHint, rightHint;
 
-    /// Shows this match from now on: hands it the touch halves' controls (before it begins), shows the
-    /// halves its seats use and listens to its rounds and pauses.
+    /// Shows this match from now on: hands it the touch halves' controls (the presenter calls this as the
+    /// match begins, before its seats are made), shows the halves its seats use and listens to its rounds
+    /// and pauses.
     void Attach(VersusMatch& match);
     /// The scoreboard of a round just over.
     void ShowRound(const VersusRound& round);

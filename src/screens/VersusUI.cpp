@@ -13,7 +13,6 @@
 #include "progress/Storage.h"
 #include "screens/MenuUI.h"
 #include "screens/ShopCoinUI.h"
-#include "screens/VersusHud.h"
 
 namespace rf {
 
@@ -240,11 +239,8 @@ void VersusUI::Fight() {
     versus.seatPads = seatPads;
     versus.seatOutfits = seatOutfits;
     versus.roundsToWin = roundsToWin;
-    VersusHud* h = hud.Get();
-    if (h) h->Attach(versus);
     Hide();
     if (!versus.Begin()) {
-        if (h) h->Hide();
         Show();
         if (Text* t = whyLabel.Get()) t->text = "The match could not start";
     }

@@ -15,14 +15,11 @@ class Button;
 class Game;
 class Image;
 class Text;
-class VersusHud;
 
 class VersusUI : public GameUI {
   public:
     /// The match controller: scene data, else the controller of the scene hands itself over when it wakes.
     Ref<Game> game;
-    /// The match's own panels (strip, scoreboard, pause, touch controls), handed the match on FIGHT.
-    Ref<VersusHud> hud;
     /// Per seat card (kMaxSeats each): the card itself, its name, device and outfit labels, its colour swatch
     /// and its outfit control.
     std::vector<Ref<Button>> seatButtons, outfitButtons;

@@ -8,6 +8,7 @@
 #include "match/VersusMatch.h"
 #include "platform/input/GamePads.h"
 #include "platform/ui/Image.h"
+#include "progress/Storage.h"
 #include "screens/BackKey.h"
 #include "screens/IngameUI.h"
 #include "screens/MenuFixture.h"
@@ -146,6 +147,46 @@ TEST_F(VersusScreens, APadTakesTheFirstSeatNoPersonHoldsOnceAndUnpluggedGivesItB
     GamePads::SetButton(9, PadButton::A, false);
     GamePads::SetButton(9, PadButton::A, true);
     EXPECT_EQ(seats->seats[2], K::Cpu);
+}
+
+TEST_F(VersusScreens, OutfitsGoRoundTheWholeCatalogueAndTheRoundsRoundThreeFiveTen) {
+    Open();
+    const Storage* catalog = Storage::instance();
+    ASSERT_TRUE(catalog && catalog->outfits.size() >= 2);
+    EXPECT_EQ(TextOf(seats->outfitLabels[1]), "Own look");
+    Click(seats->outfitButtons[1]);
+    EXPECT_EQ(seats->seatOutfits[1], 0);
+    EXPECT_EQ(TextOf(seats->outfitLabels[1]), catalog->outfits[0].name);
+    for (size_t i = 1; i < catalog->outfits.size(); ++i) Click(seats->outfitButtons[1]);
+    EXPECT_EQ(seats->seatOutfits[1], static_cast<int>(catalog->outfits.size()) - 1) << "none is owned; all are lent";
+    Click(seats->outfitButtons[1]);
+    EXPECT_EQ(seats->seatOutfits[1], -1);
+    EXPECT_EQ(seats->seatOutfits[0], -1) << "only its own seat changes";
+    Seats({K::KeysLeft, K::Off, K::Cpu, K::Cpu});
+    EXPECT_FALSE(Shown(seats->outfitButtons[1])) << "an empty seat wears nothing";
+
+    std::vector<std::string> rounds;
+    for (int i = 0; i < 3; ++i) {
+        Click(seats->roundsButton);
+        rounds.push_back(TextOf(seats->roundsLabel));
+    }
+    EXPECT_EQ(rounds, (std::vector<std::string>{"FIRST TO 10", "FIRST TO 3", "FIRST TO 5"}));
+}
+
+TEST_F(VersusScreens, AMatchBegunWithoutTheSeatScreenStillGetsItsPanelsAndTouchControls) {
+    Load();
+    hud = Find<VersusHud>();
+    VersusMatch& m = VersusMatch::On(*game);
+    m.seats = {K::TouchRight, K::Cpu};
+    ASSERT_TRUE(m.Begin());
+    EXPECT_EQ(hud->Match(), &m);
+    EXPECT_TRUE(Shown(hud->Panel));
+    EXPECT_TRUE(Shown(hud->touchRightRoot));
+    EXPECT_FALSE(Shown(hud->touchLeftRoot));
+    ASSERT_TRUE(m.InputOf(0));
+    EXPECT_TRUE(m.InputOf(0)->IsTouch());
+    EXPECT_EQ(m.InputOf(0)->jumpButton.Get(), hud->rightJump.Get()) << "the controls were there before the seats";
+    EXPECT_EQ(m.InputOf(0)->stick.Get(), hud->rightStick.Get());
 }
 
 TEST_F(VersusScreens, FightIsOnlyOfferedWithTwoSeatsTakenAndOneOfThemAPersons) {
