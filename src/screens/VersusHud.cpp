@@ -115,7 +115,7 @@ void VersusHud::Update() {
         const int waiting = m->WaitingSeat();
         if (Text* t = pauseWaiting.Get())
             t->text = waiting >= 0 ? "Waiting for " + VersusUI::SeatName(KindOf(*m, waiting), waiting) +
-                                         "'s pad - plug in a pad"
+                                         "'s pad \u2014 plug in a pad"
                                    : "";
         if (Button* b = resumeButton.Get()) b->gameObject().SetActive(waiting < 0);
     }

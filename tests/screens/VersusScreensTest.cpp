@@ -318,7 +318,7 @@ TEST_F(VersusScreens, PausedOffersResumeAndQuitButWhileAPadIsAwaitedOnlySaysSo) 
     ASSERT_EQ(m->WaitingSeat(), 0);
     EXPECT_TRUE(Shown(hud->pausePanel));
     EXPECT_FALSE(Shown(hud->resumeButton)) << "no going on without the pad";
-    EXPECT_EQ(TextOf(hud->pauseWaiting), "Waiting for P1's pad - plug in a pad");
+    EXPECT_EQ(TextOf(hud->pauseWaiting), "Waiting for P1's pad \u2014 plug in a pad");
     GamePads::Attach(6);
     Frames(1);
     EXPECT_FALSE(m->Paused());
