@@ -78,6 +78,7 @@ void RegisterScreenTypes() {
         .Field("seatNames", &VersusUI::seatNames)
         .Field("seatDevices", &VersusUI::seatDevices)
         .Field("outfitLabels", &VersusUI::outfitLabels)
+        .Field("outfitNotes", &VersusUI::outfitNotes)
         .Field("seatSwatches", &VersusUI::seatSwatches)
         .Field("roundsButton", &VersusUI::roundsButton)
         .Field("fightButton", &VersusUI::fightButton)

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progress/OutfitData.h"
 #include "progress/Storage.h"
 #include "screens/MenuUI.h"
 #include "screens/ShopCoinUI.h"
@@ -209,10 +210,13 @@ void VersusUI::Refresh() {
             c.a = kind == SeatKind::Off ? 0.25f : 1.0f;
             s->color = c;
         }
-        if (Text* t = At(outfitLabels, i)) {
-            const int o = seatOutfits[i];
-            t->text = catalog && o >= 0 && o < static_cast<int>(catalog->outfits.size()) ? catalog->outfits[o].name
-                                                                                          : std::string("Own look");
+        const int o = seatOutfits[i];
+        const OutfitData* outfit =
+            catalog && o >= 0 && o < static_cast<int>(catalog->outfits.size()) ? &catalog->outfits[o] : nullptr;
+        if (Text* t = At(outfitLabels, i)) t->text = outfit ? outfit->name : std::string("Own look");
+        if (Text* t = At(outfitNotes, i)) {
+            const int speed = outfit ? outfit->speedModifier : 0;
+            t->text = speed == 0 ? "OUTFIT" : "OUTFIT  " + std::string(speed > 0 ? "+" : "") + std::to_string(speed) + "% SPEED";
         }
         if (Button* b = At(outfitButtons, i)) b->gameObject().SetActive(kind != SeatKind::Off);
     }

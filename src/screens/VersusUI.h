@@ -24,6 +24,9 @@ class VersusUI : public GameUI {
     /// and its outfit control.
     std::vector<Ref<Button>> seatButtons, outfitButtons;
     std::vector<Ref<Text>> seatNames, seatDevices, outfitLabels;
+    /// The line above each outfit's name: what the outfit changes in a fight (its speed; versus sets
+    /// everyone's health alike).
+    std::vector<Ref<Text>> outfitNotes;
     std::vector<Ref<Image>> seatSwatches;
     Ref<Button> roundsButton, fightButton, closeButton;
     Ref<Text> roundsLabel;

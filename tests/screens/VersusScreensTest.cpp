@@ -3,6 +3,9 @@
 // fight: the strip, the scoreboard after a round, the match's end with REMATCH and MENU, and the pause.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "control/SeatInput.h"
 #include "engine/Time.h"
 #include "match/VersusMatch.h"
@@ -157,7 +160,15 @@ TEST_F(VersusScreens, OutfitsGoRoundTheWholeCatalogueAndTheRoundsRoundThreeFiveT
     Click(seats->outfitButtons[1]);
     EXPECT_EQ(seats->seatOutfits[1], 0);
     EXPECT_EQ(TextOf(seats->outfitLabels[1]), catalog->outfits[0].name);
-    for (size_t i = 1; i < catalog->outfits.size(); ++i) Click(seats->outfitButtons[1]);
+    // Speed is what an outfit changes in versus (health is the same for all); the card says so.
+    std::map<std::string, std::string> notes;
+    for (size_t i = 0; i < catalog->outfits.size(); ++i) {
+        notes[TextOf(seats->outfitLabels[1])] = TextOf(seats->outfitNotes[1]);
+        if (i + 1 < catalog->outfits.size()) Click(seats->outfitButtons[1]);
+    }
+    EXPECT_EQ(notes["Plain"], "OUTFIT");
+    EXPECT_EQ(notes["Runner"], "OUTFIT  +10% SPEED");
+    EXPECT_EQ(notes["Knight"], "OUTFIT  -5% SPEED");
     EXPECT_EQ(seats->seatOutfits[1], static_cast<int>(catalog->outfits.size()) - 1) << "none is owned; all are lent";
     Click(seats->outfitButtons[1]);
     EXPECT_EQ(seats->seatOutfits[1], -1);
