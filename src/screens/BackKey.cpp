@@ -7,6 +7,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "match/Game.h"
+#include "match/VersusMatch.h"
 #include "platform/ads/AdvertOverlay.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -48,6 +49,9 @@ bool BackKey::Press() {
         if (ui == g->menuUI.Get() || ui == g->ingameUI.Get()) continue;
         if (ui->Back()) return true;
     }
+    // A versus match reads every person's pause control itself (Escape included); its panels have their
+    // own buttons, so the key must not also pause quick play under them.
+    if (const VersusMatch* v = g->GetComponent<VersusMatch>(); v && v->Playing()) return false;
     // The in-game screen stays up after a level ends (the result screen), when the match is over.
     if (IngameUI* ui = g->ingameUI.Get(); ui && (g->inGameplay || Shown(ui->Panel))) {
         if (WatchVideoContinue* w = g->watchToContinue.Get(); w && Shown(w->panel)) return false;

@@ -3,7 +3,7 @@
 // match by pressing its back button (the daily reward's is its collect control, so nothing is lost); in a
 // match it pauses (and resumes) and leaves the pre-game panel for the menu, as it leaves the result screen
 // after the level; on the main menu it asks whether to quit. An advert on screen and the continue offer
-// keep the key to themselves: each has its own answer.
+// keep the key to themselves: each has its own answer, as a versus match does (its rules read the key).
 #include "engine/Component.h"
 #include "engine/Object.h"
 

@@ -93,6 +93,11 @@ void IngameUI::ShowInplay() {
     ShowPanels(false, true, false);
 }
 
+void IngameUI::ShowQuickPlayParts(bool show) {
+    for (const Ref<GameObject>& r : quickPlayOnly)
+        if (GameObject* o = r.Get()) o->SetActive(show);
+}
+
 void IngameUI::ShowPostGame(const LevelResult& result) {
     ShowPanels(false, false, true);
     ShowGameStats(result);

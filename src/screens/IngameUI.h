@@ -63,6 +63,9 @@ class IngameUI : public GameUI {
     /// Free-try offer on the pre-game panel, shown when the player owns no weapon.
     Ref<GameObject> panelFreeWeapon;
     Ref<GameObject> panelPause;
+    /// Parts of the in-play panel that only quick play has (power-ups, pause control, backpack, legend):
+    /// hidden while another mode plays.
+    std::vector<Ref<GameObject>> quickPlayOnly;
     /// Played when coins are paid on the post-game screen; empty uses "sounds/coin.wav".
     std::shared_ptr<AudioClip> coinSound;
 
@@ -84,6 +87,8 @@ class IngameUI : public GameUI {
     /// Pre-game panel on, the others off, then the weapon choice.
     void ShowPreGame();
     void ShowInplay();
+    /// The quick-play-only parts on or off.
+    void ShowQuickPlayParts(bool show);
     /// Post-game panel on, with the statistics and coins of a level the match has finished and paid.
     void ShowPostGame(const LevelResult& result);
     /// The centre text for `duration` seconds of fading; an empty text clears it.

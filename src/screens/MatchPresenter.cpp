@@ -7,6 +7,7 @@
 #include "platform/ui/Text.h"
 #include "match/CameraFraming.h"
 #include "match/Game.h"
+#include "match/VersusMatch.h"
 #include "platform/ui/Image.h"
 #include "screens/BackKey.h"
 #include "screens/BackpackUI.h"
@@ -20,6 +21,8 @@
 #include "screens/ScreenTuning.h"
 #include "screens/ShopCoinUI.h"
 #include "screens/ShopItemUI.h"
+#include "screens/VersusHud.h"
+#include "screens/VersusUI.h"
 #include "screens/WatchVideoContinue.h"
 
 namespace rf {
@@ -51,6 +54,7 @@ void MatchPresenter::Connect() {
     for (ShopItemUI* s : scene->FindObjectsOfType<ShopItemUI>(true)) hand(s->match);
     for (BackKey* s : scene->FindObjectsOfType<BackKey>(true)) hand(s->game);
     for (CameraFraming* s : scene->FindObjectsOfType<CameraFraming>(true)) hand(s->game);
+    for (VersusUI* s : scene->FindObjectsOfType<VersusUI>(true)) hand(s->game);
 }
 
 void MatchPresenter::OnDestroy() {
@@ -117,6 +121,13 @@ void MatchPresenter::ShowMatch() {
     if (MenuVisualEffectController* v = g->visualEffect.Get()) v->Hide();
     if (MenuUI* m = g->menuUI.Get()) m->Hide();
     if (IngameUI* i = g->ingameUI.Get()) i->Show();
+    // A versus match, from the seat screen or the command line, gets its panels before its seats are
+    // made: the touch seats read the controls the panels hand over.
+    VersusMatch* versus = g->GetComponent<VersusMatch>();
+    Scene* scene = gameObject().scene();
+    if (g->playingMode != Game::GameplayMode::VERSUS || !versus || !scene) return;
+    const std::vector<VersusHud*> huds = scene->FindObjectsOfType<VersusHud>(true);
+    if (!huds.empty()) huds.front()->Attach(*versus);
 }
 
 void MatchPresenter::ShowPreGame() {
@@ -127,7 +138,11 @@ void MatchPresenter::ShowPreGame() {
 
 void MatchPresenter::ShowInplay() {
     if (Game* g = GameOf())
-        if (IngameUI* i = g->ingameUI.Get()) i->ShowInplay();
+        if (IngameUI* i = g->ingameUI.Get()) {
+            i->ShowInplay();
+            // Versus has no power-up stock, backpack or quick-play pause; its own panels say who is who.
+            i->ShowQuickPlayParts(g->playingMode == Game::GameplayMode::QUICK_PLAY);
+        }
 }
 
 void MatchPresenter::ShowPowerUpCount() {

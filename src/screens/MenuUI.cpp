@@ -8,6 +8,7 @@
 #include "match/MatchControl.h"
 #include "screens/OptionsUI.h"
 #include "screens/ShopItemUI.h"
+#include "screens/VersusUI.h"
 
 namespace rf {
 
@@ -16,10 +17,11 @@ void MenuUI::Awake() {
     if (Button* b = shopButton.Get()) b->onClick.Add(this, [this] { OpenShop(); });
     if (Button* b = optionsButton.Get()) b->onClick.Add(this, [this] { ShowOptions(); });
     if (Button* b = missionsButton.Get()) b->onClick.Add(this, [this] { ShowDailyMission(); });
+    if (Button* b = versusButton.Get()) b->onClick.Add(this, [this] { ShowVersus(); });
 }
 
 void MenuUI::OnDestroy() {
-    for (const Ref<Button>& r : {playButton, shopButton, optionsButton, missionsButton})
+    for (const Ref<Button>& r : {playButton, shopButton, optionsButton, missionsButton, versusButton})
         if (Button* b = r.Get()) b->onClick.Remove(this);
 }
 
@@ -56,6 +58,10 @@ void MenuUI::ShowOptions() {
 void MenuUI::ShowDailyMission() {
     if (GameObject* o = outmenu.Get()) o->SetActive(false);
     if (DailyMissionUI* d = achievements.Get()) d->ShowPanel();
+}
+
+void MenuUI::ShowVersus() {
+    if (VersusUI* v = versus.Get()) v->Open();
 }
 
 }  // namespace rf

@@ -1,5 +1,5 @@
 #pragma once
-// The main menu: play, shop, options and the daily missions (with a badge while one waits to be
+// The main menu: play, versus, shop, options and the daily missions (with a badge while one waits to be
 // collected). A sub-screen hides the menu's buttons while it is open; showing the menu brings them back.
 #include "engine/Object.h"
 #include "screens/GameUI.h"
@@ -12,6 +12,7 @@ class DailyRewardUI;
 class MatchControl;
 class OptionsUI;
 class ShopItemUI;
+class VersusUI;
 
 class MenuUI : public GameUI {
   public:
@@ -24,13 +25,16 @@ class MenuUI : public GameUI {
     Ref<DailyRewardUI> dailyReward;
     /// The group of main-menu buttons.
     Ref<GameObject> outmenu;
-    Ref<Button> playButton, shopButton, optionsButton, missionsButton;
+    /// The versus seat screen.
+    Ref<VersusUI> versus;
+    Ref<Button> playButton, shopButton, optionsButton, missionsButton, versusButton;
 
     /// Starts a quick-play match.
     void PlayGame();
     void OpenShop();
     void ShowOptions();
     void ShowDailyMission();
+    void ShowVersus();
     /// The menu with its buttons (and the daily gift when it is due).
     void Show() override;
     void Hide() override;

@@ -42,6 +42,10 @@
 #include "screens/ShopCoinUI.h"
 #include "screens/ShopItemPrefab.h"
 #include "screens/ShopItemUI.h"
+#include "control/GameJoystick.h"
+#include "control/HoldButton.h"
+#include "screens/VersusHud.h"
+#include "screens/VersusUI.h"
 #include "screens/WatchVideoContinue.h"
 #include "weapons/CameraShakeController.h"
 
@@ -63,7 +67,59 @@ void RegisterScreenTypes() {
         .Field("playButton", &MenuUI::playButton)
         .Field("shopButton", &MenuUI::shopButton)
         .Field("optionsButton", &MenuUI::optionsButton)
-        .Field("missionsButton", &MenuUI::missionsButton);
+        .Field("missionsButton", &MenuUI::missionsButton)
+        .Field("versus", &MenuUI::versus)
+        .Field("versusButton", &MenuUI::versusButton);
+    r.Register<VersusUI>("VersusUI")
+        .Base<GameUI>()
+        .Field("game", &VersusUI::game)
+        .Field("seatButtons", &VersusUI::seatButtons)
+        .Field("outfitButtons", &VersusUI::outfitButtons)
+        .Field("seatNames", &VersusUI::seatNames)
+        .Field("seatDevices", &VersusUI::seatDevices)
+        .Field("outfitLabels", &VersusUI::outfitLabels)
+        .Field("outfitNotes", &VersusUI::outfitNotes)
+        .Field("seatSwatches", &VersusUI::seatSwatches)
+        .Field("roundsButton", &VersusUI::roundsButton)
+        .Field("fightButton", &VersusUI::fightButton)
+        .Field("closeButton", &VersusUI::closeButton)
+        .Field("roundsLabel", &VersusUI::roundsLabel)
+        .Field("whyLabel", &VersusUI::whyLabel);
+    r.Register<VersusHud>("VersusHud")
+        .Base<GameUI>()
+        .Field("stripEntries", &VersusHud::stripEntries)
+        .Field("stripNames", &VersusHud::stripNames)
+        .Field("stripWins", &VersusHud::stripWins)
+        .Field("stripSpacing", &VersusHud::stripSpacing)
+        .Field("board", &VersusHud::board)
+        .Field("boardTitle", &VersusHud::boardTitle)
+        .Field("boardGoal", &VersusHud::boardGoal)
+        .Field("boardRows", &VersusHud::boardRows)
+        .Field("boardSwatches", &VersusHud::boardSwatches)
+        .Field("boardBars", &VersusHud::boardBars)
+        .Field("boardNames", &VersusHud::boardNames)
+        .Field("boardWins", &VersusHud::boardWins)
+        .Field("matchButtons", &VersusHud::matchButtons)
+        .Field("rematchButton", &VersusHud::rematchButton)
+        .Field("menuButton", &VersusHud::menuButton)
+        .Field("pausePanel", &VersusHud::pausePanel)
+        .Field("pauseWaiting", &VersusHud::pauseWaiting)
+        .Field("resumeButton", &VersusHud::resumeButton)
+        .Field("quitButton", &VersusHud::quitButton)
+        .Field("touchLeftRoot", &VersusHud::touchLeftRoot)
+        .Field("touchRightRoot", &VersusHud::touchRightRoot)
+        .Field("leftStick", &VersusHud::leftStick)
+        .Field("rightStick", &VersusHud::rightStick)
+        .Field("leftJump", &VersusHud::leftJump)
+        .Field("leftAttack", &VersusHud::leftAttack)
+        .Field("leftPowerUp", &VersusHud::leftPowerUp)
+        .Field("leftPause", &VersusHud::leftPause)
+        .Field("rightJump", &VersusHud::rightJump)
+        .Field("rightAttack", &VersusHud::rightAttack)
+        .Field("rightPowerUp", &VersusHud::rightPowerUp)
+        .Field("rightPause", &VersusHud::rightPause)
+        .Field("leftHint", &VersusHud::leftHint)
+        .Field("rightHint", &VersusHud::rightHint);
     r.Register<OptionsUI>("OptionsUI")
         .Base<GameUI>()
         .Field("soundTransform", &OptionsUI::soundTransform)
@@ -199,6 +255,7 @@ void RegisterScreenTypes() {
         .Field("sprWeapon", &IngameUI::sprWeapon)
         .Field("panelFreeWeapon", &IngameUI::panelFreeWeapon)
         .Field("panelPause", &IngameUI::panelPause)
+        .Field("quickPlayOnly", &IngameUI::quickPlayOnly)
         .Field("startButton", &IngameUI::startButton)
         .Field("freeWeaponButton", &IngameUI::freeWeaponButton)
         .Field("x2Button", &IngameUI::x2Button)

@@ -15,7 +15,10 @@
 #include "screens/MenuFixture.h"
 #include "screens/MenuUI.h"
 #include "screens/NoticePopUp.h"
+#include "match/VersusMatch.h"
 #include "screens/ShopItemUI.h"
+#include "screens/VersusHud.h"
+#include "screens/VersusUI.h"
 
 namespace rf::test {
 namespace {
@@ -118,6 +121,53 @@ TEST_F(ScreenFit, TheMatchScreenFitsAndThePausePanelCoversIt) {
     ui->Resume();
     Frames(1);
     CheckFits("resumed", inPlay);
+}
+
+// The menu's VERSUS button overlaps none of the menu's own controls at any shape; the seat screen, both
+// touch halves' controls and the versus pause panel fit, and the pause panel leaves only its buttons.
+TEST_F(ScreenFit, VersusButtonStaysClearOfTheMenuAndTheVersusScreensFit) {
+    PersistenData::SaveRewardProgress(0);
+    Load();
+    Frames(150);  // the menu buttons slide in
+    for (const auto& s : {std::pair{1920, 1080}, {2400, 1080}, {1440, 1080}}) {
+        Screen::Set(s.first, s.second);
+        const std::vector<UiControl> shown = UiScript::VisibleControls(scene());
+        const UiControl* versus = nullptr;
+        for (const UiControl& c : shown)
+            if (c.name == "VersusButton") versus = &c;
+        ASSERT_TRUE(versus) << s.first << "x" << s.second;
+        for (const UiControl& c : shown) {
+            if (&c == versus || c.name == "Label") continue;
+            const bool apart = c.x >= versus->x + versus->w || versus->x >= c.x + c.w || c.y >= versus->y + versus->h ||
+                               versus->y >= c.y + c.h;
+            EXPECT_TRUE(apart) << "VERSUS covers '" << c.name << "' at " << s.first << "x" << s.second;
+        }
+    }
+    Screen::Set(1920, 1080);
+    MenuUI* menu = game->menuUI.Get();
+    menu->ShowVersus();
+    CheckFits("versus seats");
+
+    VersusUI* seats = Find<VersusUI>();
+    seats->seats = {SeatKind::TouchLeft, SeatKind::Cpu, SeatKind::TouchRight, SeatKind::Cpu};
+    seats->Fight();
+    Frames(1);
+    auto touch = [](const UiControl& c) {
+        return c.name == "Stick" || c.name == "Jump" || c.name == "Attack" || c.name == "Power" || c.name == "Pause";
+    };
+    CheckFits("versus touch halves", touch);
+    VersusMatch* match = Find<VersusHud>()->Match();
+    ASSERT_TRUE(match);
+    match->Pause();
+    Frames(1);
+    CheckFits("versus paused");
+    for (const auto& s : {std::pair{1920, 1080}, {2400, 1080}, {1440, 1080}}) {
+        Screen::Set(s.first, s.second);
+        std::string pressable;
+        for (const UiControl& c : UiScript::VisibleControls(scene()))
+            if (c.interactable && c.kind != "label") pressable += c.name + " ";
+        EXPECT_EQ(pressable, "Resume Quit ") << "paused at " << s.first << "x" << s.second;
+    }
 }
 
 }  // namespace

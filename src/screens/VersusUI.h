@@ -1,0 +1,81 @@
+#pragma once
+// The versus seat screen, opened from the main menu: four seat cards (tap one to change who sits there, its
+// outfit control to change what it wears), the rounds a seat needs to win, and FIGHT. A pad's A or Start
+// takes the first seat no person holds; unplugging a seated pad gives that seat back to the computer.
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "match/VersusSeats.h"
+#include "screens/GameUI.h"
+
+namespace rf {
+
+class Button;
+class Game;
+class Image;
+class Text;
+
+class VersusUI : public GameUI {
+  public:
+    /// The match controller: scene data, else the controller of the scene hands itself over when it wakes.
+    Ref<Game> game;
+    /// Per seat card (kMaxSeats each): the card itself, its name, device and outfit labels, its colour swatch
+    /// and its outfit control.
+    std::vector<Ref<Button>> seatButtons, outfitButtons;
+    std::vector<Ref<Text>> seatNames, seatDevices, outfitLabels;
+    /// The line above each outfit's name: what the outfit changes in a fight (its speed; versus sets
+    /// everyone's health alike).
+    std::vector<Ref<Text>> outfitNotes;
+    std::vector<Ref<Image>> seatSwatches;
+    Ref<Button> roundsButton, fightButton, closeButton;
+    Ref<Text> roundsLabel;
+    /// Why FIGHT is off, empty while it is on.
+    Ref<Text> whyLabel;
+
+    // What the cards show: the match FIGHT starts is set from these.
+    std::vector<SeatKind> seats;
+    /// The pad of each pad seat (a GamePads id), -1 elsewhere.
+    std::vector<int> seatPads;
+    /// The catalogue outfit of each seat, -1 for the stickman's own look.
+    std::vector<int> seatOutfits;
+    int roundsToWin = 5;
+
+    /// "P1".."P4" for a person's seat (by seat number), "CPU" for the computer's, "OFF" for an empty one.
+    static std::string SeatName(SeatKind kind, int seat);
+    /// The short device line of a seat card.
+    static const char* DeviceLabel(SeatKind kind);
+
+    /// Hides the menu's buttons and shows the seats as a fresh screen sets them.
+    void Open();
+    /// Back to the main menu.
+    void Close();
+    /// Off, computer, keys left, keys right, touch left, touch right, off again; a keyboard or touch half
+    /// another seat holds is skipped, and a pad seat gives its pad up.
+    void CycleSeat(int seat);
+    void CycleOutfit(int seat);
+    /// First to 3, 5 or 10.
+    void CycleRounds();
+    /// A pad asked to play: it takes the first seat no person holds, unless it sits already.
+    void PadJoined(int id);
+    /// A pad went: its seat goes back to the computer.
+    void PadGone(int id);
+    /// Two seats taken and one of them a person's; otherwise false with `why` saying what is missing.
+    bool CanFight(std::string* why = nullptr) const;
+    /// Starts the match with these seats.
+    void Fight();
+    /// Redraws every card and control from the seats.
+    void Refresh();
+
+    /// A scene torn down whole sends no OnDestroy: the pads' events must not keep calling a freed screen.
+    ~VersusUI() override;
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    void LeavePads();
+    bool HalfTakenByOther(SeatKind kind, int seat) const;
+    void SizeSeats();
+};
+
+}  // namespace rf
