@@ -62,6 +62,7 @@ bool VersusMatch::Begin() {
     }
     Listen();
     DropSeats();
+    ++matchesBegun;
     if (paused) {
         paused = false;
         game->ResumeGame();
@@ -248,6 +249,10 @@ void VersusMatch::PadBack(int seat) {
     if (paused && pausedForPad && WaitingSeat() < 0) Resume();
 }
 
+float VersusMatch::NextRoundIn() const {
+    return nextRoundAt < 0 ? -1 : std::max(0.0f, nextRoundAt - Time::Get().time);
+}
+
 int VersusMatch::WaitingSeat() const {
     for (int i = 0; i < static_cast<int>(seatInputs.size()); ++i)
         if (const SeatInput* in = seatInputs[i].Get(); in && !in->Connected()) return i;
@@ -408,8 +413,15 @@ void VersusMatch::CloseRound(int winner, bool timedOut) {
     r.kills = roundKills;
     r.timedOut = timedOut;
     if (winner >= 0) ++wins[winner];
+    const bool matchOver = winner >= 0 && wins[winner] >= roundsToWin;
+    // The scoreboard shows first and the next map slides in after it; set before the round's listeners
+    // hear of it, so the scoreboard can count down.
+    if (!matchOver && game && scoreboardSeconds > 0) nextRoundAt = Time::Get().time + scoreboardSeconds;
+    const int matchInPlay = matchesBegun;
     OnRoundEnd.Raise(r);
-    if (winner >= 0 && wins[winner] >= roundsToWin) {
+    // A listener may have left the match, or begun a new one, already.
+    if (!playing || matchesBegun != matchInPlay) return;
+    if (matchOver) {
         log::Info("versus: seat {} wins the match", winner + 1);
         OnMatchEnd.Raise(winner);
         return;
@@ -426,11 +438,7 @@ void VersusMatch::CloseRound(int winner, bool timedOut) {
         pc->SetControl(first, game);
         if (first) first->isPlayer = false;
     }
-    // The scoreboard shows first; the next map slides in after it.
-    if (scoreboardSeconds > 0)
-        nextRoundAt = Time::Get().time + scoreboardSeconds;
-    else
-        game->NextWave();
+    if (nextRoundAt < 0) game->NextWave();
 }
 
 }  // namespace rf

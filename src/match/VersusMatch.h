@@ -70,6 +70,9 @@ class VersusMatch : public Component {
     /// Goes on after a pause; refused (false) while a pad seat waits for its pad.
     bool Resume();
     bool Paused() const { return paused; }
+    /// Game seconds until the next round's map slides in, or -1 while none waits (in a round, after the
+    /// match's last one).
+    float NextRoundIn() const;
     /// The seat whose pad was unplugged and is waited for, or -1.
     int WaitingSeat() const;
     /// Ends the match and shows the main menu.
@@ -120,6 +123,8 @@ class VersusMatch : public Component {
     /// Per seat: the round's power-up is spent.
     std::vector<bool> powerUpSpent;
     bool playing = false;
+    /// Counts Begin calls, so a round's end can tell its match was replaced under it.
+    int matchesBegun = 0;
     bool paused = false;
     /// The pause is the one an unplugged pad made: it ends by itself once every pad seat has a pad.
     bool pausedForPad = false;

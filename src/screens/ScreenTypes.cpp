@@ -94,6 +94,7 @@ void RegisterScreenTypes() {
         .Field("board", &VersusHud::board)
         .Field("boardTitle", &VersusHud::boardTitle)
         .Field("boardGoal", &VersusHud::boardGoal)
+        .Field("boardNext", &VersusHud::boardNext)
         .Field("boardRows", &VersusHud::boardRows)
         .Field("boardSwatches", &VersusHud::boardSwatches)
         .Field("boardBars", &VersusHud::boardBars)

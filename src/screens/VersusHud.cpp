@@ -1,6 +1,7 @@
 #include "screens/VersusHud.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "control/SeatInput.h"
@@ -111,6 +112,10 @@ void VersusHud::Update() {
         Hide();
         return;
     }
+    if (Text* t = boardNext.Get(); t && t->gameObject().activeInHierarchy()) {
+        const float in = m->NextRoundIn();
+        t->text = in >= 0 ? "NEXT ROUND IN " + std::to_string(static_cast<int>(std::ceil(in))) : "";
+    }
     if (GameObject* p = pausePanel.Get(); p && p->activeSelf()) {
         const int waiting = m->WaitingSeat();
         if (Text* t = pauseWaiting.Get())
@@ -187,7 +192,9 @@ void VersusHud::ShowRound(const VersusRound& round) {
         }
     }
     SetShown(matchButtons, false);
+    if (Text* t = boardNext.Get()) t->gameObject().SetActive(true);
     SetShown(board, true);
+    Update();
 }
 
 void VersusHud::ShowMatchEnd(int seat) {
@@ -200,16 +207,24 @@ void VersusHud::ShowMatchEnd(int seat) {
         t->color = SeatColor(seat);
     }
     SetShown(matchButtons, true);
+    if (Text* t = boardNext.Get()) t->gameObject().SetActive(false);
     SetShown(board, true);
 }
 
 void VersusHud::ShowPause(bool paused) {
     SetShown(pausePanel, paused);
+    // A scoreboard under the pause panel would show around its edges; it comes back with the match.
+    if (GameObject* b = board.Get()) {
+        if (paused && b->activeSelf()) boardUnderPause = true;
+        if (boardUnderPause) b->SetActive(!paused);
+        if (!paused) boardUnderPause = false;
+    }
     // The texts follow the match frame by frame while it shows.
     if (paused) Update();
 }
 
 void VersusHud::HideBoard() {
+    boardUnderPause = false;
     SetShown(board, false);
     SetShown(matchButtons, false);
 }

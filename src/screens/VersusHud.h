@@ -29,6 +29,8 @@ class VersusHud : public GameUI {
     /// The scoreboard: its title, the goal line and a row per seat (swatch, name, wins bar and count).
     Ref<GameObject> board;
     Ref<Text> boardTitle, boardGoal;
+    /// After a round (not the match's end): the seconds to the next round.
+    Ref<Text> boardNext;
     std::vector<Ref<GameObject>> boardRows;
     std::vector<Ref<Image>> boardSwatches, boardBars;
     std::vector<Ref<Text>> boardNames, boardWins;
@@ -77,6 +79,8 @@ class VersusHud : public GameUI {
 
     Ref<VersusMatch> versus;
     Ref<Game> listenedGame;
+    /// The scoreboard was up when the pause began: it is back when the pause ends.
+    bool boardUnderPause = false;
 };
 
 }  // namespace rf

@@ -118,5 +118,20 @@ TEST_F(VersusMatchTest, LastStandingWinsDeathsTogetherDrawAndFirstToThreeTakesTh
     EXPECT_EQ(Saved(), saved) << "coins, level and map rotation as the menu left them";
 }
 
+TEST_F(VersusMatchTest, ARoundsListenerThatLeavesTheMatchGetsTheMenuNotTheNextMap) {
+    Start({SeatKind::Cpu, SeatKind::Cpu}, 3);
+    versus->OnRoundEnd.Add(versus, [this](const VersusRound&) { versus->Leave(); });
+    ASSERT_TRUE(UntilFight());
+    Health(Seat(1))->TakeDamage(100000, Seat(0), false);
+    ASSERT_TRUE(UntilRounds(1));
+    Frames(600);
+    versus->OnRoundEnd.Remove(versus);
+    EXPECT_FALSE(versus->Playing());
+    EXPECT_FALSE(game->InGameplay());
+    EXPECT_EQ(Count<CharacterInformation>(), 0) << "the menu has no match's stickmen";
+    EXPECT_LT(versus->NextRoundIn(), 0);
+    EXPECT_FALSE(game->playingMap) << "no next map slid in under the menu";
+}
+
 }  // namespace
 }  // namespace rf::test

@@ -260,6 +260,13 @@ TEST_F(VersusScreens, TheFightShowsTheStripNotQuickPlaysPartsAndTheScoreboardFol
     EXPECT_FALSE(Shown(hud->boardRows[1])) << "an off seat has no row";
     EXPECT_FLOAT_EQ(hud->boardBars[2]->fillAmount, 1.0f / 3);
     EXPECT_EQ(TextOf(hud->stripWins[2]), "1");
+    EXPECT_TRUE(Shown(hud->boardNext));
+    EXPECT_EQ(TextOf(hud->boardNext).rfind("NEXT ROUND IN ", 0), 0u) << TextOf(hud->boardNext);
+    // A pause over the scoreboard puts it away until the match goes on.
+    m->Pause();
+    EXPECT_FALSE(Shown(hud->board));
+    ASSERT_TRUE(m->Resume());
+    EXPECT_TRUE(Shown(hud->board));
     for (int i = 0; i < 1200 && !m->InRound(); ++i) Frames(1);
     ASSERT_TRUE(m->InRound());
     EXPECT_FALSE(Shown(hud->board)) << "the next fight hides the scoreboard";
@@ -272,6 +279,7 @@ TEST_F(VersusScreens, TheFightShowsTheStripNotQuickPlaysPartsAndTheScoreboardFol
     EXPECT_TRUE(Shown(hud->matchButtons));
     EXPECT_EQ(TextOf(hud->boardTitle), "P3 WINS THE MATCH!");
     EXPECT_EQ(TextOf(hud->boardWins[2]), "3 / 3");
+    EXPECT_FALSE(Shown(hud->boardNext)) << "no next round after the match's last";
     Frames(300);
     EXPECT_TRUE(Shown(hud->board)) << "the match's end waits for an answer";
 
