@@ -205,15 +205,20 @@ void VersusMatch::DropSeats() {
 
 void VersusMatch::DressSeats(Game& game) {
     const Storage* catalog = Storage::instance();
-    for (int i = 0; i < kMaxSeats && i < static_cast<int>(seatOutfits.size()); ++i) {
-        CharacterInformation* c = i < static_cast<int>(game.players.size()) ? game.players[i].Get() : nullptr;
-        if (!c || seatOutfits[i] < 0) continue;
+    for (int i = 0; i < kMaxSeats && i < static_cast<int>(game.players.size()); ++i) {
+        CharacterInformation* c = game.players[i].Get();
+        if (!c) continue;
         if (!catalog || catalog->outfits.empty()) {
             log::Error("versus: no outfit catalog to dress seat {} from", i + 1);
             return;
         }
+        const int chosen = i < static_cast<int>(seatOutfits.size()) ? seatOutfits[i] : -1;
+        const SeatKind kind = i < static_cast<int>(seats.size()) ? seats[i] : SeatKind::Off;
+        // A computer seat that chose none keeps the computer opponent's look; a person's wears the first
+        // outfit, not the player's own (outfits change speed, and stickman 0 wears the player's).
+        if (chosen < 0 && kind == SeatKind::Cpu) continue;
         // GetOutfit falls back to outfit 0 for an id outside the catalog.
-        c->SetOutFit(&catalog->GetOutfit(seatOutfits[i]));
+        c->SetOutFit(chosen >= 0 ? &catalog->GetOutfit(chosen) : &catalog->outfits.front());
     }
 }
 

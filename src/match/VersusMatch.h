@@ -40,8 +40,8 @@ class VersusMatch : public Component {
     /// The pad each pad seat plays with (a GamePads id), by seat; a missing or -1 entry takes the first pad
     /// no other seat holds.
     std::vector<int> seatPads;
-    /// The outfit each seat wears (a catalogue index), by seat; a missing or -1 entry keeps the stickman's
-    /// own look.
+    /// The outfit each seat wears (a catalogue id), by seat; for a missing or -1 entry a person's seat wears
+    /// the catalogue's first and a computer seat the computer opponent's own.
     std::vector<int> seatOutfits;
     /// The on-screen controls of the left and right touch halves, for touch seats (set by the screens).
     TouchControls touchLeft, touchRight;

@@ -99,14 +99,15 @@ void VersusUI::OnDestroy() {
 void VersusUI::SizeSeats() {
     seats.resize(kMaxSeats, SeatKind::Off);
     seatPads.resize(kMaxSeats, -1);
-    seatOutfits.resize(kMaxSeats, -1);
+    seatOutfits.resize(kMaxSeats, 0);
 }
 
 void VersusUI::Open() {
     // Two people on the keyboard's halves against two computers: a match that starts with one tap.
     seats = {SeatKind::KeysLeft, SeatKind::KeysRight, SeatKind::Cpu, SeatKind::Cpu};
     seatPads.assign(kMaxSeats, -1);
-    seatOutfits.assign(kMaxSeats, -1);
+    // Everyone in the first outfit: one without a speed change, so nobody starts faster by default.
+    seatOutfits.assign(kMaxSeats, 0);
     if (Game* g = game.Get()) {
         if (MenuUI* m = g->menuUI.Get())
             if (GameObject* o = m->outmenu.Get()) o->SetActive(false);
@@ -154,8 +155,8 @@ void VersusUI::CycleOutfit(int seat) {
     if (seat < 0 || seat >= kMaxSeats) return;
     const Storage* catalog = Storage::instance();
     const int count = catalog ? static_cast<int>(catalog->outfits.size()) : 0;
-    // Own look, then every catalogue outfit: versus lends them all.
-    seatOutfits[seat] = seatOutfits[seat] + 1 >= count ? -1 : seatOutfits[seat] + 1;
+    // Every catalogue outfit in turn: versus lends them all.
+    seatOutfits[seat] = count > 0 ? (seatOutfits[seat] + 1) % count : 0;
     Refresh();
 }
 
@@ -213,7 +214,7 @@ void VersusUI::Refresh() {
         const int o = seatOutfits[i];
         const OutfitData* outfit =
             catalog && o >= 0 && o < static_cast<int>(catalog->outfits.size()) ? &catalog->outfits[o] : nullptr;
-        if (Text* t = At(outfitLabels, i)) t->text = outfit ? outfit->name : std::string("Own look");
+        if (Text* t = At(outfitLabels, i)) t->text = outfit ? outfit->name : std::string("Plain");
         if (Text* t = At(outfitNotes, i)) {
             const int speed = outfit ? outfit->speedModifier : 0;
             t->text = speed == 0 ? "OUTFIT" : "OUTFIT  " + std::string(speed > 0 ? "+" : "") + std::to_string(speed) + "% SPEED";

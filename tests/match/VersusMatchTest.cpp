@@ -6,7 +6,9 @@
 #include "character/CharacterFighting.h"
 #include "match/MatchTuning.h"
 #include "match/VersusMatch.h"
+#include "progress/PersistenData.h"
 #include "progress/PrefKeys.h"
+#include "progress/Storage.h"
 #include "MatchFixture.h"
 
 namespace rf::test {
@@ -116,6 +118,24 @@ TEST_F(VersusMatchTest, LastStandingWinsDeathsTogetherDrawAndFirstToThreeTakesTh
     // Nothing to the save: no coins, level, missions or map rotation.
     EXPECT_EQ(prefs.Count(), keysBefore) << "versus wrote to the save";
     EXPECT_EQ(Saved(), saved) << "coins, level and map rotation as the menu left them";
+}
+
+TEST_F(VersusMatchTest, EverySeatWearsTheOutfitItChoseAndAPersonsSeatNeverThePlayersOwn) {
+    PersistenData::SetUsingOutfit(6);  // the player's own, faster outfit
+    game = LoadGameplayScene();
+    ASSERT_NE(game, nullptr);
+    versus = &VersusMatch::On(*game);
+    versus->seats = {SeatKind::KeysLeft, SeatKind::Cpu, SeatKind::Cpu};
+    versus->seatOutfits = {-1, 3, 5};
+    ASSERT_TRUE(versus->Begin());
+    const Storage* catalog = Storage::instance();
+    ASSERT_TRUE(catalog && catalog->outfits.size() > 3);
+    const int want[] = {catalog->outfits.front().id, 3, 5};
+    for (int s = 0; s < 3; ++s) {
+        const CharacterInformation* c = versus->StickmanOf(s);
+        ASSERT_TRUE(c && c->activeOutfit) << "seat " << s + 1;
+        EXPECT_EQ(c->activeOutfit->id, want[s]) << "seat " << s + 1;
+    }
 }
 
 TEST_F(VersusMatchTest, ARoundsListenerThatLeavesTheMatchGetsTheMenuNotTheNextMap) {

@@ -156,9 +156,7 @@ TEST_F(VersusScreens, OutfitsGoRoundTheWholeCatalogueAndTheRoundsRoundThreeFiveT
     Open();
     const Storage* catalog = Storage::instance();
     ASSERT_TRUE(catalog && catalog->outfits.size() >= 2);
-    EXPECT_EQ(TextOf(seats->outfitLabels[1]), "Own look");
-    Click(seats->outfitButtons[1]);
-    EXPECT_EQ(seats->seatOutfits[1], 0);
+    EXPECT_EQ(seats->seatOutfits[1], 0) << "everyone starts in the first outfit";
     EXPECT_EQ(TextOf(seats->outfitLabels[1]), catalog->outfits[0].name);
     // Speed is what an outfit changes in versus (health is the same for all); the card says so.
     std::map<std::string, std::string> notes;
@@ -166,13 +164,14 @@ TEST_F(VersusScreens, OutfitsGoRoundTheWholeCatalogueAndTheRoundsRoundThreeFiveT
         notes[TextOf(seats->outfitLabels[1])] = TextOf(seats->outfitNotes[1]);
         if (i + 1 < catalog->outfits.size()) Click(seats->outfitButtons[1]);
     }
+    EXPECT_EQ(notes.size(), catalog->outfits.size());
     EXPECT_EQ(notes["Plain"], "OUTFIT");
     EXPECT_EQ(notes["Runner"], "OUTFIT  +10% SPEED");
     EXPECT_EQ(notes["Knight"], "OUTFIT  -5% SPEED");
     EXPECT_EQ(seats->seatOutfits[1], static_cast<int>(catalog->outfits.size()) - 1) << "none is owned; all are lent";
     Click(seats->outfitButtons[1]);
-    EXPECT_EQ(seats->seatOutfits[1], -1);
-    EXPECT_EQ(seats->seatOutfits[0], -1) << "only its own seat changes";
+    EXPECT_EQ(seats->seatOutfits[1], 0) << "round to the first again";
+    EXPECT_EQ(seats->seatOutfits[0], 0) << "only its own seat changes";
     Seats({K::KeysLeft, K::Off, K::Cpu, K::Cpu});
     EXPECT_FALSE(Shown(seats->outfitButtons[1])) << "an empty seat wears nothing";
 
