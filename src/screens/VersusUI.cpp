@@ -7,6 +7,7 @@
 #include "match/Game.h"
 #include "match/VersusMatch.h"
 #include "platform/input/GamePads.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -103,8 +104,12 @@ void VersusUI::SizeSeats() {
 }
 
 void VersusUI::Open() {
-    // Two people on the keyboard's halves against two computers: a match that starts with one tap.
-    seats = {SeatKind::KeysLeft, SeatKind::KeysRight, SeatKind::Cpu, SeatKind::Cpu};
+    // Two people against two computers, a match that starts with one tap: on the keyboard's halves, or on
+    // the screen's halves when the screen was opened by a finger (a phone or tablet).
+    if (Input::LastPressWasFinger())
+        seats = {SeatKind::TouchLeft, SeatKind::TouchRight, SeatKind::Cpu, SeatKind::Cpu};
+    else
+        seats = {SeatKind::KeysLeft, SeatKind::KeysRight, SeatKind::Cpu, SeatKind::Cpu};
     seatPads.assign(kMaxSeats, -1);
     // Everyone in the first outfit: one without a speed change, so nobody starts faster by default.
     seatOutfits.assign(kMaxSeats, 0);

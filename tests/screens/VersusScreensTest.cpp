@@ -10,6 +10,8 @@
 #include "engine/Time.h"
 #include "match/VersusMatch.h"
 #include "platform/input/GamePads.h"
+#include "platform/input/Input.h"
+#include "platform/input/PointerEvent.h"
 #include "platform/ui/Image.h"
 #include "progress/Storage.h"
 #include "screens/BackKey.h"
@@ -72,6 +74,27 @@ class VersusScreens : public MenuTest {
         ASSERT_FALSE(m->InRound());
     }
 };
+
+TEST_F(VersusScreens, OpenedByAFingerTheSeatsStartOnTheScreensHalvesAndByTheMouseOnTheKeyboards) {
+    Open();
+    Click(seats->closeButton);
+    ASSERT_FALSE(Shown(seats->Panel));
+    const struct {
+        int pointer;
+        std::vector<K> want;
+    } cases[] = {
+        {7, {K::TouchLeft, K::TouchRight, K::Cpu, K::Cpu}},
+        {PointerEvent::kMouse, {K::KeysLeft, K::KeysRight, K::Cpu, K::Cpu}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pointer);
+        Input::SetTouch(c.pointer, {100, 100}, true);
+        Input::SetTouch(c.pointer, {100, 100}, false);
+        Click(game->menuUI->versusButton);
+        EXPECT_EQ(seats->seats, c.want);
+        Click(seats->closeButton);
+    }
+}
 
 TEST_F(VersusScreens, TappingACardWalksItsKindsSkippingHalvesAnotherSeatHolds) {
     Open();

@@ -183,6 +183,41 @@ try {
     return `${s.coins} coins before and after`;
   });
 
+  await check('two people on one phone: VERSUS opened by a finger seats both screen halves, and each half walks only its own stickman', async () => {
+    expect(menuReady, 'no menu');
+    await game.tap('Versus');
+    const seats = await game.until('the seat screen', (s) => Game.find(s, 'FIGHT!') && s, 5);
+    const halves = ['Touch left', 'Touch right'].filter((t) => seats.controls.some((c) => c.label.includes(t)));
+    expect(halves.length === 2, `the seats opened by a finger show ${halves.join(', ') || 'no touch half'}`);
+    // The two computers go, so nobody else walks into the people.
+    for (let i = 0; i < 3; ++i) await game.tap('Seat3');
+    for (let i = 0; i < 3; ++i) await game.tap('Seat4');
+    await game.tap('FIGHT!');
+    const fight = await game.until('both people able to act', (s) => s.versus && s.versus.inRound &&
+      s.versus.seats[0].canControl && s.versus.seats[1].canControl && s, 30);
+    expect(fight.versus.seats[2].kind === 'off' && fight.versus.seats[3].kind === 'off',
+      `seats 3 and 4 are ${fight.versus.seats[2].kind} and ${fight.versus.seats[3].kind}`);
+    const walked = [];
+    // Each person's thumb low on their own side; each drags outwards, away from the other.
+    for (const [seat, x, dx] of [[0, W * 0.12, -1], [1, W * 0.88, 1]]) {
+      const before = (await game.state()).versus.seats;
+      await game.down(1, x, H * 0.75);
+      for (let i = 1; i <= 6; ++i) { await game.move(1, x + 15 * i * dx, H * 0.75); await sleep(30); }
+      await game.until(`seat ${seat + 1}'s stick held`, (s) => Math.abs(s.versus.seats[seat].move) > 0.5 && s, 5);
+      await sleep(800);
+      const after = (await game.state()).versus.seats;
+      await game.up(1);
+      const own = after[seat].position[2] - before[seat].position[2];
+      const other = after[1 - seat].position[2] - before[1 - seat].position[2];
+      // The screen's right is the world's -z.
+      expect(own * dx < -0.5, `seat ${seat + 1} moved ${own.toFixed(2)} along z; wanted at least 0.5 outwards`);
+      expect(Math.abs(other) < 0.3, `seat ${seat + 1}'s thumb moved seat ${2 - seat}'s stickman ${other.toFixed(2)}`);
+      walked.push(`P${seat + 1} ${own.toFixed(2)}`);
+      await sleep(500);
+    }
+    return `moved along z: ${walked.join(', ')}`;
+  });
+
   await check('a simulated rewarded advert doubles the gift; the shop and the missions open and close on taps', async () => {
     const context = await chromium.browser.createBrowserContext();
     const g = await openGame(chromium.browser, `${site.base}/index.html?seed=4`, W, H, context);

@@ -11,7 +11,9 @@
 #include "control/Controller.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "control/SeatInput.h"
 #include "match/Game.h"
+#include "match/VersusMatch.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/UiScript.h"
@@ -37,8 +39,8 @@ void CountFrame(double ms) {
 
 using namespace rf;
 
-/// {"scene", "frame", "screen":[w,h], "coins", "controls":[...], "player":{...} or null}; "controls" as
-/// the ui script's dump (screen pixels, origin bottom-left).
+/// {"scene", "frame", "screen":[w,h], "coins", "controls":[...], "player":{...} or null, "versus":{...} or
+/// null}; "controls" as the ui script's dump (screen pixels, origin bottom-left).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* rf_hook_state() {
     nlohmann::json out;
     Runtime* rt = web_hooks::gRuntime;
@@ -69,6 +71,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rf_hook_state() {
                 p["ammo"] = f->hasWeapon() ? f->GetWeaponCurrentAmmo() : 0;
             }
             out["player"] = p;
+        }
+        out["versus"] = nullptr;
+        if (const VersusMatch* vs = game->GetComponent<VersusMatch>(); vs && vs->Playing()) {
+            nlohmann::json v;
+            v["inRound"] = vs->InRound();
+            v["paused"] = vs->Paused();
+            nlohmann::json seats = nlohmann::json::array();
+            for (int i = 0; i < kMaxSeats; ++i) {
+                nlohmann::json seat;
+                seat["kind"] = SeatKindName(i < static_cast<int>(vs->seats.size()) ? vs->seats[i] : SeatKind::Off);
+                if (const CharacterInformation* c = vs->StickmanOf(i)) {
+                    if (const Rigidbody* body = c->mainRig.Get()) {
+                        Vec3 at = body->position();
+                        seat["position"] = {at.x, at.y, at.z};
+                    }
+                    seat["alive"] = c->isAlive;
+                }
+                if (const Controller* ctl = vs->ControllerOf(i)) seat["canControl"] = ctl->canControl;
+                if (const SeatInput* in = vs->InputOf(i)) seat["move"] = in->Move();
+                seats.push_back(seat);
+            }
+            v["seats"] = seats;
+            out["versus"] = v;
         }
     }
     web_hooks::gAnswer = out.dump();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/input/PointerEvent.h"
+
 namespace rf {
 
 Input::State& Input::S() {
@@ -81,7 +83,12 @@ void Input::SetTouch(int pointerId, Vec2 position, bool isDown) {
         it->position = position;
     } else {
         t.push_back({pointerId, position});
+        S().lastPressFinger = pointerId != PointerEvent::kMouse;
     }
+}
+
+bool Input::LastPressWasFinger() {
+    return S().lastPressFinger;
 }
 
 void Input::Reset() {

@@ -26,6 +26,8 @@ class Input {
     static bool PadConnected();
     /// Fingers (and the pressed mouse) currently down.
     static const std::vector<Touch>& touches();
+    /// The last press on the screen was a finger's, not the mouse's: the player is on a touch screen.
+    static bool LastPressWasFinger();
 
     // Written by the input system.
     static void BeginFrame();
@@ -43,6 +45,7 @@ class Input {
         std::array<bool, static_cast<size_t>(PadButton::Count)> padHeld{}, padDown{};
         std::array<float, static_cast<size_t>(PadAxis::Count)> axes{};
         bool padConnected = false;
+        bool lastPressFinger = false;
         std::vector<Touch> touches;
     };
     static State& S();
