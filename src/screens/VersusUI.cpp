@@ -178,10 +178,32 @@ void VersusUI::PadJoined(int id) {
         if (!IsPerson(seats[i])) {
             seats[i] = SeatKind::Pad;
             seatPads[i] = id;
+            joinedThisFrame.push_back(id);
             log::Info("versus: a pad takes seat {}", i + 1);
             Refresh();
             return;
         }
+}
+
+void VersusUI::Update() {
+    std::vector<int> joined;
+    joined.swap(joinedThisFrame);
+    if (!Panel || !Panel->activeInHierarchy()) return;
+    SizeSeats();
+    for (int i = 0; i < kMaxSeats; ++i) {
+        const PadState* pad = seats[i] == SeatKind::Pad ? GamePads::Find(seatPads[i]) : nullptr;
+        if (!pad || std::find(joined.begin(), joined.end(), pad->id) != joined.end()) continue;
+        if (pad->ButtonDown(PadButton::Start) && CanFight()) {
+            Fight();
+            return;
+        }
+        if (pad->ButtonDown(PadButton::B)) {
+            log::Info("versus: seat {}'s pad gets up", i + 1);
+            seats[i] = SeatKind::Cpu;
+            seatPads[i] = -1;
+            Refresh();
+        }
+    }
 }
 
 void VersusUI::PadGone(int id) {

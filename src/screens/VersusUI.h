@@ -37,7 +37,7 @@ class VersusUI : public GameUI {
     std::vector<SeatKind> seats;
     /// The pad of each pad seat (a GamePads id), -1 elsewhere.
     std::vector<int> seatPads;
-    /// The catalogue outfit of each seat, -1 for the stickman's own look.
+    /// The catalogue outfit of each seat; every seat starts in the first.
     std::vector<int> seatOutfits;
     int roundsToWin = 5;
 
@@ -56,7 +56,7 @@ class VersusUI : public GameUI {
     void CycleOutfit(int seat);
     /// First to 3, 5 or 10.
     void CycleRounds();
-    /// A pad asked to play: it takes the first seat no person holds, unless it sits already.
+    /// A pad asked to play (its A or START): it takes the first seat no person holds, unless it sits already.
     void PadJoined(int id);
     /// A pad went: its seat goes back to the computer.
     void PadGone(int id);
@@ -70,9 +70,14 @@ class VersusUI : public GameUI {
     /// A scene torn down whole sends no OnDestroy: the pads' events must not keep calling a freed screen.
     ~VersusUI() override;
     void Awake() override;
+    /// A seated pad's START starts the fight and its B gives its seat back to the computer, so people with
+    /// pads alone can set a match up.
+    void Update() override;
     void OnDestroy() override;
 
   private:
+    /// Pads seated in this frame: the START that seated one does not start the fight as well.
+    std::vector<int> joinedThisFrame;
     void LeavePads();
     bool HalfTakenByOther(SeatKind kind, int seat) const;
     void SizeSeats();

@@ -175,6 +175,30 @@ TEST_F(VersusScreens, APadTakesTheFirstSeatNoPersonHoldsOnceAndUnpluggedGivesItB
     EXPECT_EQ(seats->seats[2], K::Cpu);
 }
 
+TEST_F(VersusScreens, PadsAloneSetAMatchUpBSeatsBackAndASeatedPadsStartFights) {
+    Open();
+    Seats({K::Off, K::Off, K::Cpu, K::Off});
+    GamePads::Attach(4);
+    auto press = [this](PadButton b) {
+        GamePads::BeginFrame();  // what the input system does each frame: last frame's presses are over
+        GamePads::SetButton(4, b, false);
+        GamePads::SetButton(4, b, true);
+        Frames(1);
+    };
+    press(PadButton::A);
+    EXPECT_EQ(seats->seats, (std::vector<K>{K::Pad, K::Off, K::Cpu, K::Off}));
+    press(PadButton::B);
+    EXPECT_EQ(seats->seats, (std::vector<K>{K::Cpu, K::Off, K::Cpu, K::Off})) << "B gets up";
+    press(PadButton::Start);
+    EXPECT_EQ(seats->seats[0], K::Pad) << "START seats a pad";
+    EXPECT_TRUE(Shown(seats->Panel)) << "the START that seats a pad does not start the fight too";
+    press(PadButton::Start);
+    EXPECT_FALSE(Shown(seats->Panel));
+    ASSERT_TRUE(hud->Match());
+    EXPECT_TRUE(hud->Match()->Playing());
+    EXPECT_EQ(hud->Match()->seats, (std::vector<K>{K::Pad, K::Off, K::Cpu, K::Off}));
+}
+
 TEST_F(VersusScreens, OutfitsGoRoundTheWholeCatalogueAndTheRoundsRoundThreeFiveTen) {
     Open();
     const Storage* catalog = Storage::instance();
