@@ -105,6 +105,12 @@ bool SeatInput::HeldByAnotherSeat(int id) const {
                        [&](const SeatInput* o) { return o != this && o->IsPad() && o->padId == id; });
 }
 
+bool SeatInput::KeysPressed(SeatDevice device) {
+    const KeyHalf* k = KeysOf(device);
+    return k && (Input::GetKeyDown(k->left) || Input::GetKeyDown(k->right) || Input::GetKeyDown(k->jump) ||
+                 Input::GetKeyDown(k->attack) || Input::GetKeyDown(k->powerUp));
+}
+
 bool SeatInput::Connected() const {
     return !IsPad() || GamePads::Find(padId) != nullptr;
 }

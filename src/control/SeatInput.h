@@ -46,6 +46,8 @@ class SeatInput : public Component {
     bool AttackHeld() const;
     bool PowerUpPressed() const;
     bool PausePressed() const;
+    /// Any key of a keyboard half (`device` KeysLeft or KeysRight) went down in this frame.
+    static bool KeysPressed(SeatDevice device);
     /// Keys and touch are always there; a pad seat only while its pad is plugged in.
     bool Connected() const;
     bool IsPad() const { return device == SeatDevice::Pad; }

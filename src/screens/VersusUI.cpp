@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "match/Game.h"
+#include "control/SeatInput.h"
 #include "match/VersusMatch.h"
 #include "platform/input/GamePads.h"
 #include "platform/input/Input.h"
@@ -111,6 +112,7 @@ void VersusUI::Open() {
     else
         seats = {SeatKind::KeysLeft, SeatKind::KeysRight, SeatKind::Cpu, SeatKind::Cpu};
     seatPads.assign(kMaxSeats, -1);
+    keysUsed[0] = keysUsed[1] = false;
     // Everyone in the first outfit: one without a speed change, so nobody starts faster by default.
     seatOutfits.assign(kMaxSeats, 0);
     if (Game* g = game.Get()) {
@@ -174,8 +176,14 @@ void VersusUI::PadJoined(int id) {
     SizeSeats();
     for (int i = 0; i < kMaxSeats; ++i)
         if (seats[i] == SeatKind::Pad && seatPads[i] == id) return;
+    // The keyboard halves the screen starts with may have nobody at them: a pad takes one of those only
+    // when no seat is free, and never one whose keys someone has pressed.
+    auto idle = [this](SeatKind k) {
+        return (k == SeatKind::KeysLeft && !keysUsed[0]) || (k == SeatKind::KeysRight && !keysUsed[1]);
+    };
+    const bool free = std::any_of(seats.begin(), seats.end(), [](SeatKind k) { return !IsPerson(k); });
     for (int i = 0; i < kMaxSeats; ++i)
-        if (!IsPerson(seats[i])) {
+        if (free ? !IsPerson(seats[i]) : idle(seats[i])) {
             seats[i] = SeatKind::Pad;
             seatPads[i] = id;
             joinedThisFrame.push_back(id);
@@ -190,6 +198,8 @@ void VersusUI::Update() {
     joined.swap(joinedThisFrame);
     if (!Panel || !Panel->activeInHierarchy()) return;
     SizeSeats();
+    keysUsed[0] = keysUsed[0] || SeatInput::KeysPressed(SeatDevice::KeysLeft);
+    keysUsed[1] = keysUsed[1] || SeatInput::KeysPressed(SeatDevice::KeysRight);
     for (int i = 0; i < kMaxSeats; ++i) {
         const PadState* pad = seats[i] == SeatKind::Pad ? GamePads::Find(seatPads[i]) : nullptr;
         if (!pad || std::find(joined.begin(), joined.end(), pad->id) != joined.end()) continue;

@@ -56,7 +56,8 @@ class VersusUI : public GameUI {
     void CycleOutfit(int seat);
     /// First to 3, 5 or 10.
     void CycleRounds();
-    /// A pad asked to play (its A or START): it takes the first seat no person holds, unless it sits already.
+    /// A pad asked to play (its A or START): it takes the first seat no person holds, else a keyboard half's
+    /// seat nobody has pressed a key of since the screen opened; unless it sits already.
     void PadJoined(int id);
     /// A pad went: its seat goes back to the computer.
     void PadGone(int id);
@@ -78,6 +79,8 @@ class VersusUI : public GameUI {
   private:
     /// Pads seated in this frame: the START that seated one does not start the fight as well.
     std::vector<int> joinedThisFrame;
+    /// A key of the left or right keyboard half was pressed since the screen opened: someone sits there.
+    bool keysUsed[2] = {false, false};
     void LeavePads();
     bool HalfTakenByOther(SeatKind kind, int seat) const;
     void SizeSeats();

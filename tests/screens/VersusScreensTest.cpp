@@ -37,6 +37,7 @@ class VersusScreens : public MenuTest {
     }
     void TearDown() override {
         GamePads::Reset();
+        Input::Reset();
         MenuTest::TearDown();
     }
     void Open() {
@@ -157,6 +158,13 @@ TEST_F(VersusScreens, APadTakesTheFirstSeatNoPersonHoldsOnceAndUnpluggedGivesItB
     GamePads::SetButton(8, PadButton::Start, true);
     EXPECT_EQ(seats->seats[3], K::Pad);
     EXPECT_EQ(seats->seatPads[3], 8);
+    // People at both keyboard halves (a key of each pressed): no seat is left for a third pad.
+    Input::SetKey(KeyCode::A, true);
+    Input::SetKey(KeyCode::LeftArrow, true);
+    Frames(1);
+    Input::SetKey(KeyCode::A, false);
+    Input::SetKey(KeyCode::LeftArrow, false);
+    Input::BeginFrame();
     GamePads::SetButton(9, PadButton::A, true);
     EXPECT_EQ(seats->seats, (std::vector<K>{K::KeysLeft, K::KeysRight, K::Pad, K::Pad})) << "no seat left";
 
@@ -197,6 +205,23 @@ TEST_F(VersusScreens, PadsAloneSetAMatchUpBSeatsBackAndASeatedPadsStartFights) {
     ASSERT_TRUE(hud->Match());
     EXPECT_TRUE(hud->Match()->Playing());
     EXPECT_EQ(hud->Match()->seats, (std::vector<K>{K::Pad, K::Off, K::Cpu, K::Off}));
+}
+
+TEST_F(VersusScreens, WithNoSeatFreeAPadTakesAKeyboardHalfsSeatNobodyHasPressedAKeyOf) {
+    Open();
+    for (int id : {1, 2, 3, 4}) GamePads::Attach(id);
+    for (int id : {1, 2}) GamePads::SetButton(id, PadButton::A, true);
+    EXPECT_EQ(seats->seats, (std::vector<K>{K::KeysLeft, K::KeysRight, K::Pad, K::Pad}));
+    // Someone at the right half presses a key of it; nobody touches the left half.
+    Input::SetKey(KeyCode::K, true);
+    Frames(1);
+    Input::SetKey(KeyCode::K, false);
+    Input::BeginFrame();
+    GamePads::SetButton(3, PadButton::A, true);
+    EXPECT_EQ(seats->seats, (std::vector<K>{K::Pad, K::KeysRight, K::Pad, K::Pad}));
+    EXPECT_EQ(seats->seatPads[0], 3);
+    GamePads::SetButton(4, PadButton::A, true);
+    EXPECT_EQ(seats->seats, (std::vector<K>{K::Pad, K::KeysRight, K::Pad, K::Pad})) << "the right half is someone's";
 }
 
 TEST_F(VersusScreens, OutfitsGoRoundTheWholeCatalogueAndTheRoundsRoundThreeFiveTen) {
