@@ -198,22 +198,33 @@ try {
     expect(fight.versus.seats[2].kind === 'off' && fight.versus.seats[3].kind === 'off',
       `seats 3 and 4 are ${fight.versus.seats[2].kind} and ${fight.versus.seats[3].kind}`);
     const walked = [];
-    // Each person's thumb low on their own side; each drags outwards, away from the other.
-    for (const [seat, x, dx] of [[0, W * 0.12, -1], [1, W * 0.88, 1]]) {
-      const before = (await game.state()).versus.seats;
+    // Each person's thumb low on their own side; each drags towards the other, away from the map's edges
+    // (they start far apart). The screen's right is the world's -z.
+    for (const [seat, x] of [[0, W * 0.12], [1, W * 0.88]]) {
+      const now = (await game.state()).versus;
+      expect(now.inRound, `the round ended before seat ${seat + 1}'s walk`);
+      const before = now.seats;
+      const dx = before[1 - seat].position[2] < before[seat].position[2] ? 1 : -1;
       await game.down(1, x, H * 0.75);
       for (let i = 1; i <= 6; ++i) { await game.move(1, x + 15 * i * dx, H * 0.75); await sleep(30); }
       await game.until(`seat ${seat + 1}'s stick held`, (s) => Math.abs(s.versus.seats[seat].move) > 0.5 && s, 5);
-      await sleep(800);
+      // While the thumb holds, the other seat's stick reads nothing and its stickman takes no running step
+      // (it may still slide from its own walk).
+      let ownRan = false;
+      for (let i = 0; i < 5; ++i) {
+        await sleep(100);
+        const o = (await game.state()).versus.seats;
+        ownRan = ownRan || o[seat].running;
+        expect(o[1 - seat].move === 0 && !o[1 - seat].running,
+          `seat ${seat + 1}'s thumb reached seat ${2 - seat} (its stick ${o[1 - seat].move}, running ${o[1 - seat].running})`);
+      }
       const after = (await game.state()).versus.seats;
       await game.up(1);
       const own = after[seat].position[2] - before[seat].position[2];
-      const other = after[1 - seat].position[2] - before[1 - seat].position[2];
-      // The screen's right is the world's -z.
-      expect(own * dx < -0.5, `seat ${seat + 1} moved ${own.toFixed(2)} along z; wanted at least 0.5 outwards`);
-      expect(Math.abs(other) < 0.3, `seat ${seat + 1}'s thumb moved seat ${2 - seat}'s stickman ${other.toFixed(2)}`);
+      expect(ownRan, `seat ${seat + 1}'s stickman took no running step`);
+      expect(own * dx < -0.5, `seat ${seat + 1} moved ${own.toFixed(2)} along z; wanted at least 0.5 towards seat ${2 - seat}`);
       walked.push(`P${seat + 1} ${own.toFixed(2)}`);
-      await sleep(500);
+      await game.until(`seat ${seat + 1} stopping`, (s) => !s.versus.seats[seat].running && s, 5);
     }
     return `moved along z: ${walked.join(', ')}`;
   });

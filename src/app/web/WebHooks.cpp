@@ -8,6 +8,7 @@
 
 #include "character/CharacterFighting.h"
 #include "character/CharacterInformation.h"
+#include "character/CharacterStep.h"
 #include "control/Controller.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
@@ -87,6 +88,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rf_hook_state() {
                         seat["position"] = {at.x, at.y, at.z};
                     }
                     seat["alive"] = c->isAlive;
+                    if (const CharacterStep* step = c->GetComponent<CharacterStep>()) seat["running"] = step->running;
                 }
                 if (const Controller* ctl = vs->ControllerOf(i)) seat["canControl"] = ctl->canControl;
                 if (const SeatInput* in = vs->InputOf(i)) seat["move"] = in->Move();
