@@ -5,16 +5,8 @@
 
 namespace rf::tune::ads {
 
-#define RF_TUNE(id, type, value, min, max, unit, meaning) inline type id = value;
-#include "ads/AdsTuning.def"
-#undef RF_TUNE
-
-/// Enters this folder's values into the registry (again is harmless).
-inline void Register(TuningRegistry& registry) {
-#define RF_TUNE(id, type, value, min, max, unit, meaning) \
-    registry.Add("ads", #id, &id, value, min, max, unit, meaning);
-#include "ads/AdsTuning.def"
-#undef RF_TUNE
-}
+#define RF_TUNING_FOLDER "ads"
+#define RF_TUNING_LIST "ads/AdsTuning.def"
+#include "engine/TuningTable.inc"
 
 }  // namespace rf::tune::ads

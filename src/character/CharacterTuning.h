@@ -8,16 +8,8 @@
 
 namespace rf::tune::character {
 
-#define RF_TUNE(id, type, value, min, max, unit, meaning) inline type id = value;
-#include "character/CharacterTuning.def"
-#undef RF_TUNE
-
-/// Enters this folder's values into the registry (again is harmless).
-inline void Register(TuningRegistry& registry) {
-#define RF_TUNE(id, type, value, min, max, unit, meaning) \
-    registry.Add("character", #id, &id, value, min, max, unit, meaning);
-#include "character/CharacterTuning.def"
-#undef RF_TUNE
-}
+#define RF_TUNING_FOLDER "character"
+#define RF_TUNING_LIST "character/CharacterTuning.def"
+#include "engine/TuningTable.inc"
 
 }  // namespace rf::tune::character

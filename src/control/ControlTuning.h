@@ -6,16 +6,8 @@
 
 namespace rf::tune::control {
 
-#define RF_TUNE(id, type, value, min, max, unit, meaning) inline type id = value;
-#include "control/ControlTuning.def"
-#undef RF_TUNE
-
-/// Enters this folder's values into the registry (again is harmless).
-inline void Register(TuningRegistry& registry) {
-#define RF_TUNE(id, type, value, min, max, unit, meaning) \
-    registry.Add("control", #id, &id, value, min, max, unit, meaning);
-#include "control/ControlTuning.def"
-#undef RF_TUNE
-}
+#define RF_TUNING_FOLDER "control"
+#define RF_TUNING_LIST "control/ControlTuning.def"
+#include "engine/TuningTable.inc"
 
 }  // namespace rf::tune::control

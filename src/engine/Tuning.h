@@ -4,8 +4,8 @@
 //
 //     RF_TUNE(kName, type, default, min, max, "unit", "what it does")
 //
-// Its `*Tuning.h` turns that list into plain globals (read in the hot paths like any variable, no lookup)
-// and a Register function that enters every one into this registry, which serves content/tuning.json,
+// Its `*Tuning.h` turns that list, through engine/TuningTable.inc, into plain globals (read in the hot paths
+// like any variable, no lookup) and a Register function that enters every one into this registry, which serves content/tuning.json,
 // --tune and --tune-list. The registered name is the folder and the value's name without its k,
 // e.g. "character.punchDamage".
 #include <nlohmann/json_fwd.hpp>

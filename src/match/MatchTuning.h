@@ -7,16 +7,8 @@
 
 namespace rf::tune::match {
 
-#define RF_TUNE(id, type, value, min, max, unit, meaning) inline type id = value;
-#include "match/MatchTuning.def"
-#undef RF_TUNE
-
-/// Enters this folder's values into the registry (again is harmless).
-inline void Register(TuningRegistry& registry) {
-#define RF_TUNE(id, type, value, min, max, unit, meaning) \
-    registry.Add("match", #id, &id, value, min, max, unit, meaning);
-#include "match/MatchTuning.def"
-#undef RF_TUNE
-}
+#define RF_TUNING_FOLDER "match"
+#define RF_TUNING_LIST "match/MatchTuning.def"
+#include "engine/TuningTable.inc"
 
 }  // namespace rf::tune::match

@@ -7,16 +7,8 @@
 
 namespace rf::tune::progress {
 
-#define RF_TUNE(id, type, value, min, max, unit, meaning) inline type id = value;
-#include "progress/ProgressTuning.def"
-#undef RF_TUNE
-
-/// Enters this folder's values into the registry (again is harmless).
-inline void Register(TuningRegistry& registry) {
-#define RF_TUNE(id, type, value, min, max, unit, meaning) \
-    registry.Add("progress", #id, &id, value, min, max, unit, meaning);
-#include "progress/ProgressTuning.def"
-#undef RF_TUNE
-}
+#define RF_TUNING_FOLDER "progress"
+#define RF_TUNING_LIST "progress/ProgressTuning.def"
+#include "engine/TuningTable.inc"
 
 }  // namespace rf::tune::progress

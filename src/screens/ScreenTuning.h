@@ -5,16 +5,8 @@
 
 namespace rf::tune::screens {
 
-#define RF_TUNE(id, type, value, min, max, unit, meaning) inline type id = value;
-#include "screens/ScreenTuning.def"
-#undef RF_TUNE
-
-/// Enters this folder's values into the registry (again is harmless).
-inline void Register(TuningRegistry& registry) {
-#define RF_TUNE(id, type, value, min, max, unit, meaning) \
-    registry.Add("screens", #id, &id, value, min, max, unit, meaning);
-#include "screens/ScreenTuning.def"
-#undef RF_TUNE
-}
+#define RF_TUNING_FOLDER "screens"
+#define RF_TUNING_LIST "screens/ScreenTuning.def"
+#include "engine/TuningTable.inc"
 
 }  // namespace rf::tune::screens

@@ -6,16 +6,8 @@
 
 namespace rf::tune::startup {
 
-#define RF_TUNE(id, type, value, min, max, unit, meaning) inline type id = value;
-#include "startup/StartupTuning.def"
-#undef RF_TUNE
-
-/// Enters this folder's values into the registry (again is harmless).
-inline void Register(TuningRegistry& registry) {
-#define RF_TUNE(id, type, value, min, max, unit, meaning) \
-    registry.Add("startup", #id, &id, value, min, max, unit, meaning);
-#include "startup/StartupTuning.def"
-#undef RF_TUNE
-}
+#define RF_TUNING_FOLDER "startup"
+#define RF_TUNING_LIST "startup/StartupTuning.def"
+#include "engine/TuningTable.inc"
 
 }  // namespace rf::tune::startup

@@ -8,16 +8,8 @@
 
 namespace rf::tune::weapons {
 
-#define RF_TUNE(id, type, value, min, max, unit, meaning) inline type id = value;
-#include "weapons/WeaponTuning.def"
-#undef RF_TUNE
-
-/// Enters this folder's values into the registry (again is harmless).
-inline void Register(TuningRegistry& registry) {
-#define RF_TUNE(id, type, value, min, max, unit, meaning) \
-    registry.Add("weapons", #id, &id, value, min, max, unit, meaning);
-#include "weapons/WeaponTuning.def"
-#undef RF_TUNE
-}
+#define RF_TUNING_FOLDER "weapons"
+#define RF_TUNING_LIST "weapons/WeaponTuning.def"
+#include "engine/TuningTable.inc"
 
 }  // namespace rf::tune::weapons
