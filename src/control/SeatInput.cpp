@@ -97,6 +97,15 @@ void SeatInput::PadOffered(int id) {
     OnDeviceBack.Raise();
 }
 
+bool SeatInput::TakeFreePad() {
+    if (!IsPad()) return false;
+    for (const PadState& p : GamePads::All()) {
+        if (padId >= 0) break;
+        if (!HeldByAnotherSeat(p.id)) padId = p.id;
+    }
+    return padId >= 0;
+}
+
 bool SeatInput::HeldByAnotherSeat(int id) const {
     const Scene* s = gameObject().scene();
     if (!s) return false;

@@ -46,6 +46,9 @@ class SeatInput : public Component {
     bool AttackHeld() const;
     bool PowerUpPressed() const;
     bool PausePressed() const;
+    /// A pad seat still waiting for a pad takes the first one plugged in that no other seat holds; false
+    /// when it has none after.
+    bool TakeFreePad();
     /// Any key of a keyboard half (`device` KeysLeft or KeysRight) went down in this frame.
     static bool KeysPressed(SeatDevice device);
     /// Keys and touch are always there; a pad seat only while its pad is plugged in.

@@ -76,10 +76,7 @@ bool VersusMatch::Begin() {
     game->LoadGameplay(Game::GameplayMode::VERSUS, -1);
     // Nobody holds the player's controls: each person's seat gets a controller of its own (SeatPeople), and
     // stickman 0 is no player whose runs and hits count for missions.
-    if (Controller* pc = game->playerController.Get()) {
-        pc->canControl = false;
-        pc->gameObject().SetActive(false);
-    }
+    QuietPlayerControls(*game);
     if (CharacterInformation* c0 = game->players.empty() ? nullptr : game->players[0].Get()) c0->isPlayer = false;
     for (int i = 0; i < static_cast<int>(game->players.size()); ++i) {
         CharacterInformation* c = game->players[i].Get();
@@ -135,22 +132,23 @@ bool IsPerson(SeatKind k) {
 }
 }  // namespace
 
+void VersusMatch::QuietPlayerControls(Game& game) {
+    // No seat reads the player's controls; the match turns them on with each fight and each resume.
+    if (Controller* pc = game.playerController.Get()) {
+        pc->canControl = false;
+        pc->gameObject().SetActive(false);
+    }
+}
+
 void VersusMatch::SeatPeople(Game& game) {
     seatInputs.assign(kMaxSeats, Ref<SeatInput>());
     seatControllers.assign(kMaxSeats, Ref<Controller>());
     powerUpSpent.assign(kMaxSeats, false);
     Scene* scene = gameObject().scene();
     if (!scene) return;
-    // Pads named by the seat screen first, so a seat left to "any pad" cannot take one of theirs.
-    std::vector<int> order;
-    for (int i = 0; i < static_cast<int>(seats.size()); ++i)
-        if (seats[i] == SeatKind::Pad && i < static_cast<int>(seatPads.size()) && seatPads[i] >= 0)
-            order.insert(order.begin(), i);
-        else if (IsPerson(seats[i]))
-            order.push_back(i);
-    for (int i : order) {
+    for (int i = 0; i < static_cast<int>(seats.size()); ++i) {
         CharacterInformation* c = StickmanOf(i);
-        if (!c) continue;
+        if (!c || !IsPerson(seats[i])) continue;
         // Fields first, then awake: a seat wakes with its device, as scene data would give it.
         GameObject* o = scene->CreateObject("Seat " + std::to_string(i + 1) + " input");
         o->SetActive(false);
@@ -167,27 +165,19 @@ void VersusMatch::SeatPeople(Game& game) {
         ctl->useKeys = false;
         ctl->seat = in;
         o->SetActive(true);
-        // A pad seat left to any pad takes the first one no other seat holds.
-        if (in->IsPad() && in->padId < 0)
-            for (const PadState& p : GamePads::All())
-                if (std::none_of(seatInputs.begin(), seatInputs.end(), [&](const Ref<SeatInput>& r) {
-                        const SeatInput* s = r.Get();
-                        return s && s->IsPad() && s->padId == p.id;
-                    })) {
-                    in->padId = p.id;
-                    break;
-                }
         ctl->SetControl(c, &game);
         ctl->canControl = false;
-        c->isPlayer = false;
         if (AIController* ai = c->GetComponent<AIController>()) ai->SetEnabled(false);
         in->OnDeviceLost.Add(this, [this, i] { PadLost(i); });
         in->OnDeviceBack.Add(this, [this, i] { PadBack(i); });
         ctl->OnSeatPowerUp.Add(this, [this, i] { SeatPowerUp(i); });
         seatInputs[i] = in;
         seatControllers[i] = ctl;
-        if (in->IsPad() && in->padId < 0) log::Warning("versus: seat {} waits for a pad", i + 1);
     }
+    // Seats left to any pad choose once every seat is made, so none takes a pad the seat screen named.
+    for (int i = 0; i < static_cast<int>(seatInputs.size()); ++i)
+        if (SeatInput* in = seatInputs[i].Get(); in && in->IsPad() && !in->TakeFreePad())
+            log::Warning("versus: seat {} waits for a pad", i + 1);
 }
 
 void VersusMatch::DropSeats() {
@@ -285,11 +275,8 @@ bool VersusMatch::Resume() {
     paused = false;
     pausedForPad = false;
     game->ResumeGame();
-    // The match's resume hands the player's controls back; no seat reads them.
-    if (Controller* pc = game->playerController.Get()) {
-        pc->canControl = false;
-        pc->gameObject().SetActive(false);
-    }
+    // The match's resume hands the player's controls back.
+    QuietPlayerControls(*game);
     if (inRound) SetSeatsActive(true);
     OnPauseChanged.Raise(false);
     return true;
@@ -329,11 +316,8 @@ CharacterInformation* VersusMatch::StickmanOf(int seat) const {
 void VersusMatch::OnFightStart() {
     Game* game = Match();
     if (!game || game->playingMode != Game::GameplayMode::VERSUS) return;
-    // The fight's start turned the player's controls on; no seat here reads them.
-    if (Controller* pc = game->playerController.Get()) {
-        pc->canControl = false;
-        pc->gameObject().SetActive(false);
-    }
+    // The fight's start turned the player's controls on.
+    QuietPlayerControls(*game);
     // Every round starts level: the same health and the same computer start delay and a fresh target for all, whatever the
     // wave set-up gave stickman 0.
     for (const Ref<CharacterInformation>& p : game->players)

@@ -97,6 +97,8 @@ class VersusMatch : public Component {
     void Listen();
     /// One controller and input per human seat, bound to that seat's stickman; its computer control off.
     void SeatPeople(Game& game);
+    /// The player's controls off and hidden.
+    static void QuietPlayerControls(Game& game);
     void DropSeats();
     void DressSeats(Game& game);
     /// Every human seat's controls on or off.
