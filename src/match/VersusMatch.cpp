@@ -81,7 +81,7 @@ bool VersusMatch::Begin() {
     for (int i = 0; i < static_cast<int>(game->players.size()); ++i) {
         CharacterInformation* c = game->players[i].Get();
         if (!c) continue;
-        const SeatKind kind = i < static_cast<int>(seats.size()) ? seats[i] : SeatKind::Off;
+        const SeatKind kind = KindOf(i);
         if (kind == SeatKind::Off) {
             Destroy(&c->gameObject());
             game->players[i].Reset();
@@ -125,10 +125,6 @@ SeatDevice DeviceOf(SeatKind k) {
         default:
             return SeatDevice::Pad;
     }
-}
-
-bool IsPerson(SeatKind k) {
-    return k != SeatKind::Off && k != SeatKind::Cpu;
 }
 }  // namespace
 
@@ -203,7 +199,7 @@ void VersusMatch::DressSeats(Game& game) {
             return;
         }
         const int chosen = i < static_cast<int>(seatOutfits.size()) ? seatOutfits[i] : -1;
-        const SeatKind kind = i < static_cast<int>(seats.size()) ? seats[i] : SeatKind::Off;
+        const SeatKind kind = KindOf(i);
         // A computer seat that chose none keeps the computer opponent's look; a person's wears the first
         // outfit, not the player's own (outfits change speed, and stickman 0 wears the player's).
         if (chosen < 0 && kind == SeatKind::Cpu) continue;
@@ -299,6 +295,10 @@ void VersusMatch::Leave() {
         game->playingMode = Game::GameplayMode::QUICK_PLAY;
         game->LoadMenu(false);
     }
+}
+
+SeatKind VersusMatch::KindOf(int seat) const {
+    return seat >= 0 && seat < static_cast<int>(seats.size()) ? seats[seat] : SeatKind::Off;
 }
 
 SeatInput* VersusMatch::InputOf(int seat) const {

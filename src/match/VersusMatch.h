@@ -77,6 +77,8 @@ class VersusMatch : public Component {
     int WaitingSeat() const;
     /// Ends the match and shows the main menu.
     void Leave();
+    /// Who sits in `seat`; off past the list's end.
+    SeatKind KindOf(int seat) const;
     /// The input of a human seat, or null (an off or computer seat, or no match set up).
     SeatInput* InputOf(int seat) const;
     /// The controller of a human seat's stickman, or null.

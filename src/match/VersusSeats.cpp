@@ -23,6 +23,16 @@ const char* SeatKindName(SeatKind kind) {
     return "?";
 }
 
+bool IsPerson(SeatKind kind) {
+    return kind != SeatKind::Off && kind != SeatKind::Cpu;
+}
+
+std::string SeatName(SeatKind kind, int seat) {
+    if (kind == SeatKind::Off) return "OFF";
+    if (kind == SeatKind::Cpu) return "CPU";
+    return "P" + std::to_string(seat + 1);
+}
+
 int TakenSeats(const std::vector<SeatKind>& seats) {
     int n = 0;
     for (SeatKind k : seats) n += k != SeatKind::Off ? 1 : 0;

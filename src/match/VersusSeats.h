@@ -22,4 +22,11 @@ bool ParseSeats(std::string_view text, std::vector<SeatKind>& seats, std::string
 /// Seats that are not off.
 int TakenSeats(const std::vector<SeatKind>& seats);
 
+/// A person plays the seat (a pad, a keyboard half or a touch half), not the computer, and it is not off.
+bool IsPerson(SeatKind kind);
+
+/// The seat's name on screen: "P1".."P4" for a person's seat (by seat number, from 0), "CPU" for the
+/// computer's, "OFF" for an empty one.
+std::string SeatName(SeatKind kind, int seat);
+
 }  // namespace rf

@@ -26,10 +26,6 @@ void SetShown(const Ref<GameObject>& o, bool on) {
     if (GameObject* g = o.Get()) g->SetActive(on);
 }
 
-SeatKind KindOf(const VersusMatch& m, int seat) {
-    return seat >= 0 && seat < static_cast<int>(m.seats.size()) ? m.seats[seat] : SeatKind::Off;
-}
-
 int WinsOf(const VersusMatch& m, int seat) {
     return seat >= 0 && seat < static_cast<int>(m.wins.size()) ? m.wins[seat] : 0;
 }
@@ -87,7 +83,7 @@ void VersusHud::Attach(VersusMatch& match) {
         left = left || k == SeatKind::TouchLeft;
         right = right || k == SeatKind::TouchRight;
         if (!hint) continue;
-        hint->text = "\u25c0  " + VersusUI::SeatName(k, i) + " move  \u25b6";
+        hint->text = "\u25c0  " + SeatName(k, i) + " move  \u25b6";
         hint->color = SeatColor(i);
     }
     Show();
@@ -119,7 +115,7 @@ void VersusHud::Update() {
     if (GameObject* p = pausePanel.Get(); p && p->activeSelf()) {
         const int waiting = m->WaitingSeat();
         if (Text* t = pauseWaiting.Get())
-            t->text = waiting >= 0 ? "Waiting for " + VersusUI::SeatName(KindOf(*m, waiting), waiting) +
+            t->text = waiting >= 0 ? "Waiting for " + SeatName(m->KindOf(waiting), waiting) +
                                          "'s pad \u2014 plug in a pad"
                                    : "";
         if (Button* b = resumeButton.Get()) b->gameObject().SetActive(waiting < 0);
@@ -136,17 +132,17 @@ Color VersusHud::SeatColor(int seat) const {
 void VersusHud::RefreshStrip() {
     const VersusMatch* m = versus.Get();
     int shown = 0;
-    for (int i = 0; i < kMaxSeats; ++i) shown += m && KindOf(*m, i) != SeatKind::Off;
+    for (int i = 0; i < kMaxSeats; ++i) shown += m && m->KindOf(i) != SeatKind::Off;
     int slot = 0;
     for (int i = 0; i < kMaxSeats; ++i) {
-        const SeatKind kind = m ? KindOf(*m, i) : SeatKind::Off;
+        const SeatKind kind = m ? m->KindOf(i) : SeatKind::Off;
         GameObject* e = At(stripEntries, i);
         if (e) e->SetActive(kind != SeatKind::Off);
         if (kind == SeatKind::Off) continue;
         if (e) e->transform.SetLocalPosition(Vec3{(slot - (shown - 1) * 0.5f) * stripSpacing, 0, 0});
         ++slot;
         if (Text* t = At(stripNames, i)) {
-            t->text = VersusUI::SeatName(kind, i);
+            t->text = SeatName(kind, i);
             t->color = SeatColor(i);
         }
         if (Text* t = At(stripWins, i)) t->text = std::to_string(WinsOf(*m, i));
@@ -159,13 +155,13 @@ void VersusHud::FillRows() {
     const int goal = m->roundsToWin > 0 ? m->roundsToWin : 1;
     if (Text* t = boardGoal.Get()) t->text = "FIRST TO " + std::to_string(m->roundsToWin);
     for (int i = 0; i < kMaxSeats; ++i) {
-        const SeatKind kind = KindOf(*m, i);
+        const SeatKind kind = m->KindOf(i);
         if (GameObject* r = At(boardRows, i)) r->SetActive(kind != SeatKind::Off);
         if (kind == SeatKind::Off) continue;
         const Color c = SeatColor(i);
         if (Image* s = At(boardSwatches, i)) s->color = c;
         if (Text* t = At(boardNames, i)) {
-            t->text = VersusUI::SeatName(kind, i);
+            t->text = SeatName(kind, i);
             t->color = c;
         }
         const int w = WinsOf(*m, i);
@@ -184,7 +180,7 @@ void VersusHud::ShowRound(const VersusRound& round) {
     FillRows();
     if (Text* t = boardTitle.Get()) {
         if (round.winner >= 0) {
-            t->text = VersusUI::SeatName(KindOf(*m, round.winner), round.winner) + " WINS THE ROUND";
+            t->text = SeatName(m->KindOf(round.winner), round.winner) + " WINS THE ROUND";
             t->color = SeatColor(round.winner);
         } else {
             t->text = "DRAW";
@@ -203,7 +199,7 @@ void VersusHud::ShowMatchEnd(int seat) {
     RefreshStrip();
     FillRows();
     if (Text* t = boardTitle.Get()) {
-        t->text = VersusUI::SeatName(KindOf(*m, seat), seat) + " WINS THE MATCH!";
+        t->text = SeatName(m->KindOf(seat), seat) + " WINS THE MATCH!";
         t->color = SeatColor(seat);
     }
     SetShown(matchButtons, true);

@@ -21,10 +21,6 @@ namespace rf {
 
 namespace {
 
-bool IsPerson(SeatKind k) {
-    return k != SeatKind::Off && k != SeatKind::Cpu;
-}
-
 /// The order a tap walks a card through; pads come only by their own A or Start.
 constexpr SeatKind kCycle[] = {SeatKind::Off,      SeatKind::Cpu,       SeatKind::KeysLeft,
                                SeatKind::KeysRight, SeatKind::TouchLeft, SeatKind::TouchRight};
@@ -35,12 +31,6 @@ T* At(const std::vector<Ref<T>>& v, int i) {
 }
 
 }  // namespace
-
-std::string VersusUI::SeatName(SeatKind kind, int seat) {
-    if (kind == SeatKind::Off) return "OFF";
-    if (kind == SeatKind::Cpu) return "CPU";
-    return "P" + std::to_string(seat + 1);
-}
 
 const char* VersusUI::DeviceLabel(SeatKind kind) {
     switch (kind) {

@@ -41,8 +41,6 @@ class VersusUI : public GameUI {
     std::vector<int> seatOutfits;
     int roundsToWin = 5;
 
-    /// "P1".."P4" for a person's seat (by seat number), "CPU" for the computer's, "OFF" for an empty one.
-    static std::string SeatName(SeatKind kind, int seat);
     /// The short device line of a seat card.
     static const char* DeviceLabel(SeatKind kind);
 

@@ -81,7 +81,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rf_hook_state() {
             nlohmann::json seats = nlohmann::json::array();
             for (int i = 0; i < kMaxSeats; ++i) {
                 nlohmann::json seat;
-                seat["kind"] = SeatKindName(i < static_cast<int>(vs->seats.size()) ? vs->seats[i] : SeatKind::Off);
+                seat["kind"] = SeatKindName(vs->KindOf(i));
                 if (const CharacterInformation* c = vs->StickmanOf(i)) {
                     if (const Rigidbody* body = c->mainRig.Get()) {
                         Vec3 at = body->position();
