@@ -159,14 +159,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         }
         if (o.simulate > 0)
             for (SeatKind k : o.versus)
-                if (k != SeatKind::Off && k != SeatKind::Cpu) {
+                if (IsPerson(k)) {
                     std::fprintf(stderr,
                                  "--versus: simulated rounds are the computer's; a '%s' seat needs a person (drop "
                                  "--simulate, or make it cpu)\n",
                                  SeatKindName(k));
                     return 2;
                 }
-        if (o.simulate <= 0 && TakenSeats(o.versus) == std::count(o.versus.begin(), o.versus.end(), SeatKind::Cpu)) {
+        if (o.simulate <= 0 && std::none_of(o.versus.begin(), o.versus.end(), IsPerson)) {
             std::fprintf(stderr, "--versus: at least one seat must be a person's on screen; computer-only rounds are "
                                  "played with --simulate N\n");
             return 2;
