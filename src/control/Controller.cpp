@@ -184,8 +184,9 @@ void Controller::Attack() {
     if (!CanAct()) return;
     CharacterFighting* f = fighting.Get();
     if (!f) return;
-    // Counted per request, fired or not: a held control asks every step.
-    if (f->hasWeapon())
+    // Counted per request, fired or not: a held control asks every step; only the player's shots count,
+    // as for every mission.
+    if (f->hasWeapon() && info->isPlayer)
         if (const MatchView* g = game.Get())
             if (DailyMissionController* d = g->Missions()) d->AddMissionProgress(MissionType::Shoot, 1);
     f->Attack();

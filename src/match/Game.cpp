@@ -70,8 +70,7 @@ void Game::OnDestroy() {
 }
 
 DailyMissionController* Game::Missions() const {
-    // Versus counts for nobody's missions.
-    return playingMode == GameplayMode::VERSUS ? nullptr : dailyMission.Get();
+    return dailyMission.Get();
 }
 
 CharacterInformation* Game::PlayerStickman() const {
